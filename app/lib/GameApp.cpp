@@ -1,0 +1,52 @@
+#include "GameApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include <unistd.h>
+
+#include "DemoMover.h"
+#include "engine/ScriptRunner.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string GameApp::assetsDir() {
+    if (const char* env = std::getenv("GATEBREAKER_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (fs::is_directory(p / "scenes")) return p.string();
+    }
+    return std::string(GB_SOURCE_DIR) + "/assets";
+}
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {
+    random_.seed(options_.seed ? *options_.seed : std::random_device{}());
+    eng::registerPhysicsComponents(components_);
+    behaviours_.add<DemoMover>("DemoMover");
+
+    eng::WorldConfig cfg;
+    cfg.sceneDirs = {assetsDir() + "/scenes"};
+    cfg.backgroundLoadsWait = options_.headless;
+    world_ = std::make_unique<eng::World>(behaviours_, components_, log_, random_, cfg);
+}
+
+GameApp::~GameApp() = default;
+
+int GameApp::runScript() {
+    eng::ScriptRunner runner(*world_, std::cout, std::cerr);
+    if (options_.script == "-") return runner.run(std::cin);
+    std::ifstream in(options_.script);
+    if (!in) {
+        std::cerr << "cannot read script '" << options_.script << "'\n";
+        return 2;
+    }
+    return runner.run(in);
+}
+
+}  // namespace app

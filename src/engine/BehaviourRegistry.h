@@ -1,0 +1,44 @@
+#pragma once
+// Behaviour classes by the name scene files use for them. The app registers every class once at
+// start-up and hands the registry to the world.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
+
+namespace eng {
+
+class BehaviourRegistry {
+public:
+    template <class B>
+    void add(std::string name) {
+        auto info = std::make_unique<ClassInfo>();
+        info->name = name;
+        ClassInfo* raw = info.get();
+        info->make = [raw]() -> std::unique_ptr<Behaviour> {
+            auto b = std::make_unique<B>();
+            static_cast<Behaviour&>(*b).info_ = raw;
+            return b;
+        };
+        ClassBuilder<B> builder(*info);
+        B::describe(builder);
+        classes_[std::move(name)] = std::move(info);
+    }
+
+    const ClassInfo* find(std::string_view name) const {
+        auto it = classes_.find(std::string(name));
+        return it == classes_.end() ? nullptr : it->second.get();
+    }
+    std::unique_ptr<Behaviour> make(std::string_view name) const {
+        const ClassInfo* info = find(name);
+        return info ? info->make() : nullptr;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+};
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#include "engine/Body.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/Collider.h"
+#include "engine/ComponentTypes.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/SceneBuilder.h"
+#include "engine/World.h"
+
+namespace eng {
+
+void Body::load(const Json& d, LoadContext&) {
+    LoadContext::checkKeys(d, {"bodyType", "gravityScale", "linearDamping", "angularDamping", "fixedRotation", "bullet"});
+    if (d.contains("bodyType")) {
+        const std::string t = d["bodyType"].is_string() ? d["bodyType"].get<std::string>() : "";
+        if (t == "static") type_ = Type::staticBody;
+        else if (t == "kinematic") type_ = Type::kinematic;
+        else if (t == "dynamic") type_ = Type::dynamic;
+        else throw FieldError("bodyType", "expected \"static\", \"kinematic\" or \"dynamic\"");
+    }
+    auto read = [&](const char* key, auto& out) {
+        if (!d.contains(key)) return;
+        try {
+            out = FieldCodec<std::decay_t<decltype(out)>>::read(d[key]);
+        } catch (const FieldTypeError& e) {
+            throw FieldError(key, e.what());
+        }
+    };
+    read("gravityScale", gravityScale_);
+    read("linearDamping", linearDamping_);
+    read("angularDamping", angularDamping_);
+    read("fixedRotation", fixedRotation_);
+    read("bullet", bullet_);
+}
+
+void Body::onActivated() { world().physics().attach(gameObject()); }
+void Body::onDeactivated() { world().physics().detach(gameObject()); }
+
+void Body::setType(Type t) {
+    type_ = t;
+    if (!body_) return;
+    body_->SetType(t == Type::dynamic ? b2_dynamicBody : t == Type::kinematic ? b2_kinematicBody : b2_staticBody);
+    body_->SetAwake(true);
+}
+
+void Body::setGravityScale(float g) {
+    gravityScale_ = g;
+    if (body_) body_->SetGravityScale(g);
+}
+
+Vec2 Body::velocity() const {
+    if (!body_) return {};
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Body::setVelocity(Vec2 v) {
+    if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+
+void Body::applyForce(Vec2 f, Vec2 p) {
+    if (body_) body_->ApplyForce({f.x, f.y}, {p.x, p.y}, true);
+}
+
+void Body::applyImpulse(Vec2 i, Vec2 p) {
+    if (body_) body_->ApplyLinearImpulse({i.x, i.y}, {p.x, p.y}, true);
+}
+
+float Body::mass() const { return body_ ? body_->GetMass() : 0.0f; }
+
+Json Body::inspect() const {
+    const Vec2 v = velocity();
+    return {{"bodyType", type_ == Type::dynamic ? "dynamic" : type_ == Type::kinematic ? "kinematic" : "static"},
+            {"velocity", {v.x, v.y}}};
+}
+
+void registerPhysicsComponents(ComponentTypes& types) {
+    types.add<Collider>("Collider");
+    types.add<Body>("Body");
+}
+
+}  // namespace eng

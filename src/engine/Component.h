@@ -1,0 +1,50 @@
+#pragma once
+// The base of everything attached to a scene object: engine components (sprite, collider, body,
+// animator, widgets, audio players) and the game's behaviours. A component lives exactly as long as
+// its object, so its back references to the object and the world never dangle.
+#include <string>
+#include <string_view>
+
+#include "engine/ClassInfo.h"
+#include "engine/ObjectId.h"
+
+namespace eng {
+
+class GameObject;
+class World;
+class LoadContext;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *object_; }
+    ObjectId objectId() const;
+    World& world() const { return *world_; }
+
+    // The name scene files use for this component type ("Collider", or a behaviour's class name).
+    virtual std::string_view typeName() const = 0;
+
+    // Engine components read their scene description here; throw FieldError on a bad field.
+    virtual void load(const Json& /*desc*/, LoadContext& /*ctx*/) {}
+    // The object became active in the hierarchy, or stopped being so (also before removal).
+    virtual void onActivated() {}
+    virtual void onDeactivated() {}
+    // State shown by the runner's `find`; null when there is nothing worth showing.
+    virtual Json inspect() const { return nullptr; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class SceneBuilder;
+    GameObject* object_ = nullptr;
+    World* world_ = nullptr;
+};
+
+// A scene description error within one component: names the field and what was wrong.
+struct FieldError : std::runtime_error {
+    FieldError(std::string f, const std::string& why) : std::runtime_error(why), field(std::move(f)) {}
+    std::string field;
+};
+
+}  // namespace eng

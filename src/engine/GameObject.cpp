@@ -1,0 +1,71 @@
+#include "engine/GameObject.h"
+
+#include "engine/World.h"
+
+namespace eng {
+
+ObjectId Component::objectId() const { return object_->id(); }
+
+void GameObject::setActive(bool on) { world_->setActive(*this, on); }
+
+GameObject* GameObject::child(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (ObjectId id : cur->children_) {
+            const GameObject* c = world_->get(id);
+            if (c && c->name_ == head) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return cur == this ? nullptr : const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) p = g->name_ + "/" + p;
+    return p;
+}
+
+Transform2D GameObject::worldTransform() const {
+    Transform2D t = localTransform();
+    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) t = g->localTransform() * t;
+    return t;
+}
+
+Vec3 GameObject::position() const {
+    const Transform2D t = worldTransform();
+    float z = localPos_.z;
+    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) z += g->localPos_.z;
+    return {t.tx, t.ty, z};
+}
+
+void GameObject::setPosition(Vec3 p) {
+    const GameObject* parent = world_->get(parent_);
+    if (!parent) {
+        localPos_ = p;
+        return;
+    }
+    const Vec2 local = parent->worldTransform().inverse().apply(p.xy());
+    localPos_ = {local.x, local.y, p.z - parent->position().z};
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) { world_->attachComponent(*this, std::move(c)); }
+
+void GameObject::removeComponent(Component& c) {
+    c.onDeactivated();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->stopRoutines(*b);
+    componentsToRemove_.push_back(&c);
+    world_->componentRemovals_.push_back(id_);  // dropped at the end of the frame
+}
+
+GameObject* GameObject::lookup(ObjectId id) const { return world_->get(id); }
+
+}  // namespace eng

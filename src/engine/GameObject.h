@@ -1,0 +1,123 @@
+#pragma once
+// A scene object: name, tag, active flag, place in the tree, transform and components.
+// Game code holds ObjectId handles, not pointers: a GameObject* is only good within the call that
+// looked it up (the object may leave the scene at the end of the frame).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ObjectId.h"
+#include "engine/Transform2D.h"
+
+namespace eng {
+
+class World;
+struct ObjectDesc;
+
+class GameObject {
+public:
+    ObjectId id() const { return id_; }
+    World& world() const { return *world_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+    // Marked for removal at the end of this frame.
+    bool isRemoving() const { return removing_; }
+
+    ObjectId parent() const { return parent_; }
+    const std::vector<ObjectId>& children() const { return children_; }
+    // A direct child by name, or a descendant by path ("body/arm"). Inactive children count.
+    GameObject* child(std::string_view nameOrPath) const;
+    // Path from the scene root, names joined by "/".
+    std::string path() const;
+
+    // Transform. Local values are relative to the parent; rotation in degrees, counter-clockwise.
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; }
+    Vec2 localScale() const { return localScale_; }
+    void setLocalScale(Vec2 s) { localScale_ = s; }
+    float localRotation() const { return localRot_; }
+    void setLocalRotation(float deg) { localRot_ = deg; }
+    Transform2D localTransform() const { return Transform2D::make(localPos_.xy(), localRot_, localScale_); }
+    Transform2D worldTransform() const;
+    // World position (z is the parent's z plus the local z).
+    Vec3 position() const;
+    void setPosition(Vec3 worldPos);
+    void setPosition(Vec2 worldPos) { setPosition(Vec3{worldPos.x, worldPos.y, position().z}); }
+    Vec2 lossyScale() const { return worldTransform().scale(); }
+
+    // Components, in the order they were added.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object's component of type T, else the first found depth-first among its children.
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (auto* t = get<T>()) return t;
+        for (ObjectId id : children_) {
+            const GameObject* c = lookup(id);
+            if (!c || (!includeInactive && !c->activeInHierarchy())) continue;
+            if (auto* t = c->template getInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    // Adds a component at run time (audio players, say). Behaviours get their hooks as on load.
+    template <class T, class... A>
+    T& add(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    // Removes a component at the end of the frame.
+    void removeComponent(Component& c);
+
+private:
+    friend class World;
+    friend class SceneBuilder;
+    GameObject* lookup(ObjectId id) const;
+    void attach(std::unique_ptr<Component> c);
+
+    World* world_ = nullptr;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool everActivated_ = false;
+    bool removing_ = false;
+    bool persistent_ = false;
+    ObjectId parent_;
+    std::vector<ObjectId> children_;
+    Vec3 localPos_;
+    Vec2 localScale_{1, 1};
+    float localRot_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> componentsToRemove_;
+    // The scene description this object was built from (clones are built from it again).
+    std::shared_ptr<const ObjectDesc> desc_;
+};
+
+}  // namespace eng

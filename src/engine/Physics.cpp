@@ -1,0 +1,288 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include "engine/Body.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+
+bool filtersPass(const b2Fixture* a, const b2Fixture* b) {
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    return (fa.maskBits & fb.categoryBits) != 0 && (fa.categoryBits & fb.maskBits) != 0;
+}
+
+bool overlaps(const b2Fixture* a, const b2Fixture* b) {
+    return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(), b->GetBody()->GetTransform());
+}
+
+template <class Fn>
+struct QueryAll : b2QueryCallback {
+    Fn fn;
+    explicit QueryAll(Fn f) : fn(std::move(f)) {}
+    bool ReportFixture(b2Fixture* f) override {
+        fn(f);
+        return true;
+    }
+};
+template <class Fn>
+void queryAabb(const b2World& w, b2AABB box, Fn fn) {
+    QueryAll<Fn> q(std::move(fn));
+    w.QueryAABB(&q, box);
+}
+
+}  // namespace
+
+class Physics::Listener : public b2ContactListener {
+public:
+    explicit Listener(Physics& p) : p_(p) {}
+    void BeginContact(b2Contact* c) override {
+        const b2Fixture* a = c->GetFixtureA();
+        const b2Fixture* b = c->GetFixtureB();
+        p_.contacts_.push_back({p_.hitOf(a), p_.hitOf(b), a->IsSensor() || b->IsSensor()});
+    }
+
+private:
+    Physics& p_;
+};
+
+Physics::Physics(World& world)
+    : owner_(world), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+}
+
+Physics::~Physics() = default;
+
+void Physics::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+Vec2 Physics::gravity() const {
+    const b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+ColliderHit Physics::hitOf(const b2Fixture* f) const {
+    const Collider* c = colliderOf(f);
+    return {c->objectId(), c->index()};
+}
+
+void Physics::buildFixtures(GameObject& obj, b2Body* body, Vec2 scale) {
+    int i = 0;
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    for (Collider* c : obj.getAll<Collider>()) {
+        c->index_ = i++;
+        b2FixtureDef fd;
+        b2PolygonShape box;
+        b2CircleShape circle;
+        const b2Vec2 off(c->offset.x * scale.x, c->offset.y * scale.y);
+        if (c->shape == Collider::Shape::box) {
+            box.SetAsBox(std::max(c->size.x * sx * 0.5f, 0.005f), std::max(c->size.y * sy * 0.5f, 0.005f), off, 0);
+            fd.shape = &box;
+        } else {
+            circle.m_radius = std::max(c->radius * std::max(sx, sy), 0.005f);
+            circle.m_p = off;
+            fd.shape = &circle;
+        }
+        fd.isSensor = c->trigger;
+        fd.density = c->density;
+        fd.friction = c->friction;
+        fd.restitution = c->restitution;
+        fd.filter.categoryBits = c->category;
+        fd.filter.maskBits = c->mask;
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        c->fixture_ = body->CreateFixture(&fd);
+    }
+}
+
+void Physics::attach(GameObject& obj) {
+    detach(obj);
+    if (obj.getAll<Collider>().empty() && !obj.get<Body>()) return;
+    Body* b = obj.get<Body>();
+    b2BodyDef def;
+    def.type = !b ? b2_staticBody
+               : b->type_ == Body::Type::dynamic ? b2_dynamicBody
+               : b->type_ == Body::Type::kinematic ? b2_kinematicBody
+                                                    : b2_staticBody;
+    const Transform2D t = obj.worldTransform();
+    def.position.Set(t.tx, t.ty);
+    def.angle = t.rotationDeg() * kDegToRad;
+    // Bodies moved by transform never wake by themselves; asleep they would miss contacts.
+    def.allowSleep = false;
+    if (b) {
+        def.gravityScale = b->gravityScale_;
+        def.linearDamping = b->linearDamping_;
+        def.angularDamping = b->angularDamping_;
+        def.fixedRotation = b->fixedRotation_;
+        def.bullet = b->bullet_;
+    }
+    b2Body* body = world_->CreateBody(&def);
+    const Vec2 scale = t.scale();
+    buildFixtures(obj, body, scale);
+    if (b) b->body_ = body;
+    index_[obj.id()] = entries_.size();
+    entries_.push_back({obj.id(), body, {t.tx, t.ty}, t.rotationDeg(), scale});
+}
+
+void Physics::detach(GameObject& obj) {
+    auto it = index_.find(obj.id());
+    if (it == index_.end()) return;
+    const std::size_t i = it->second;
+    b2Body* body = entries_[i].body;
+    for (Collider* c : obj.getAll<Collider>()) c->fixture_ = nullptr;
+    if (Body* b = obj.get<Body>()) b->body_ = nullptr;
+    // Forget pairs that name this body's fixtures before Box2D frees them.
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        std::erase_if(staticPairs_, [f](const auto& p) { return p.first == f || p.second == f; });
+    world_->DestroyBody(body);
+    index_.erase(it);
+    if (i + 1 != entries_.size()) {
+        entries_[i] = entries_.back();
+        index_[entries_[i].object] = i;
+    }
+    entries_.pop_back();
+}
+
+void Physics::syncToBodies() {
+    for (auto& e : entries_) {
+        GameObject* o = owner_.get(e.object);
+        if (!o) continue;
+        const Transform2D t = o->worldTransform();
+        const Vec2 pos{t.tx, t.ty};
+        const float rot = t.rotationDeg();
+        const Vec2 scale = t.scale();
+        if (std::fabs(std::fabs(scale.x) - std::fabs(e.scale.x)) > 1e-6f || std::fabs(std::fabs(scale.y) - std::fabs(e.scale.y)) > 1e-6f ||
+            (scale.x < 0) != (e.scale.x < 0)) {
+            while (b2Fixture* f = e.body->GetFixtureList()) {
+                std::erase_if(staticPairs_, [f](const auto& p) { return p.first == f || p.second == f; });
+                e.body->DestroyFixture(f);
+            }
+            buildFixtures(*o, e.body, scale);
+            e.scale = scale;
+        }
+        if (pos != e.pos || rot != e.rot) {
+            e.body->SetTransform({pos.x, pos.y}, rot * kDegToRad);
+            e.pos = pos;
+            e.rot = rot;
+        }
+    }
+}
+
+void Physics::syncFromBodies() {
+    for (auto& e : entries_) {
+        if (e.body->GetType() != b2_dynamicBody) continue;
+        GameObject* o = owner_.get(e.object);
+        if (!o) continue;
+        const b2Vec2 p = e.body->GetPosition();
+        const float rot = e.body->GetAngle() / kDegToRad;
+        const Vec3 old = o->position();
+        o->setPosition(Vec3{p.x, p.y, old.z});
+        // World rotation to local: subtract the parent's (objects with bodies usually sit at the root).
+        float parentRot = 0;
+        if (GameObject* parent = owner_.get(o->parent())) parentRot = parent->worldTransform().rotationDeg();
+        o->setLocalRotation(rot - parentRot);
+        e.pos = {p.x, p.y};
+        e.rot = rot;
+    }
+}
+
+void Physics::findStaticTriggerPairs() {
+    std::set<std::pair<const b2Fixture*, const b2Fixture*>> now;
+    for (const auto& e : entries_) {
+        if (e.body->GetType() == b2_dynamicBody || !e.body->IsEnabled()) continue;
+        for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) {
+            if (!f->IsSensor()) continue;
+            queryAabb(*world_, f->GetAABB(0), [&](b2Fixture* other) {
+                if (other->GetBody() == f->GetBody() || other->GetBody()->GetType() == b2_dynamicBody) return;
+                if (!filtersPass(f, other) || !overlaps(f, other)) return;
+                const b2Fixture* lo = f < other ? f : other;
+                const b2Fixture* hi = f < other ? other : f;
+                const std::pair<const b2Fixture*, const b2Fixture*> key{lo, hi};
+                if (!now.insert(key).second) return;
+                if (!staticPairs_.count(key)) contacts_.push_back(ContactEvent{hitOf(key.first), hitOf(key.second), true});
+            });
+        }
+    }
+    staticPairs_ = std::move(now);
+}
+
+void Physics::step(float seconds) {
+    syncToBodies();
+    world_->Step(seconds, 8, 3);
+    syncFromBodies();
+    findStaticTriggerPairs();
+}
+
+std::vector<ContactEvent> Physics::takeContacts() { return std::exchange(contacts_, {}); }
+
+std::vector<ColliderHit> Physics::overlapBox(Vec2 a, Vec2 b) const {
+    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    b2PolygonShape box;
+    box.SetAsBox(std::max((hi.x - lo.x) * 0.5f, 1e-4f), std::max((hi.y - lo.y) * 0.5f, 1e-4f),
+                 {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0);
+    std::vector<ColliderHit> out;
+    b2Transform identity;
+    identity.SetIdentity();
+    queryAabb(*world_, b2AABB{{lo.x, lo.y}, {hi.x, hi.y}}, [&](b2Fixture* f) {
+        // The broad phase reports by fattened bounds; only an exact overlap counts.
+        if (b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) out.push_back(hitOf(f));
+    });
+    return out;
+}
+
+std::vector<ColliderHit> Physics::sweepCircle(Vec2 origin, float radius, Vec2 direction) const {
+    std::vector<ColliderHit> out;
+    const float len = direction.length();
+    if (len <= 0) return out;
+    // "Without end" is a segment longer than any field: 10 km.
+    constexpr float kFar = 10000.0f;
+    const Vec2 dir = direction * (1.0f / len);
+    const Vec2 end = origin + dir * kFar;
+    b2EdgeShape path;
+    path.SetTwoSided({origin.x, origin.y}, {end.x, end.y});
+    b2DistanceProxy pathProxy;
+    pathProxy.Set(&path, 0);
+    b2Transform identity;
+    identity.SetIdentity();
+    const b2AABB box{{std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius},
+                     {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius}};
+    queryAabb(*world_, box, [&](b2Fixture* f) {
+        b2DistanceInput in;
+        in.proxyA = pathProxy;
+        in.proxyB.Set(f->GetShape(), 0);
+        in.transformA = identity;
+        in.transformB = f->GetBody()->GetTransform();
+        in.useRadii = false;  // measure core shapes; only a circle's own radius is added back
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput res;
+        b2Distance(&res, &cache, &in);
+        const float shapeRadius = f->GetShape()->GetType() == b2Shape::e_circle ? f->GetShape()->m_radius : 0.0f;
+        // The sweep starts at the circle's centre: what lies behind the start counts only within
+        // the starting circle, which the distance to the segment already gives.
+        if (res.distance - shapeRadius <= radius) out.push_back(hitOf(f));
+    });
+    return out;
+}
+
+std::vector<ColliderHit> Physics::overlapPoint(Vec2 p) const {
+    std::vector<ColliderHit> out;
+    queryAabb(*world_, b2AABB{{p.x - 1e-4f, p.y - 1e-4f}, {p.x + 1e-4f, p.y + 1e-4f}}, [&](b2Fixture* f) {
+        if (f->TestPoint({p.x, p.y})) out.push_back(hitOf(f));
+    });
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+// The physics world (Box2D underneath) as the engine uses it: one Box2D body per object with
+// colliders, moved to match transforms before each step, contacts collected during the step and
+// handed out after it, and the queries game code needs.
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ObjectId.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace eng {
+
+class World;
+class GameObject;
+class Collider;
+
+struct ColliderHit {
+    ObjectId object;
+    int collider = 0;  // index among the object's colliders
+    friend bool operator==(const ColliderHit&, const ColliderHit&) = default;
+};
+
+struct ContactEvent {
+    ColliderHit a, b;
+    bool trigger = false;  // at least one of the two is a trigger
+};
+
+class Physics {
+public:
+    explicit Physics(World& world);
+    ~Physics();
+
+    void setGravity(Vec2 g);
+    Vec2 gravity() const;
+
+    // Builds (or rebuilds) the object's body and fixtures; removes them.
+    void attach(GameObject& obj);
+    void detach(GameObject& obj);
+
+    // One step of `seconds`: transforms -> bodies, world step, bodies -> transforms, contacts.
+    void step(float seconds);
+    // Contacts that began during the last step, including trigger overlaps between two bodies that
+    // Box2D itself does not pair (static or kinematic on both sides).
+    std::vector<ContactEvent> takeContacts();
+
+    // Colliders overlapping the axis-aligned box with corners a and b.
+    std::vector<ColliderHit> overlapBox(Vec2 a, Vec2 b) const;
+    // Colliders touched by a circle of `radius` swept from `origin` along `direction` without end.
+    std::vector<ColliderHit> sweepCircle(Vec2 origin, float radius, Vec2 direction) const;
+    // Colliders containing the point.
+    std::vector<ColliderHit> overlapPoint(Vec2 p) const;
+
+    b2World& box2d() { return *world_; }
+    std::size_t bodyCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        ObjectId object;
+        b2Body* body;
+        Vec2 pos;
+        float rot;
+        Vec2 scale;
+    };
+    class Listener;
+    ColliderHit hitOf(const b2Fixture* f) const;
+    void syncToBodies();
+    void syncFromBodies();
+    void findStaticTriggerPairs();
+    void buildFixtures(GameObject& obj, b2Body* body, Vec2 scale);
+
+    World& owner_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Entry> entries_;
+    std::unordered_map<ObjectId, std::size_t> index_;
+    std::vector<ContactEvent> contacts_;
+    // Trigger pairs between non-dynamic bodies overlapping after the last step (fixture pointers,
+    // lower first), so that only the entry is reported.
+    std::set<std::pair<const b2Fixture*, const b2Fixture*>> staticPairs_;
+};
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#include "engine/Random.h"
+
+namespace eng {
+
+int Random::range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
+    // Multiply-shift maps a 32-bit draw onto [0, span) without the bias of a modulo.
+    const std::uint64_t r = (static_cast<std::uint64_t>(gen_()) * span) >> 32;
+    return static_cast<int>(lo + static_cast<std::int64_t>(r));
+}
+
+float Random::value() {
+    return static_cast<float>(static_cast<double>(gen_()) / 4294967295.0);
+}
+
+float Random::range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
+
+}  // namespace eng

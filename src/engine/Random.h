@@ -1,0 +1,24 @@
+#pragma once
+// The seeded random source. The same seed gives the same draws on every run.
+#include <cstdint>
+#include <random>
+
+namespace eng {
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed = 5489u) : gen_(seed) {}
+    void seed(std::uint32_t s) { gen_.seed(s); }
+
+    // A whole number in [lo, hi): the upper bound is never drawn. lo when the range is empty.
+    int range(int lo, int hi);
+    // A number in [lo, hi]: both ends can be drawn.
+    float range(float lo, float hi);
+    // A number in [0, 1].
+    float value();
+
+private:
+    std::mt19937 gen_;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// A scene file as read from disk, the description of one object within it, the errors a scene file
+// can give, and the overrides a load can apply. The format is documented in docs/scenes.md.
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ClassInfo.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class SceneDocument {
+public:
+    std::string name;  // "Game"
+    std::string file;  // the path it was read from
+    Json json;
+    Vec2 gravity{0, -9.81f};
+    std::map<std::string, std::uint16_t, std::less<>> layers;  // collision category names -> bits
+};
+
+// One object of a scene file. Clones are built from it again, so it keeps its document alive.
+struct ObjectDesc {
+    std::shared_ptr<const SceneDocument> doc;
+    const Json* node = nullptr;
+};
+
+// A scene file that cannot be loaded. The message names the file, the object and the field.
+class SceneError : public std::runtime_error {
+public:
+    SceneError(std::string file, std::string object, std::string field, const std::string& why);
+    std::string file, object, field, reason;
+};
+
+// A change to a scene's description before it is built:
+//   PATH.active=BOOL, PATH:Type.enabled=BOOL, PATH:Type.field=JSON
+struct SceneOverride {
+    std::string path;
+    std::string component;  // empty for the object's own "active"
+    std::string field;
+    Json value;
+
+    // Throws std::invalid_argument with the reason.
+    static SceneOverride parse(const std::string& text);
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// The headless runner: obeys a line-based script against a world. Each command that answers prints
+// exactly one line of JSON on `out`; a bad line prints "line N: reason" on `err` and stops the run
+// with status 2. The commands and their JSON are an interface that tests and outside tools rely on
+// (see README.md).
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ClassInfo.h"
+
+namespace eng {
+
+class World;
+class GameObject;
+
+// A script line that cannot be obeyed; the runner adds the line number.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+public:
+    // args: the words after the command (JSON values and overrides kept whole).
+    using Command = std::function<void(const std::vector<std::string>& args)>;
+    using Getter = std::function<Json(const std::vector<std::string>& args)>;
+    using Setter = std::function<void(const std::string& key, const Json& value)>;
+
+    ScriptRunner(World& world, std::ostream& out, std::ostream& err);
+
+    void addCommand(std::string name, Command cmd) { commands_[std::move(name)] = std::move(cmd); }
+    // `get WHAT ...`
+    void addGetter(std::string what, Getter g) { getters_[std::move(what)] = std::move(g); }
+    // `set WHAT.FIELD JSON` (prefix "WHAT.") or `set WHAT KEY JSON` (prefix "WHAT ").
+    void addSetter(std::string prefix, Setter s) { setters_[std::move(prefix)] = std::move(s); }
+
+    // Runs every line; returns the exit status (0, or 2 after a bad line).
+    int run(std::istream& in);
+    // One line (tests). Throws ScriptError.
+    void runLine(const std::string& line);
+    bool quitRequested() const { return quit_; }
+
+    // One frame of the headless loop: 1/60 s of real time.
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    void advanceFrames(long long n);
+    void advanceSteps(long long n);
+
+    void println(const Json& j);
+    World& world() { return world_; }
+
+    // Splits at white space, keeping quoted strings and bracketed JSON whole.
+    static std::vector<std::string> split(const std::string& line);
+    static Json objectJson(const World& world, const GameObject& o);
+
+private:
+    World& world_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool quit_ = false;
+    std::map<std::string, Command> commands_;
+    std::map<std::string, Getter> getters_;
+    std::map<std::string, Setter> setters_;
+};
+
+}  // namespace eng

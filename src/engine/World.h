@@ -1,0 +1,232 @@
+#pragma once
+// The running game: every scene object, the lifecycle of behaviours, messages, routines, game time,
+// physics and scene changes. One frame runs in the order written out in World::frame.
+//
+// Lifecycle contract
+// - awake and onEnable run at once when an object first becomes active (scene load, clone,
+//   activation); onEnable again on every later activation and on enabling a behaviour.
+// - start runs once, before the behaviour's first fixedUpdate or update: pending starts run before
+//   each physics step and before the frame's update, never inside the call that made the object.
+// - remove() only marks: the object and its children stop their routines at once and leave the
+//   scene at the end of the frame (onDisable, then onDestroy). Until then lookups still find them.
+// - Inactive objects run no hooks, are not drawn, take no part in physics, get no messages and are
+//   not found by name or tag; child lookup through the parent still sees them.
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ObjectId.h"
+#include "engine/Routine.h"
+#include "engine/Value.h"
+
+namespace eng {
+
+class BehaviourRegistry;
+class ComponentTypes;
+class Log;
+class Physics;
+class Random;
+class SceneDocument;
+struct SceneOverride;
+
+// Subsystems that join the frame at fixed points (rendering, UI, animation, audio, tweens).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void processInput(World&) {}           // after input is read, before the steps
+    virtual void step(World&) {}                   // each physics step, after every fixedUpdate
+    virtual void lateUpdate(World&, double /*frameSeconds*/) {}  // after update: camera, tweens
+    virtual void render(World&) {}
+    virtual void sceneLoaded(World&) {}
+};
+
+struct WorldConfig {
+    std::vector<std::string> sceneDirs;  // where "NAME" is looked up as NAME.json
+    int maxStepsPerFrame = 8;            // a stall drops game time beyond this instead of spiralling
+    bool backgroundLoadsWait = false;    // headless: a background load completes at the next frame end
+};
+
+class World {
+public:
+    World(const BehaviourRegistry& behaviours, const ComponentTypes& components, Log& log, Random& random,
+          WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- services handed in
+    Log& log() const { return log_; }
+    Random& random() const { return random_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Physics& physics() { return *physics_; }
+    const BehaviourRegistry& behaviours() const { return behaviours_; }
+    const ComponentTypes& componentTypes() const { return components_; }
+    void addSystem(WorldSystem* system) { systems_.push_back(system); }
+    const WorldConfig& config() const { return config_; }
+
+    // --- the frame
+    // One frame of `realSeconds`. stepLimit caps the physics steps of this frame (the headless runner
+    // uses it to stop at an exact step count); leftover game time stays accumulated.
+    void frame(double realSeconds, int stepLimit = -1);
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
+    long long stepCount() const { return steps_; }  // the game clock, in physics steps
+    double gameTime() const { return static_cast<double>(steps_) * kStepSeconds;  }
+    long long frameCount() const { return frames_; }
+    // Real seconds of the frame in progress, and the same scaled by the time scale.
+    double frameSeconds() const { return frameSeconds_; }
+
+    // --- objects
+    GameObject* get(ObjectId id) const;
+    bool exists(ObjectId id) const { return get(id) != nullptr; }
+    // First active object of that name in scene order.
+    GameObject* find(std::string_view name) const;
+    // All active objects with that tag, in scene order.
+    std::vector<ObjectId> findWithTag(std::string_view tag) const;
+    GameObject* findWithTagFirst(std::string_view tag) const;
+    // Path from the root ("a/b/c"), or a name alone for the first object of that name in scene
+    // order. Inactive objects count (tools and tests look at them).
+    GameObject* findByPath(std::string_view path) const;
+    // Visits every object in scene order (depth-first, children after their parent).
+    void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive = false) const;
+    const std::vector<ObjectId>& roots() const { return roots_; }
+
+    // An empty active object at the root (or under `parent`).
+    GameObject& createObject(std::string name, ObjectId parent = {});
+    // A new active tree built from the template's scene description, at `position` (world), at the
+    // root, named "<template>(Clone)". None if the template has no description.
+    ObjectId clone(ObjectId templ, std::optional<Vec3> position = std::nullopt);
+    void remove(ObjectId id);
+    void remove(ObjectId id, double gameSeconds);  // after that much game time
+    void setActive(GameObject& obj, bool on);
+    void setParent(GameObject& obj, ObjectId parent);
+    // The object and its children move to every later scene.
+    void keepAcrossScenes(ObjectId id);
+
+    // --- messages
+    // Calls the handler `message` on every behaviour of the active object, in component order.
+    // Returns whether any behaviour handled it. A float reaching an int handler is rounded to the
+    // nearest integer. With requireReceiver and no handler, logs an error line.
+    bool send(ObjectId target, const std::string& message, const Value& arg = {}, bool requireReceiver = true);
+    // Calls a named method on one behaviour, as UI bindings do.
+    bool invoke(Behaviour& b, const std::string& method, const Value& arg);
+
+    // --- routines (Behaviour::startRoutine is the usual way in)
+    void startRoutine(Behaviour& owner, std::string name, Routine routine);
+    void stopRoutine(Behaviour& owner, std::string_view name);
+    void stopRoutines(Behaviour& owner);
+    bool isRoutineRunning(const Behaviour& owner, std::string_view name) const;
+
+    // --- scenes
+    const std::string& sceneName() const { return sceneName_; }
+    // Replaces the scene at the end of this frame.
+    void loadScene(std::string name);
+    // Reads the scene while the current one keeps running; replaces it at the end of the frame in
+    // which reading finished.
+    void loadSceneInBackground(std::string name);
+    // Builds the scene now (tools and tests). Throws SceneError; on error nothing is changed.
+    void loadSceneNow(const std::string& name, const std::vector<SceneOverride>& overrides = {});
+    // Applied to every load of a scene of this name (the app's test mode uses it).
+    void setLoadOverrides(std::string sceneName, std::vector<SceneOverride> overrides);
+    std::string scenePath(const std::string& name) const;
+    // The description of the running scene (camera and other scene-wide settings); null before a load.
+    const SceneDocument* sceneDocument() const { return currentDoc_.get(); }
+
+    // Used by the scene builder: registers a fresh detached object.
+    GameObject& newDetachedObject();
+    void destroyDetached(ObjectId id);
+    // Activates a built tree and puts it at the root.
+    void adoptRoot(ObjectId id);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class SceneBuilder;
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        std::uint32_t generation = 0;
+    };
+    struct RoutineEntry {
+        ObjectId object;
+        Behaviour* owner;
+        std::string name;
+        Routine::Handle handle;
+        long long due;
+        bool dead = false;
+    };
+    struct PendingStart {
+        ObjectId object;
+        Behaviour* behaviour;
+    };
+    struct PendingLoad {
+        std::string name;
+        std::shared_future<std::shared_ptr<SceneDocument>> doc;
+        bool background = false;
+    };
+
+    // frame parts
+    void physicsStep();
+    void runPendingStarts();
+    void runFixedUpdates();
+    void runUpdates();
+    void dispatchContacts();
+    void runDueRoutines();
+    void runTimedRemovals();
+    void flushRemovals();
+    void runPendingLoad();
+
+    // lifecycle
+    void refreshActive(GameObject& obj, bool parentActive);
+    void activateBehaviour(GameObject& obj, Behaviour& b);
+    void deactivateComponents(GameObject& obj, bool wasActive);
+    void queueStart(GameObject& obj, Behaviour& b);
+    void attachComponent(GameObject& obj, std::unique_ptr<Component> c);
+    void markRemoved(GameObject& obj);
+    void destroyObject(ObjectId id);
+    void collectSceneOrder(std::vector<ObjectId>& out) const;
+    void replaceScene(std::shared_ptr<SceneDocument> doc, const std::vector<SceneOverride>& extra);
+    void killRoutines(const Behaviour* owner);
+    void compactRoutines();
+
+    const BehaviourRegistry& behaviours_;
+    const ComponentTypes& components_;
+    Log& log_;
+    Random& random_;
+    WorldConfig config_;
+    Input input_;
+    std::unique_ptr<Physics> physics_;
+    std::vector<WorldSystem*> systems_;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<ObjectId> roots_;
+    std::vector<ObjectId> removals_;
+    std::vector<ObjectId> componentRemovals_;
+    std::vector<std::pair<ObjectId, long long>> timedRemovals_;
+    std::vector<PendingStart> pendingStarts_;
+    std::vector<RoutineEntry> routines_;
+    bool routinesDirty_ = false;
+    std::vector<ObjectId> orderScratch_;
+
+    double timeScale_ = 1.0;
+    double accumulator_ = 0;
+    double frameSeconds_ = 0;
+    long long steps_ = 0;
+    long long frames_ = 0;
+
+    std::string sceneName_;
+    std::optional<PendingLoad> pendingLoad_;
+    std::shared_ptr<const SceneDocument> currentDoc_;
+    std::unordered_map<std::string, std::vector<SceneOverride>> loadOverrides_;
+};
+
+}  // namespace eng
