@@ -28,6 +28,7 @@ std::string GameApp::assetsDir() {
 GameApp::GameApp(Options options) : options_(std::move(options)) {
     random_.seed(options_.seed ? *options_.seed : std::random_device{}());
     eng::registerPhysicsComponents(components_);
+    eng::registerSpriteComponents(components_);
     behaviours_.add<DemoMover>("DemoMover");
 
     eng::WorldConfig cfg;

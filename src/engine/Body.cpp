@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/Collider.h"
+#include "engine/Sprite.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -80,5 +81,7 @@ void registerPhysicsComponents(ComponentTypes& types) {
     types.add<Collider>("Collider");
     types.add<Body>("Body");
 }
+
+void registerSpriteComponents(ComponentTypes& types) { types.add<Sprite>("Sprite"); }
 
 }  // namespace eng

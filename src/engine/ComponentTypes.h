@@ -30,5 +30,6 @@ private:
 
 // The engine's own component types (collider and body; rendering, widgets and audio add theirs).
 void registerPhysicsComponents(ComponentTypes& types);
+void registerSpriteComponents(ComponentTypes& types);
 
 }  // namespace eng
