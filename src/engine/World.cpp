@@ -592,6 +592,14 @@ std::string World::scenePath(const std::string& name) const {
     return (fs::path(config_.sceneDirs.empty() ? "." : config_.sceneDirs.front()) / (name + ".json")).string();
 }
 
+namespace {
+// A scene named by a file path is called by its file name without extension.
+std::string sceneNameOf(const std::string& nameOrPath) {
+    if (nameOrPath.find('/') == std::string::npos && !nameOrPath.ends_with(".json")) return nameOrPath;
+    return std::filesystem::path(nameOrPath).stem().string();
+}
+}  // namespace
+
 void World::setLoadOverrides(std::string sceneName, std::vector<SceneOverride> overrides) {
     loadOverrides_[std::move(sceneName)] = std::move(overrides);
 }
@@ -600,7 +608,7 @@ void World::loadScene(std::string name) { pendingLoad_ = PendingLoad{std::move(n
 
 void World::loadSceneInBackground(std::string name) {
     const std::string path = scenePath(name);
-    auto doc = std::async(std::launch::async, [path, name] { return SceneBuilder::read(path, name); }).share();
+    auto doc = std::async(std::launch::async, [path, n = sceneNameOf(name)] { return SceneBuilder::read(path, n); }).share();
     pendingLoad_ = PendingLoad{std::move(name), std::move(doc), true};
 }
 
@@ -613,7 +621,7 @@ void World::runPendingLoad() {
     pendingLoad_.reset();
     try {
         std::shared_ptr<SceneDocument> doc =
-            load.background ? load.doc.get() : SceneBuilder::read(scenePath(load.name), load.name);
+            load.background ? load.doc.get() : SceneBuilder::read(scenePath(load.name), sceneNameOf(load.name));
         replaceScene(std::move(doc), {});
     } catch (const SceneError& e) {
         log_.error(std::string("scene load failed: ") + e.what());
@@ -621,7 +629,7 @@ void World::runPendingLoad() {
 }
 
 void World::loadSceneNow(const std::string& name, const std::vector<SceneOverride>& overrides) {
-    replaceScene(SceneBuilder::read(scenePath(name), name), overrides);
+    replaceScene(SceneBuilder::read(scenePath(name), sceneNameOf(name)), overrides);
 }
 
 void World::replaceScene(std::shared_ptr<SceneDocument> doc, const std::vector<SceneOverride>& extra) {

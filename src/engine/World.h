@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ObjectId.h"
 #include "engine/Routine.h"
+#include "engine/SceneDocument.h"
 #include "engine/Value.h"
 
 namespace eng {
@@ -35,7 +37,7 @@ class Log;
 class Physics;
 class Random;
 class SceneDocument;
-struct SceneOverride;
+
 
 // Subsystems that join the frame at fixed points (rendering, UI, animation, audio, tweens).
 class WorldSystem {
@@ -67,6 +69,10 @@ public:
     Random& random() const { return random_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
+    // The view onto the world: set from the scene file at each load, changed by game code, used by
+    // the renderer and the window's input.
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
     Physics& physics() { return *physics_; }
     const BehaviourRegistry& behaviours() const { return behaviours_; }
     const ComponentTypes& componentTypes() const { return components_; }
@@ -203,6 +209,7 @@ private:
     Random& random_;
     WorldConfig config_;
     Input input_;
+    Camera camera_;
     std::unique_ptr<Physics> physics_;
     std::vector<WorldSystem*> systems_;
 

@@ -1,0 +1,107 @@
+// The headless runner as outside tools use it: the real binary, a script on standard input, JSON
+// lines out, exit status 2 with the line number on a bad line.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::vector<nlohmann::json> lines;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+GameRun runGame(const std::string& script, const std::string& args = "--headless --script -") {
+    const std::string dir = ::testing::TempDir();
+    const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
+    std::ofstream(in) << script;
+    const std::string cmd = std::string(GB_BINARY) + " " + args + " --data-dir " + dir + "data < " + in + " > " + out + " 2> " + err;
+    GameRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(slurp(out));
+    for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
+    r.err = slurp(err);
+    return r;
+}
+
+const std::string kField = std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/Field.json";
+
+}  // namespace
+
+TEST(ScriptRun, MissingSceneExitsTwoNamingLineAndScene) {
+    const GameRun r = runGame("load NoSuchScene\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 1:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("NoSuchScene"), std::string::npos) << r.err;
+}
+
+TEST(ScriptRun, FixtureSceneListsItsObjectsAndAdvancesInGameTime) {
+    const GameRun r = runGame("# comment\n\nload " + kField +
+                          " walker:DemoMover.hp=70\n"
+                          "objects\nobjects tag=enemy\nfind walker\nfind hidden\nfind nobody\n"
+                          "send walker startMove\nsend zombie hurt 21.9999\nseconds 1\nfind walker\nfind zombie\nget state\n"
+                          "quit\nfind walker\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 8u) << "one line per answering command, nothing after quit";
+    const auto& all = r.lines[0];
+    ASSERT_EQ(all.size(), 3u) << all.dump() << " (the inactive object is not listed)";
+    EXPECT_EQ(all[1]["name"], "walker");
+    EXPECT_EQ(all[1]["hp"], 70) << "the override reached the field";
+    EXPECT_EQ(all[1]["tag"], "Player");
+    EXPECT_EQ(r.lines[1].size(), 1u);
+    EXPECT_EQ(r.lines[1][0]["name"], "zombie");
+    const auto& walker = r.lines[2];
+    EXPECT_EQ(walker["active"], true);
+    EXPECT_EQ(walker["behaviours"]["DemoMover"]["speed"], 0.01f);
+    EXPECT_EQ(r.lines[3]["active"], false) << "find sees inactive objects";
+    EXPECT_TRUE(r.lines[4].is_null());
+    // One game second is 50 steps of 0.01.
+    EXPECT_NEAR(r.lines[5]["x"].get<double>(), -2.0 + 0.5, 1e-4);
+    EXPECT_EQ(r.lines[6]["behaviours"]["DemoMover"]["hp"], 50 - 22);
+    EXPECT_EQ(r.lines[7]["steps"], 50);
+    EXPECT_EQ(r.lines[7]["scene"], "Field");
+}
+
+TEST(ScriptRun, BadLinesStopWithTheirNumber) {
+    struct Case {
+        std::string script;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"frames 1\nfly away\n", "line 2: unknown command 'fly'"},
+        {"frames\n", "line 1: expected a number of frames"},
+        {"load " + kField + "\nsend nobody hurt 3\n", "line 2: no object 'nobody'"},
+        {"load " + kField + " nobody.active=true\n", "line 1:"},
+        {"load " + kField + " walker=3\n", "line 1: override 'walker=3'"},
+        {"load " + kField + "\nsend walker hurt [1\n", "line 2: not a JSON value"},
+        {"set nothing 1\n", "line 1: cannot set 'nothing'"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = runGame(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.script << " gave: " << r.err;
+    }
+}
+
+TEST(ScriptRun, CommandLineOptions) {
+    EXPECT_EQ(runGame("", "--bogus").status, 2);
+    EXPECT_NE(runGame("", "--bogus").err.find("unknown option '--bogus'"), std::string::npos);
+    EXPECT_EQ(runGame("", "--seed").status, 2);
+    EXPECT_EQ(runGame("", "--help").status, 0);
+    // The same seed gives the same run.
+    EXPECT_EQ(runGame("get state\n", "--seed 7 --headless --script -").lines.size(), 1u);
+}
