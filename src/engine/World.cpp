@@ -30,9 +30,11 @@ World::World(const BehaviourRegistry& behaviours, const ComponentTypes& componen
 World::~World() {
     // Leave quietly: every object goes, hooks included, while the physics world still exists.
     for (auto& e : routines_) e.dead = true;
+    routinesDirty_ = true;
     compactRoutines();
     const std::vector<ObjectId> roots = roots_;
     for (ObjectId id : roots) destroyObject(id);
+    routinesDirty_ = true;
     compactRoutines();
 }
 
