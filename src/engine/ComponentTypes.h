@@ -18,6 +18,8 @@ public:
     void add(std::string name) {
         factories_[std::move(name)] = [] { return std::make_unique<T>(); };
     }
+    // A type whose components are made with something handed in (a shared cache, say).
+    void add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
     std::unique_ptr<Component> make(std::string_view name) const {
         auto it = factories_.find(name);
         return it == factories_.end() ? nullptr : it->second();

@@ -1,0 +1,27 @@
+#include "engine/AnimationSystem.h"
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+void AnimationSystem::step(World& world) {
+    // Collected first: events run game code, which may add, remove or deactivate objects.
+    order_.clear();
+    world.forEach([this](GameObject& o) {
+        if (o.get<Animator>()) order_.push_back(o.id());
+    });
+    for (ObjectId id : order_) {
+        GameObject* o = world.get(id);
+        if (!o || !o->activeInHierarchy()) continue;
+        for (Animator* a : o->getAll<Animator>()) a->advance(kStepSeconds);
+    }
+}
+
+void registerAnimationComponents(ComponentTypes& types, AnimationSystem& system) {
+    AnimationControllerCache* cache = &system.controllers();
+    types.add("Animator", [cache] { return std::make_unique<Animator>(cache); });
+}
+
+}  // namespace eng

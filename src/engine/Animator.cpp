@@ -1,0 +1,254 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/AnimationControllerCache.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneBuilder.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace eng {
+
+namespace {
+// Clip times closer than this count as equal, so that 15 steps of 0.02 s reach an event at 0.3 s.
+constexpr double kEps = 1e-6;
+// Whole cycles one step may run through; beyond that a loop skips ahead without firing.
+constexpr int kMaxWraps = 1000;
+}  // namespace
+
+void Animator::load(const Json& d, LoadContext& ctx) {
+    LoadContext::checkKeys(d, {"controller", "speed", "state"});
+    if (!d.contains("controller") || !d["controller"].is_string())
+        throw FieldError("controller", "expected the controller's file under assets/anim (a string)");
+    controllerName_ = d["controller"].get<std::string>();
+    if (!controllers_) throw FieldError("controller", "no animation system reads controllers in this world");
+    try {
+        controller_ = controllers_->get(controllerName_);
+    } catch (const std::runtime_error& e) {
+        throw FieldError("controller", e.what());
+    }
+    if (d.contains("speed")) {
+        try {
+            speed = FieldCodec<float>::read(d["speed"]);
+        } catch (const FieldTypeError& e) {
+            throw FieldError("speed", e.what());
+        }
+    }
+    startState_ = controller_->startState();
+    if (d.contains("state")) {
+        if (!d["state"].is_string()) throw FieldError("state", "expected a state name");
+        startState_ = controller_->findState(d["state"].get<std::string>());
+        if (startState_ < 0)
+            throw FieldError("state", "no state '" + d["state"].get<std::string>() + "' in controller '" + controllerName_ + "'");
+    }
+    // The children the clips animate must exist: resolved, and checked, once the tree is built.
+    const auto& targets = controller_->targets();
+    bound_.assign(targets.size(), Bound{});
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Json path = targets[i].path.empty() ? Json(".") : Json("./" + targets[i].path);
+        ctx.reference("Animator.controller", path, [this, i](ObjectId id) { bound_[i].id = id; });
+    }
+}
+
+void Animator::onActivated() {
+    active_ = true;
+    if (!controller_) return;
+    capture();
+    requests_.clear();
+    enter(startState_);
+    applyPose();
+}
+
+void Animator::onDeactivated() { active_ = false; }
+
+void Animator::capture() {
+    const auto& targets = controller_->targets();
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        Bound& b = bound_[i];
+        const GameObject* o = world().get(b.id);
+        if (b.captured || !o) continue;
+        b.captured = true;
+        b.position = o->localPosition();
+        b.scale = o->localScale();
+        b.rotation = o->localRotation();
+        if (!targets[i].sprite) continue;
+        if (const Sprite* s = o->get<Sprite>()) b.image = s->image;
+        else
+            world().log().error("animator on '" + gameObject().path() + "': '" + o->path() + "' has no Sprite for the frames of '" +
+                                controllerName_ + "'");
+    }
+}
+
+void Animator::setTrigger(const std::string& name) {
+    for (const Request& r : requests_)
+        if (!r.play && r.name == name) return;
+    requests_.push_back({false, name});
+}
+
+void Animator::resetTrigger(const std::string& name) {
+    std::erase_if(requests_, [&](const Request& r) { return !r.play && r.name == name; });
+}
+
+void Animator::play(const std::string& state) {
+    if (controller_ && controller_->findState(state) < 0) {
+        world().log().error("animator on '" + gameObject().path() + "': no state '" + state + "' in '" + controllerName_ + "'");
+        return;
+    }
+    requests_.push_back({true, state});
+}
+
+const std::string& Animator::stateName() const {
+    static const std::string none;
+    return controller_ && state_ >= 0 ? controller_->states()[static_cast<std::size_t>(state_)].name : none;
+}
+
+double Animator::normalizedTime() const {
+    if (!controller_ || state_ < 0) return 0;
+    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
+    return time_ / controller_->clips()[static_cast<std::size_t>(st.clip)].length;
+}
+
+bool Animator::live() const { return active_ && controller_ && state_ >= 0 && !gameObject().isRemoving(); }
+
+void Animator::enter(int state) {
+    state_ = state;
+    time_ = 0;
+    finished_ = false;
+    entryPending_ = true;
+    ++serial_;
+}
+
+void Animator::applyRequests() {
+    if (requests_.empty()) return;
+    const std::vector<Request> requests = std::move(requests_);
+    requests_.clear();
+    for (const Request& r : requests) {
+        if (r.play) {
+            enter(controller_->findState(r.name));
+            continue;
+        }
+        const int to = controller_->transitionFor(state_, r.name);
+        if (to < 0 || (to == state_ && !finished_)) continue;
+        enter(to);
+    }
+}
+
+void Animator::advance(double gameSeconds) {
+    if (!live()) return;
+    applyRequests();
+    if (entryPending_) {
+        applyPose();
+        fireEntryEvents();
+    }
+    if (!live()) return;
+    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
+    advanceClip(gameSeconds * std::max(0.0f, speed) * st.speed);
+}
+
+void Animator::fireEntryEvents() {
+    entryPending_ = false;
+    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
+    std::vector<const AnimationClip::Event*> due;
+    for (const auto& e : controller_->clips()[static_cast<std::size_t>(st.clip)].events)
+        if (e.time <= kEps) due.push_back(&e);
+    fire(due, serial_);
+}
+
+void Animator::advanceClip(double dt) {
+    if (finished_ || dt <= 0) return;
+    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
+    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(st.clip)];
+    const double length = clip.length;
+    std::vector<const AnimationClip::Event*> due;
+    // Events in (from, to], or in [0, to] at the start of a cycle.
+    auto collect = [&](double from, double to, bool cycleStart) {
+        for (const auto& e : clip.events)
+            if ((cycleStart || e.time > from + kEps) && e.time <= to + kEps) due.push_back(&e);
+    };
+
+    bool ended = false;
+    double t = time_ + dt;
+    if (st.loop) {
+        double from = time_;
+        bool cycleStart = false;
+        for (int wraps = 0;; ++wraps) {
+            collect(from, std::min(t, length), cycleStart);
+            if (t < length - kEps) break;
+            if (wraps == kMaxWraps) {
+                t = std::fmod(t, length);
+                break;
+            }
+            t = std::max(0.0, t - length);
+            from = 0;
+            cycleStart = true;
+        }
+        time_ = t;
+    } else {
+        collect(time_, std::min(t, length), false);
+        ended = t >= length - kEps;
+        time_ = ended ? length : t;
+    }
+
+    const unsigned serial = serial_;
+    applyPose();
+    fire(due, serial);
+    if (!ended || serial_ != serial || !live()) return;
+    if (st.exit >= 0) {
+        enter(st.exit);
+        applyPose();
+        fireEntryEvents();
+    } else {
+        finished_ = true;
+    }
+}
+
+void Animator::fire(const std::vector<const AnimationClip::Event*>& due, unsigned serial) {
+    for (const AnimationClip::Event* e : due) {
+        // A handler may deactivate or remove the object, or make it start over: the rest is void.
+        if (serial_ != serial || !live()) return;
+        world().send(objectId(), e->method, e->arg, true);
+    }
+}
+
+void Animator::applyPose() {
+    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
+    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(st.clip)];
+    const auto& targets = controller_->targets();
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        const Bound& b = bound_[i];
+        GameObject* o = b.captured ? world().get(b.id) : nullptr;
+        if (!o) continue;
+        const auto& tg = targets[i];
+        Vec2 offset;
+        Vec2 scale{1, 1};
+        float rotation = 0;
+        const std::string* image = &b.image;
+        for (const auto& tr : clip.transforms) {
+            if (static_cast<std::size_t>(tr.target) != i) continue;
+            if (!tr.position.empty()) offset = AnimationClip::sample(tr.position, time_);
+            if (!tr.scale.empty()) scale = AnimationClip::sample(tr.scale, time_);
+            if (!tr.rotation.empty()) rotation = AnimationClip::sample(tr.rotation, time_);
+        }
+        for (const auto& tr : clip.sprites)
+            if (static_cast<std::size_t>(tr.target) == i) image = &AnimationClip::sample(tr.keys, time_);
+        if (tg.position) o->setLocalPosition({b.position.x + offset.x, b.position.y + offset.y, b.position.z});
+        if (tg.scale) o->setLocalScale({b.scale.x * scale.x, b.scale.y * scale.y});
+        if (tg.rotation) o->setLocalRotation(b.rotation + rotation);
+        if (tg.sprite)
+            if (Sprite* s = o->get<Sprite>(); s && s->image != *image) s->image = *image;
+    }
+}
+
+Json Animator::inspect() const {
+    Json triggers = Json::array();
+    for (const Request& r : requests_)
+        if (!r.play) triggers.push_back(r.name);
+    return {{"controller", controllerName_}, {"state", stateName()}, {"normalizedTime", normalizedTime()},
+            {"speed", speed}, {"triggers", triggers}};
+}
+
+}  // namespace eng

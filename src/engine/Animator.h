@@ -1,0 +1,97 @@
+#pragma once
+// Plays an animation controller on its object: the current state's clip sets sprite frames and
+// child transforms and calls event methods on the object's behaviours. It moves only when the
+// animation system advances it, once per physics step, so it follows game time and the time scale.
+//
+// Contract (docs/animation.md has the data format)
+// - setTrigger and play take effect at the start of the animator's next step, in the order they
+//   were called; that step then also plays the new state. A trigger that leads nowhere from the
+//   state it meets then is dropped (it is not kept for later); resetTrigger withdraws one not yet
+//   taken. A trigger never restarts the state that is playing, except a finished one-shot state;
+//   play() always starts the state from its beginning.
+// - An event at clip time t fires in the step whose advance reaches t (within 1e-6 s); one at time
+//   0 fires when the state is entered and, in a loop, again each time the clip wraps around.
+// - Channels the controller animates but the current clip leaves alone stand at the rest pose (the
+//   values from the scene file). Objects marked for removal no longer animate.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AnimationController.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ObjectId.h"
+
+namespace eng {
+
+class AnimationControllerCache;
+
+class Animator : public Component {
+public:
+    // Scene files name the controller; `controllers` reads it (the animation system's cache).
+    explicit Animator(AnimationControllerCache* controllers = nullptr) : controllers_(controllers) {}
+
+    // Playback speed multiplier; game code may change it at any time. Below 0 counts as 0.
+    float speed = 1.0f;
+
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
+    void play(const std::string& state);
+
+    // The state playing now ("" without a controller), its clip time in seconds within the current
+    // cycle, and that time over the clip's length (0 to 1; 1 once a one-shot clip has ended).
+    const std::string& stateName() const;
+    double stateTime() const { return time_; }
+    double normalizedTime() const;
+    bool isFinished() const { return finished_; }
+    const AnimationController* controller() const { return controller_.get(); }
+    const std::string& controllerName() const { return controllerName_; }
+
+    // One step of `gameSeconds` (the animation system passes one physics step).
+    void advance(double gameSeconds);
+
+    std::string_view typeName() const override { return "Animator"; }
+    void load(const Json& desc, LoadContext& ctx) override;
+    void onActivated() override;
+    void onDeactivated() override;
+    Json inspect() const override;
+
+private:
+    struct Request {
+        bool play = false;  // false: a trigger
+        std::string name;
+    };
+    // A target of the controller on this object, with the rest pose the clips play against.
+    struct Bound {
+        ObjectId id;
+        bool captured = false;
+        Vec3 position;
+        Vec2 scale{1, 1};
+        float rotation = 0;
+        std::string image;
+    };
+
+    void enter(int state);
+    void applyRequests();
+    void fireEntryEvents();
+    void advanceClip(double dt);
+    void fire(const std::vector<const AnimationClip::Event*>& due, unsigned serial);
+    void applyPose();
+    void capture();
+    bool live() const;
+
+    AnimationControllerCache* controllers_;
+    std::shared_ptr<const AnimationController> controller_;
+    std::string controllerName_;
+    int startState_ = 0;
+    std::vector<Bound> bound_;
+    std::vector<Request> requests_;
+    int state_ = -1;
+    double time_ = 0;
+    bool finished_ = false;
+    bool entryPending_ = false;
+    bool active_ = false;
+    unsigned serial_ = 0;  // changes with every state entry; events of an abandoned clip stop firing
+};
+
+}  // namespace eng

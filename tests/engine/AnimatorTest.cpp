@@ -1,0 +1,298 @@
+// The animator: triggers and states, events at the step that reaches them, the time scale, sprite
+// frames and child transforms against the rest pose, one-shot states, shared controllers, and load
+// errors that name the controller file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AnimationSystem.h"
+#include "engine/Animator.h"
+#include "engine/BehaviourRegistry.h"
+#include "engine/ComponentTypes.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneDocument.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace {
+
+// Counts the calls that the fixture controller's events make, by method.
+class StrikeCounter : public eng::Behaviour {
+public:
+    std::map<std::string, int> calls;
+    float lastShot = 0;
+
+    static void describe(eng::ClassBuilder<StrikeCounter>& c) {
+        c.message("attackTrigger", &StrikeCounter::attackTrigger);
+        c.message("windUp", &StrikeCounter::windUp);
+        c.message("footstep", &StrikeCounter::footstep);
+        c.message("shot", &StrikeCounter::shot);
+    }
+    void attackTrigger() { ++calls["attackTrigger"]; }
+    void windUp() { ++calls["windUp"]; }
+    void footstep() { ++calls["footstep"]; }
+    void shot(float v) {
+        ++calls["shot"];
+        lastShot = v;
+    }
+};
+
+// A unit with the fixture controller and a child "arm" at (1, 2) with scale 0.5.
+std::string unitScene(const std::string& animatorExtra = "", const std::string& controller = "striker.json",
+                      bool withCounter = true) {
+    return R"({"objects": [{"name": "unit", "components": [
+        {"type": "Sprite", "image": "rest.svg"},
+        {"type": "Animator", "controller": ")" + controller + "\"" + animatorExtra + "}" +
+           (withCounter ? R"(, {"type": "StrikeCounter"})" : "") + R"(],
+      "children": [{"name": "arm", "position": [1, 2, 0], "scale": [0.5, 0.5]}]}]})";
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    AnimatorTest() {
+        reg.add<StrikeCounter>("StrikeCounter");
+        eng::registerSpriteComponents(types);
+        eng::registerAnimationComponents(types, animation);
+        log.setEcho(false);
+        log.setCapture(true);
+        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{::testing::TempDir()}});
+        world->addSystem(&animation);
+    }
+
+    void load(const std::string& json) {
+        const std::string path = ::testing::TempDir() + "AnimatorScene.json";
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(json.c_str(), f);
+        std::fclose(f);
+        world->loadSceneNow(path);
+    }
+    // Exactly n physics steps (one per frame).
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) world->frame(eng::kStepSeconds, 1);
+    }
+    eng::GameObject& unit() { return *world->findByPath("unit"); }
+    eng::GameObject& arm() { return *world->findByPath("unit/arm"); }
+    eng::Animator& anim() { return *unit().get<eng::Animator>(); }
+    StrikeCounter& counter() { return *unit().get<StrikeCounter>(); }
+    const std::string& image() { return unit().get<eng::Sprite>()->image; }
+
+    eng::BehaviourRegistry reg;
+    eng::ComponentTypes types;
+    eng::Log log;
+    eng::Random rnd{1};
+    eng::AnimationSystem animation{std::string(GB_SOURCE_DIR) + "/tests/fixtures/anim"};
+    std::unique_ptr<eng::World> world;
+};
+
+TEST_F(AnimatorTest, TriggersTakeEffectAtTheNextStepAndAreDroppedWhenNothingLeadsOn) {
+    load(unitScene());
+    EXPECT_EQ(anim().stateName(), "walk");
+
+    anim().setTrigger("attack");
+    EXPECT_EQ(anim().stateName(), "walk") << "not before the next step";
+    EXPECT_EQ(anim().inspect()["triggers"], eng::Json::array({"attack"}));
+    step();
+    EXPECT_EQ(anim().stateName(), "attack");
+    EXPECT_NEAR(anim().stateTime(), 0.02, 1e-9) << "the entry step also plays the new state";
+
+    // Nothing leads from attack on "attack": the trigger is dropped, not kept for later, so after
+    // "walk" the animator stays in walk instead of bouncing back.
+    anim().setTrigger("attack");
+    step();
+    anim().setTrigger("walk");
+    step(25);
+    EXPECT_EQ(anim().stateName(), "walk");
+
+    // A trigger into the playing state does not restart it; play() does.
+    const double before = anim().stateTime();
+    anim().setTrigger("walk");
+    step();
+    EXPECT_NEAR(anim().stateTime(), before + 0.02, 1e-9);
+    anim().play("walk");
+    step();
+    EXPECT_NEAR(anim().stateTime(), 0.02, 1e-9);
+
+    // A withdrawn trigger does nothing; an unknown one is ignored quietly.
+    anim().setTrigger("attack");
+    anim().resetTrigger("attack");
+    anim().setTrigger("no such trigger");
+    step();
+    EXPECT_EQ(anim().stateName(), "walk");
+    EXPECT_TRUE(anim().inspect()["triggers"].empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AnimatorTest, EventsFireOncePerCycleInTheStepWhoseAdvanceReachesThem) {
+    // A state entered at the start of step 1 (walk on loading, attack by a trigger before step 1):
+    // an event at clip time t fires in step ceil(t / (0.02 * speed)), clip times within 1e-6 s
+    // counting as reached (ten steps of 0.02 s add up to just under 0.2 s); one at 0 s fires in
+    // step 1 and at each wrap-around. attack: 0.6 s loop, "windUp" at 0 s, "attackTrigger" at
+    // 0.3 s; walk: 0.4 s loop, "footstep" at 0.2 s.
+    using Steps = std::map<std::string, std::vector<int>>;
+    struct Case {
+        const char* trigger;  // "" stays in walk
+        float speed;
+        bool atRunTime;       // set on the component after loading, else by the scene file
+        Steps expected;
+    };
+    const Case cases[] = {
+        {"attack", 1.0f, false, {{"attackTrigger", {15, 45, 75}}, {"windUp", {1, 30, 60}}}},
+        {"attack", 2.0f, true, {{"attackTrigger", {8, 23, 38, 53, 68}}, {"windUp", {1, 15, 30, 45, 60, 75}}}},
+        {"attack", 1.5f, false, {{"attackTrigger", {10, 30, 50, 70}}, {"windUp", {1, 20, 40, 60, 80}}}},
+        {"", 1.0f, false, {{"footstep", {10, 30, 50, 70}}}},
+        {"", 0.5f, true, {{"footstep", {20, 60}}}},
+    };
+    for (const Case& c : cases) {
+        load(unitScene(c.atRunTime ? "" : ", \"speed\": " + std::to_string(c.speed)));
+        if (c.atRunTime) anim().speed = c.speed;
+        if (*c.trigger) anim().setTrigger(c.trigger);
+        Steps seen;
+        for (int s = 1; s <= 80; ++s) {
+            const auto before = counter().calls;
+            step();
+            for (const auto& [method, n] : counter().calls) {
+                const int was = before.count(method) ? before.at(method) : 0;
+                ASSERT_LE(n - was, 1) << method << " twice in step " << s << " at speed " << c.speed;
+                if (n > was) seen[method].push_back(s);
+            }
+        }
+        EXPECT_EQ(seen, c.expected) << (*c.trigger ? c.trigger : "walk") << " at speed " << c.speed;
+    }
+}
+
+TEST_F(AnimatorTest, AtTimeScaleZeroNothingAdvancesAndTriggersWait) {
+    load(unitScene());
+    anim().setTrigger("attack");
+    step(10);
+    const double t = anim().stateTime();
+    const std::string img = image();
+    world->setTimeScale(0);
+    anim().setTrigger("walk");
+    for (int i = 0; i < 120; ++i) world->frame(1.0 / 60);
+    EXPECT_EQ(anim().stateName(), "attack");
+    EXPECT_DOUBLE_EQ(anim().stateTime(), t);
+    EXPECT_EQ(image(), img);
+    EXPECT_EQ(counter().calls.count("attackTrigger"), 0u);
+    EXPECT_EQ(anim().inspect()["triggers"], eng::Json::array({"walk"}));
+
+    world->setTimeScale(1);
+    step();
+    EXPECT_EQ(anim().stateName(), "walk");
+}
+
+TEST_F(AnimatorTest, SpriteFramesAndChildTransformsFollowTheClipAgainstTheRestPose) {
+    load(unitScene());
+    // walk: frames walk0 at 0 s, walk1 at 0.2 s; arm offset (0,0) -> (0.4,0.2) over 0.4 s, rotation
+    // 0 -> 90 -> 0 degrees; the arm rests at (1, 2).
+    struct Row {
+        int steps;  // total since load
+        const char* image;
+        float x, y, rotation;
+    };
+    int done = 0;
+    for (Row r : {Row{0, "walk0.svg", 1.0f, 2.0f, 0}, Row{5, "walk0.svg", 1.1f, 2.05f, 45},
+                  Row{10, "walk1.svg", 1.2f, 2.1f, 90}, Row{15, "walk1.svg", 1.3f, 2.15f, 45},
+                  Row{19, "walk1.svg", 1.38f, 2.19f, 9}, Row{20, "walk0.svg", 1.0f, 2.0f, 0}}) {
+        step(r.steps - done);
+        done = r.steps;
+        EXPECT_EQ(image(), r.image) << "step " << r.steps;
+        EXPECT_NEAR(arm().localPosition().x, r.x, 1e-5) << "step " << r.steps;
+        EXPECT_NEAR(arm().localPosition().y, r.y, 1e-5) << "step " << r.steps;
+        EXPECT_NEAR(arm().localRotation(), r.rotation, 1e-3) << "step " << r.steps;
+    }
+
+    // attack leaves the arm alone: back to its rest pose; the sprite of the unit itself flips at 0.3 s.
+    step(3);
+    anim().setTrigger("attack");
+    step();
+    EXPECT_EQ(image(), "attack0.svg");
+    EXPECT_EQ(arm().localPosition(), (eng::Vec3{1, 2, 0}));
+    EXPECT_FLOAT_EQ(arm().localRotation(), 0);
+    step(14);
+    EXPECT_EQ(image(), "attack1.svg");
+
+    // stagger scales the arm's rest scale (0.5) by 1 -> 2, then holds its last frame; triggering
+    // the finished one-shot again plays it again.
+    anim().setTrigger("stagger");
+    step(2);
+    EXPECT_NEAR(arm().localScale().x, 0.5f * 1.4f, 1e-5);
+    step(13);
+    EXPECT_TRUE(anim().isFinished());
+    EXPECT_DOUBLE_EQ(anim().normalizedTime(), 1.0);
+    EXPECT_NEAR(arm().localScale().y, 1.0f, 1e-5);
+    EXPECT_EQ(image(), "rest.svg") << "a clip without frames shows the scene's image";
+    anim().setTrigger("stagger");
+    step();
+    EXPECT_FALSE(anim().isFinished());
+    EXPECT_NEAR(arm().localScale().x, 0.5f * 1.2f, 1e-5);
+}
+
+TEST_F(AnimatorTest, AOneShotStateFiresItsLastEventAndExitsToItsNextState) {
+    load(unitScene());
+    anim().setTrigger("fire");  // 0.1 s, "shot" with 2.5 at its very end, then walk
+    step(4);
+    EXPECT_EQ(anim().stateName(), "fire");
+    EXPECT_EQ(counter().calls.count("shot"), 0u);
+    step();
+    EXPECT_EQ(counter().calls["shot"], 1);
+    EXPECT_FLOAT_EQ(counter().lastShot, 2.5f);
+    EXPECT_EQ(anim().stateName(), "walk");
+    EXPECT_DOUBLE_EQ(anim().stateTime(), 0);
+    step(30);
+    EXPECT_EQ(counter().calls["shot"], 1);
+    EXPECT_EQ(anim().stateName(), "walk");
+}
+
+TEST_F(AnimatorTest, ControllersAreReadOncePerFileAndSharedByCopies) {
+    load(R"({"objects": [
+        {"name": "a", "components": [{"type": "Sprite"}, {"type": "Animator", "controller": "striker.json", "state": "attack"}],
+         "children": [{"name": "arm"}]},
+        {"name": "b", "components": [{"type": "Sprite"}, {"type": "Animator", "controller": "striker.json"}],
+         "children": [{"name": "arm"}]}]})");
+    const eng::ObjectId copy = world->clone(world->findByPath("a")->id());
+    ASSERT_TRUE(world->exists(copy));
+    const auto* shared = world->findByPath("a")->get<eng::Animator>()->controller();
+    EXPECT_EQ(world->findByPath("b")->get<eng::Animator>()->controller(), shared);
+    EXPECT_EQ(world->get(copy)->get<eng::Animator>()->controller(), shared);
+    EXPECT_EQ(animation.controllers().size(), 1u);
+    EXPECT_EQ(world->get(copy)->get<eng::Animator>()->stateName(), "attack") << "the copy starts where the scene says";
+
+    // "a" has no behaviour for its strike: the event is logged as unanswered.
+    step(15);
+    EXPECT_TRUE(log.contains("message 'attackTrigger' has no receiver on 'a'"));
+}
+
+TEST_F(AnimatorTest, ABadControllerStopsTheSceneLoadWithAMessageNamingIt) {
+    struct Case {
+        std::string scene, fragment;
+    };
+    const Case cases[] = {
+        {unitScene("", "missing.json"), "missing.json"},
+        {unitScene("", "bad/broken.json"), "bad/broken.json' is not valid JSON"},
+        {unitScene("", "bad/loopexit.json"), "states.walk.exit: only a state with \"loop\": false"},
+        {unitScene("", "bad/unknownto.json"), "transitions[0].to: no state named 'jump'"},
+        {unitScene("", "bad/eventlate.json"), "states.walk.clip.events[0]"},
+        {unitScene(", \"state\": \"jump\""), "no state 'jump' in controller 'striker.json'"},
+        {R"({"objects": [{"name": "unit", "components": [{"type": "Animator", "controller": "striker.json"}]}]})",
+         "refers to a missing object './arm'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            load(c.scene);
+            ADD_FAILURE() << "loaded: " << c.fragment;
+        } catch (const eng::SceneError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.fragment), std::string::npos) << what;
+            EXPECT_NE(what.find("Animator"), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(animation.controllers().size(), 1u) << "only the good controller is kept";
+}
+
+}  // namespace
