@@ -35,6 +35,12 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     cfg.sceneDirs = {assetsDir() + "/scenes"};
     cfg.backgroundLoadsWait = options_.headless;
     world_ = std::make_unique<eng::World>(behaviours_, components_, log_, random_, cfg);
+
+    // Animation: controllers read once from assets/anim and shared; animators advance once per
+    // physics step, so they follow the time scale.
+    animation_ = std::make_unique<eng::AnimationSystem>(assetsDir() + "/anim");
+    eng::registerAnimationComponents(components_, *animation_);
+    world_->addSystem(animation_.get());
 }
 
 GameApp::~GameApp() = default;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/AnimationSystem.h"
 #include "engine/BehaviourRegistry.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Log.h"
@@ -43,6 +44,7 @@ private:
     eng::Random random_;
     eng::BehaviourRegistry behaviours_;
     eng::ComponentTypes components_;
+    std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<eng::World> world_;
 };
 
