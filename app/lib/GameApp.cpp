@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include "DemoMover.h"
+#include "engine/AudioSource.h"
+#include "engine/AudioSystem.h"
+#include "engine/MixerBackend.h"
+#include "engine/SilentBackend.h"
 #include "engine/ScriptRunner.h"
 
 namespace app {
@@ -41,6 +45,13 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     animation_ = std::make_unique<eng::AnimationSystem>(assetsDir() + "/anim");
     eng::registerAnimationComponents(components_, *animation_);
     world_->addSystem(animation_.get());
+
+    // Audio: the mixer for the window (silent, with one log line, when no device opens); silent
+    // in headless runs, which keep the same playing state.
+    eng::registerAudioComponents(components_);
+    audio_ = std::make_unique<eng::AudioSystem>(
+        options_.headless ? std::make_unique<eng::SilentBackend>() : eng::openMixerOrSilent(log_), assetsDir(), log_);
+    world_->addSystem(audio_.get());
 }
 
 GameApp::~GameApp() = default;

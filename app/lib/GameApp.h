@@ -12,6 +12,10 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 
+namespace eng {
+class AudioSystem;
+}  // namespace eng
+
 namespace app {
 
 struct Options {
@@ -34,6 +38,7 @@ public:
     eng::World& world() { return *world_; }
     eng::Log& log() { return log_; }
     const Options& options() const { return options_; }
+    eng::AudioSystem& audio() { return *audio_; }
 
     // The folder holding scenes, sprites, sounds and language tables.
     static std::string assetsDir();
@@ -44,6 +49,7 @@ private:
     eng::Random random_;
     eng::BehaviourRegistry behaviours_;
     eng::ComponentTypes components_;
+    std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<eng::World> world_;
 };

@@ -1,0 +1,102 @@
+#include "engine/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/AudioClip.h"
+#include "engine/ComponentTypes.h"
+#include "engine/GameObject.h"
+#include "engine/SceneBuilder.h"
+
+namespace eng {
+
+namespace {
+
+template <class T>
+void readKey(const Json& desc, const char* key, T& out) {
+    if (!desc.contains(key)) return;
+    try {
+        out = FieldCodec<T>::read(desc[key]);
+    } catch (const FieldTypeError& e) {
+        throw FieldError(key, e.what());
+    }
+}
+
+}  // namespace
+
+AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) {}
+
+void AudioSource::load(const Json& d, LoadContext&) {
+    LoadContext::checkKeys(d, {"clip", "loop", "volume", "playOnAwake", "minDistance", "maxDistance", "rollOff"});
+    std::string path;
+    readKey(d, "clip", path);
+    if (d.contains("clip") && path.empty()) throw FieldError("clip", "expected a resource path such as \"sound\\\\name\"");
+    if (!path.empty()) setClipPath(std::move(path));
+    readKey(d, "loop", loop_);
+    readKey(d, "playOnAwake", playOnAwake_);
+    float v = volume_;
+    readKey(d, "volume", v);
+    if (v < 0 || v > 1) throw FieldError("volume", "expected 0..1");
+    volume_ = v;
+    float lo = minDistance_, hi = maxDistance_;
+    readKey(d, "minDistance", lo);
+    readKey(d, "maxDistance", hi);
+    if (lo < 0) throw FieldError("minDistance", "must be 0 or more");
+    if (hi < lo) throw FieldError("maxDistance", "must be at least minDistance");
+    minDistance_ = lo;
+    maxDistance_ = hi;
+    if (d.contains("rollOff")) {
+        const Json& r = d["rollOff"];
+        if (r == "linear") rollOff_ = AudioRollOff::linear;
+        else if (r == "logarithmic") rollOff_ = AudioRollOff::logarithmic;
+        else throw FieldError("rollOff", "expected \"linear\" or \"logarithmic\"");
+    }
+}
+
+void AudioSource::onActivated() {
+    if (playOnAwake_) play();
+}
+
+void AudioSource::onDeactivated() { stop(); }
+
+Json AudioSource::inspect() const {
+    Json clip = clip_ ? Json(clip_->name()) : clipPath_.empty() ? Json(nullptr) : Json(clipPath_);
+    return {{"clip", clip}, {"loop", loop_}, {"volume", volume_}, {"isPlaying", playing_}};
+}
+
+void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
+    clip_ = std::move(clip);
+    clipPath_.clear();
+}
+
+void AudioSource::setClipPath(std::string resourcePath) {
+    clipPath_ = std::move(resourcePath);
+    clip_.reset();
+}
+
+void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+
+void AudioSource::setMinDistance(float d) {
+    minDistance_ = std::max(d, 0.0f);
+    maxDistance_ = std::max(maxDistance_, minDistance_);
+}
+
+void AudioSource::setMaxDistance(float d) { maxDistance_ = std::max(d, minDistance_); }
+
+Vec3 AudioSource::position() const { return gameObject().position(); }
+
+void AudioSource::play() {
+    if (!clip_ && clipPath_.empty()) return;
+    playing_ = true;
+    command_ = Command::start;
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    command_ = voice_ != AudioBackend::kNoVoice ? Command::stop : Command::none;
+}
+
+AudioSourceRef AudioSource::ref() const { return AudioSourceRef(objectId(), self_); }
+
+void registerAudioComponents(ComponentTypes& types) { types.add<AudioSource>("AudioSource"); }
+
+}  // namespace eng

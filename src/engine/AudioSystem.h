@@ -1,0 +1,57 @@
+#pragma once
+// The world's audio: owns the back end and the clip cache, and once a frame (after update) keeps
+// the back end in step with every audio player: real time passes (the frame's real length, so
+// sounds go on at any time scale, paused included), players asked to play or stop are started or
+// stopped, volumes are sent, and players whose sound has ended stop reading as playing. A sound
+// whose player is gone (component removed, object removed, scene changed) is stopped.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/AudioBackend.h"
+#include "engine/AudioClips.h"
+#include "engine/AudioSourceRef.h"
+#include "engine/World.h"
+
+namespace eng {
+
+class AudioSource;
+class Log;
+
+class AudioSystem : public WorldSystem {
+public:
+    // `assetsDir` holds the resource folders ("sound\NAME" is <assetsDir>/sound/NAME.wav).
+    AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetsDir, Log& log);
+    ~AudioSystem() override;
+
+    AudioBackend& backend() { return *backend_; }
+    AudioClips& clips() { return clips_; }
+
+    // Multiplies every player's volume; 0..1, default 1.
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float v);
+
+    void lateUpdate(World& world, double frameSeconds) override;
+    void sceneLoaded(World& world) override;
+    // Brings the back end in line with the players now, with no time passing.
+    void sync(World& world);
+    // Sounds playing in the back end for this system's players.
+    std::size_t voiceCount() const { return voices_.size(); }
+
+private:
+    struct Tracked {
+        AudioSourceRef source;
+        AudioBackend::Voice voice;
+    };
+    void apply(AudioSource& s);
+    void startVoice(AudioSource& s);
+
+    std::unique_ptr<AudioBackend> backend_;
+    AudioClips clips_;
+    Log& log_;
+    float masterVolume_ = 1.0f;
+    bool warnedNoVoice_ = false;
+    std::vector<Tracked> voices_;
+};
+
+}  // namespace eng

@@ -1,0 +1,137 @@
+#include "engine/MixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "engine/SilentBackend.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kFirstChannels = 16;
+
+struct MixerClipData : AudioClipData {
+    explicit MixerClipData(Mix_Chunk* c) : chunk(c) {}
+    ~MixerClipData() override { Mix_FreeChunk(chunk); }  // also halts channels still playing it
+    MixerClipData(const MixerClipData&) = delete;
+    MixerClipData& operator=(const MixerClipData&) = delete;
+    Mix_Chunk* chunk;
+};
+
+int mixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+}  // namespace
+
+MixerBackend::MixerBackend(int maxChannels) : maxChannels_(std::max(1, maxChannels)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(std::string("cannot start SDL audio: ") + SDL_GetError());
+    Mix_Init(MIX_INIT_OGG);  // without it only WAVE files load; that is not fatal
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("cannot open the audio device: " + why);
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    bytesPerSecond_ = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    const int n = std::min(kFirstChannels, maxChannels_);
+    Mix_AllocateChannels(n);
+    channelVoice_.assign(static_cast<std::size_t>(n), kNoVoice);
+}
+
+MixerBackend::~MixerBackend() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<AudioClip> MixerBackend::load(const std::filesystem::path& file, std::string clipName) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) throw std::runtime_error(Mix_GetError());
+    const double seconds = bytesPerSecond_ > 0 ? chunk->alen / bytesPerSecond_ : 0.0;
+    return std::make_shared<AudioClip>(std::move(clipName), seconds, std::make_unique<MixerClipData>(chunk));
+}
+
+int MixerBackend::freeChannel() {
+    // Picked here rather than by the mixer so that the channel's volume is set before it starts.
+    for (std::size_t ch = 0; ch < channelVoice_.size(); ++ch)
+        if (!Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+    const int have = channelCount();
+    if (have >= maxChannels_) return -1;
+    Mix_AllocateChannels(std::min(have * 2, maxChannels_));
+    channelVoice_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)), kNoVoice);
+    return channelCount() > have ? have : -1;
+}
+
+AudioBackend::Voice MixerBackend::play(const AudioClip& clip, bool loop, float volume) {
+    const auto* data = dynamic_cast<const MixerClipData*>(clip.data());
+    if (!data) return kNoVoice;
+    const int ch = freeChannel();
+    if (ch < 0) return kNoVoice;
+    auto& slot = channelVoice_[static_cast<std::size_t>(ch)];
+    if (slot != kNoVoice) voiceChannel_.erase(slot);  // ended, not yet polled
+    slot = kNoVoice;
+    Mix_Volume(ch, mixVolume(volume));
+    if (Mix_PlayChannel(ch, data->chunk, loop ? -1 : 0) < 0) return kNoVoice;
+    const Voice v = next_++;
+    slot = v;
+    voiceChannel_[v] = ch;
+    return v;
+}
+
+int MixerBackend::channelOf(Voice voice) const {
+    const auto it = voiceChannel_.find(voice);
+    return it == voiceChannel_.end() ? -1 : it->second;
+}
+
+void MixerBackend::stop(Voice voice) {
+    const int ch = channelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channelVoice_[static_cast<std::size_t>(ch)] = kNoVoice;
+    voiceChannel_.erase(voice);
+}
+
+void MixerBackend::stopAll() {
+    Mix_HaltChannel(-1);
+    std::fill(channelVoice_.begin(), channelVoice_.end(), kNoVoice);
+    voiceChannel_.clear();
+}
+
+void MixerBackend::setVolume(Voice voice, float volume) {
+    if (const int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
+}
+
+bool MixerBackend::isPlaying(Voice voice) const {
+    const int ch = channelOf(voice);
+    return ch >= 0 && Mix_Playing(ch);
+}
+
+void MixerBackend::advance(double) {
+    // The device keeps its own time; all that is left is to let go of channels that have ended.
+    for (std::size_t ch = 0; ch < channelVoice_.size(); ++ch) {
+        Voice& v = channelVoice_[ch];
+        if (v != kNoVoice && !Mix_Playing(static_cast<int>(ch))) {
+            voiceChannel_.erase(v);
+            v = kNoVoice;
+        }
+    }
+}
+
+std::unique_ptr<AudioBackend> openMixerOrSilent(Log& log) {
+    try {
+        return std::make_unique<MixerBackend>();
+    } catch (const std::runtime_error& e) {
+        log.warning(std::string("audio: ") + e.what() + "; playing without sound");
+        return std::make_unique<SilentBackend>();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// The back end with no sound at all: it keeps the state a real one would. A voice that does not
+// loop plays until its clip's length has passed in the time it is told about (advance), or until
+// stopped; a looping one until stopped. Clip lengths are read from the files' headers.
+#include <unordered_map>
+
+#include "engine/AudioBackend.h"
+
+namespace eng {
+
+class SilentBackend : public AudioBackend {
+public:
+    std::string_view name() const override { return "silent"; }
+    std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string clipName) override;
+    Voice play(const AudioClip& clip, bool loop, float volume) override;
+    void stop(Voice voice) override { voices_.erase(voice); }
+    void stopAll() override { voices_.clear(); }
+    void setVolume(Voice voice, float volume) override;
+    bool isPlaying(Voice voice) const override;
+    void advance(double seconds) override;
+
+    // What a real mixer would be playing, for tests to look at.
+    struct Playing {
+        double endsAt;  // in now()'s time; ignored when looping
+        bool loop;
+        float volume;
+    };
+    const std::unordered_map<Voice, Playing>& voices() const { return voices_; }
+    std::size_t startCount() const { return next_ - 1; }  // voices ever started
+    double now() const { return now_; }                   // seconds told by advance()
+
+private:
+    bool ended(const Playing& p) const { return !p.loop && now_ >= p.endsAt; }
+
+    std::unordered_map<Voice, Playing> voices_;
+    Voice next_ = 1;
+    double now_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,324 @@
+// Audio: clips by resource path, audio players kept in step with the back end, handles that read as
+// none once a player is gone, and the mixer opening on the dummy driver.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioClips.h"
+#include "engine/AudioSource.h"
+#include "engine/AudioSystem.h"
+#include "engine/EngineFixture.h"
+#include "engine/MixerBackend.h"
+#include "engine/SilentBackend.h"
+
+using namespace fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+// tests/fixtures/audio/sound/beep.wav: 0.25 s, 8000 Hz, mono, 16-bit.
+constexpr double kBeepSeconds = 0.25;
+
+fs::path audioFixtures() { return fs::path(GB_SOURCE_DIR) / "tests/fixtures/audio"; }
+
+// The headers of an Ogg Vorbis stream (no audio in it): enough for the silent back end, which reads
+// the length from the sample rate and the last page's sample position.
+void writeOggHeaders(const fs::path& file, std::uint32_t rate, std::uint64_t samples) {
+    std::string out;
+    auto u8 = [&](unsigned v) { out.push_back(static_cast<char>(v & 0xff)); };
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) u8(v >> (8 * i)); };
+    auto u64 = [&](std::uint64_t v) { for (int i = 0; i < 8; ++i) u8(static_cast<unsigned>(v >> (8 * i))); };
+    auto page = [&](unsigned type, std::uint64_t granule, std::uint32_t seq, const std::string& packet) {
+        out += "OggS";
+        u8(0), u8(type), u64(granule), u32(7), u32(seq), u32(0), u8(1), u8(static_cast<unsigned>(packet.size()));
+        out += packet;
+    };
+    std::string id = std::string("\x01vorbis", 7);
+    id.append(4, '\0');         // version
+    id.push_back('\x01');       // channels
+    for (int i = 0; i < 4; ++i) id.push_back(static_cast<char>((rate >> (8 * i)) & 0xff));
+    id.append(12, '\0');        // bit rates
+    id += std::string("\xb8\x01", 2);  // block sizes, framing
+    page(2, 0, 0, id);
+    page(4, samples, 1, std::string(1, '\0'));
+    std::ofstream(file, std::ios::binary) << out;
+}
+
+class AudioTest : public EngineTest {
+protected:
+    AudioTest() {
+        eng::registerAudioComponents(types);
+        auto backend = std::make_unique<eng::SilentBackend>();
+        silent = backend.get();
+        audio = std::make_unique<eng::AudioSystem>(std::move(backend), audioFixtures(), log);
+        world->addSystem(audio.get());
+        world->loadSceneNow("Lifecycle");
+    }
+    // A fresh player on a fresh object, with the fixture clip.
+    eng::AudioSource& player(bool loop = false, const std::string& name = "speaker") {
+        eng::GameObject& o = world->createObject(name);
+        auto& s = o.add<eng::AudioSource>();
+        s.setClip(audio->clips().load("sound\\beep"));
+        s.setLoop(loop);
+        return s;
+    }
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) world->frame(1.0 / 60.0);
+    }
+
+    std::unique_ptr<eng::AudioSystem> audio;
+    eng::SilentBackend* silent = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AudioTest, ResourcePathsNameSoundFilesWavBeforeOgg) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "gb_audio_paths";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sound");
+    fs::copy_file(audioFixtures() / "sound/beep.wav", dir / "sound/both.wav");
+    writeOggHeaders(dir / "sound/both.ogg", 8000, 12000);
+    writeOggHeaders(dir / "sound/tone.ogg", 8000, 12000);  // 1.5 s
+    std::ofstream(dir / "sound/junk.wav") << "not a sound";
+    eng::AudioClips clips(*silent, dir, log);
+
+    EXPECT_EQ(clips.filesFor("sound\\explosion"),
+              (std::vector<fs::path>{dir / "sound/explosion.wav", dir / "sound/explosion.ogg"}));
+    struct Case {
+        const char* path;
+        const char* name;  // nullptr: no clip
+        double seconds;
+    };
+    const Case cases[] = {
+        {"sound\\both", "both", kBeepSeconds},  // the .wav wins
+        {"sound\\tone", "tone", 1.5},           // else the .ogg
+        {"sound/tone", "tone", 1.5},
+        {"sound\\\\tone", nullptr, 0},  // two backslashes
+        {"sound\\", nullptr, 0},        // the empty name some units ask for
+        {"tone", nullptr, 0},           // no folder
+        {"sound\\..\\sound\\tone", nullptr, 0},
+        {"sound\\missing", nullptr, 0},
+        {"sound\\junk", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto clip = clips.load(c.path);
+        if (!c.name) {
+            EXPECT_EQ(clip, nullptr);
+            continue;
+        }
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), c.name);
+        EXPECT_NEAR(clip->seconds(), c.seconds, 1e-9);
+        EXPECT_EQ(clips.load(c.path), clip);  // shared, not read again
+    }
+
+    // A miss is reported once, however often it is asked for.
+    log.clear();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(clips.load("sound\\missing"), nullptr);
+    EXPECT_EQ(clips.load("sound\\gone"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("'sound\\gone'"));
+}
+
+TEST_F(AudioTest, OneShotPlaysUntilStoppedOrUntilItsLengthHasPassed) {
+    eng::AudioSource& s = player();
+    EXPECT_FALSE(s.isPlaying());
+    s.play();
+    EXPECT_TRUE(s.isPlaying());  // at once, before the back end hears of it
+    seconds(0.1);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(silent->voices().size(), 1u);
+    s.stop();
+    EXPECT_FALSE(s.isPlaying());
+    frame();
+    EXPECT_EQ(silent->voices().size(), 0u);
+
+    // Left alone it ends after its length of real time, whatever the time scale.
+    world->setTimeScale(0);
+    s.play();
+    seconds(0.2);
+    EXPECT_TRUE(s.isPlaying());
+    seconds(0.1);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(silent->voices().size(), 0u);
+
+    // play() restarts from the beginning: 0.2 s in, restarted, it plays a full length again.
+    s.play();
+    seconds(0.2);
+    s.play();
+    seconds(0.2);
+    EXPECT_TRUE(s.isPlaying());
+    seconds(0.1);
+    EXPECT_FALSE(s.isPlaying());
+
+    // Without a clip there is nothing to play.
+    auto& empty = world->createObject("empty").add<eng::AudioSource>();
+    empty.play();
+    EXPECT_FALSE(empty.isPlaying());
+}
+
+TEST_F(AudioTest, LoopingPlayerPlaysUntilStoppedAndRestartsInsteadOfLayering) {
+    eng::AudioSource& s = player(true);
+    s.play();
+    seconds(1.0);  // four times the clip's length
+    EXPECT_TRUE(s.isPlaying());
+    ASSERT_EQ(silent->voices().size(), 1u);
+    EXPECT_TRUE(silent->voices().begin()->second.loop);
+
+    s.play();
+    frame();
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(silent->voices().size(), 1u);  // the old voice stopped...
+    EXPECT_EQ(silent->startCount(), 2u);     // ...and a new one started from the top
+
+    s.stop();
+    frame();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(silent->voices().size(), 0u);
+}
+
+TEST_F(AudioTest, RemovedPlayerStopsAndItsRefReadsAsNone) {
+    eng::AudioSource& first = player(true);
+    eng::GameObject& o = first.gameObject();
+    auto& second = o.add<eng::AudioSource>();
+    second.setClip(first.clip());
+    second.setLoop(true);
+    first.play();
+    second.play();
+    frame();
+    const eng::AudioSourceRef a = first.ref(), b = second.ref();
+    EXPECT_EQ(a.get(*world), &first);
+    EXPECT_FALSE(a == b);
+    EXPECT_EQ((o.getAll<eng::AudioSource>()), (std::vector<eng::AudioSource*>{&first, &second}));
+
+    o.removeComponent(first);
+    EXPECT_FALSE(first.isPlaying());
+    frame();
+    EXPECT_TRUE(a.isNone());
+    EXPECT_EQ(a.get(*world), nullptr);
+    EXPECT_EQ(b.get(*world), &second);  // the other player is untouched
+    EXPECT_TRUE(second.isPlaying());
+    EXPECT_EQ(silent->voices().size(), 1u);
+
+    // A newer player on the same object is never mistaken for the removed one.
+    auto& third = o.add<eng::AudioSource>();
+    EXPECT_EQ(a.get(*world), nullptr);
+    EXPECT_EQ(third.ref().get(*world), &third);
+    EXPECT_EQ((o.getAll<eng::AudioSource>()), (std::vector<eng::AudioSource*>{&second, &third}));
+}
+
+TEST_F(AudioTest, PlayersOfRemovedOrDeactivatedObjectsStop) {
+    eng::AudioSource& gone = player(true, "gone");
+    eng::AudioSource& hidden = player(true, "hidden");
+    const eng::AudioSourceRef ref = gone.ref();
+    const eng::ObjectId goneId = gone.objectId();
+    gone.play();
+    hidden.play();
+    frame();
+    ASSERT_EQ(silent->voices().size(), 2u);
+
+    world->remove(goneId);
+    hidden.gameObject().setActive(false);
+    EXPECT_FALSE(hidden.isPlaying());
+    EXPECT_NE(ref.get(*world), nullptr);  // still there until the end of the frame
+    frame();
+    frame();
+    EXPECT_EQ(ref.get(*world), nullptr);
+    EXPECT_TRUE(ref.isNone());
+    EXPECT_EQ(silent->voices().size(), 0u);
+    EXPECT_TRUE(eng::AudioSourceRef().isNone());
+}
+
+TEST_F(AudioTest, SceneFilePlayersAndVolumes) {
+    audio->setMasterVolume(0.5f);
+    loadJson(R"({"objects": [{"name": "radio", "components": [
+        {"type": "AudioSource", "clip": "sound\\beep", "loop": true, "volume": 0.3, "playOnAwake": true,
+         "minDistance": 1, "maxDistance": 50, "rollOff": "linear"}]}]})");
+    eng::AudioSource* s = obj("radio").get<eng::AudioSource>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->clip(), nullptr);  // resolved when the scene was loaded
+    EXPECT_EQ(s->clip()->name(), "beep");
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->rollOff(), eng::AudioRollOff::linear);
+    EXPECT_EQ(s->maxDistance(), 50.0f);
+    ASSERT_EQ(silent->voices().size(), 1u);
+    EXPECT_FLOAT_EQ(silent->voices().begin()->second.volume, 0.15f);
+    s->setVolume(1.0f);
+    frame();
+    EXPECT_FLOAT_EQ(silent->voices().begin()->second.volume, 0.5f);
+
+    struct Case {
+        const char* component;
+        const char* field;
+    };
+    const Case bad[] = {
+        {R"({"type": "AudioSource", "clip": "sound\\beep", "volume": 1.5})", "AudioSource.volume"},
+        {R"({"type": "AudioSource", "rollOff": "cubic"})", "AudioSource.rollOff"},
+        {R"({"type": "AudioSource", "clip": 3})", "AudioSource.clip"},
+        {R"({"type": "AudioSource", "minDistance": 5, "maxDistance": 2})", "AudioSource.maxDistance"},
+        {R"({"type": "AudioSource", "looping": true})", "AudioSource.looping"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.component);
+        try {
+            loadJson(std::string(R"({"objects": [{"name": "a", "components": [)") + c.component + "]}]}", "Bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(s->isPlaying());  // the running scene is untouched
+}
+
+TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // ctest sets it; a direct run may not
+    std::unique_ptr<eng::MixerBackend> mixer;
+    try {
+        mixer = std::make_unique<eng::MixerBackend>(32);
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << e.what();
+    }
+    eng::MixerBackend& m = *mixer;
+    eng::BehaviourRegistry reg;
+    eng::ComponentTypes types;
+    eng::registerAudioComponents(types);
+    eng::Log log;
+    log.setEcho(false);
+    log.setCapture(true);
+    eng::Random rnd(1);
+    eng::AudioSystem audio(std::move(mixer), audioFixtures(), log);
+    eng::World world(reg, types, log, rnd);
+    world.addSystem(&audio);
+
+    const auto clip = audio.clips().load("sound\\beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->seconds(), kBeepSeconds, 0.01);  // after conversion to the device's format
+
+    // More players at once than the channels first allocated: the mixer makes more.
+    std::vector<eng::AudioSource*> players;
+    for (int i = 0; i < 20; ++i) {
+        auto& s = world.createObject(std::to_string(i)).add<eng::AudioSource>();
+        s.setClip(clip);
+        s.setLoop(true);
+        s.play();
+        players.push_back(&s);
+    }
+    world.frame(1.0 / 60.0);
+    EXPECT_EQ(audio.voiceCount(), 20u);
+    EXPECT_GE(m.channelCount(), 20);
+    for (auto* s : players) EXPECT_TRUE(s->isPlaying());
+
+    players[0]->stop();
+    players[1]->gameObject().removeComponent(*players[1]);
+    world.frame(1.0 / 60.0);
+    EXPECT_FALSE(players[0]->isPlaying());
+    EXPECT_EQ(audio.voiceCount(), 18u);
+    EXPECT_TRUE(players[2]->isPlaying());
+    players[2]->play();  // restart on a channel of its own
+    world.frame(1.0 / 60.0);
+    EXPECT_TRUE(players[2]->isPlaying());
+    EXPECT_EQ(audio.voiceCount(), 18u);
+    EXPECT_FALSE(log.contains("cannot play"));
+}
