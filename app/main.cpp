@@ -16,6 +16,7 @@ const char* kUsage =
     "  --data-dir DIR      keep the saved progress and logs in DIR\n"
     "  --test-mode         open the battle in the self-running test mode\n"
     "  --size WxH          screenshot size (default 1280x720)\n"
+    "  --scene NAME        the scene the window opens on (default MainMenu; or a path to a .json file)\n"
     "  --help              show this text\n";
 
 int usageError(const std::string& msg) {
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
             const char* v = value("DIR");
             if (!v) return usageError("--data-dir needs a folder");
             o.dataDir = v;
+        } else if (a == "--scene") {
+            const char* v = value("NAME");
+            if (!v || *v == '\0') return usageError("--scene needs a scene name or a .json file");
+            o.scene = v;
         } else if (a == "--size") {
             const char* v = value("WxH");
             int w = 0, h = 0;
@@ -71,6 +76,5 @@ int main(int argc, char** argv) {
 
     app::GameApp game(o);
     if (o.headless) return game.runScript();
-    std::cerr << "gatebreaker: the window is not built yet; run with --headless --script FILE\n";
-    return 1;
+    return game.runWindow();
 }

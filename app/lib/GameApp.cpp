@@ -8,11 +8,16 @@
 #include <unistd.h>
 
 #include "DemoMover.h"
+#include "WindowLoop.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/MixerBackend.h"
 #include "engine/SilentBackend.h"
+#include "engine/CameraSystem.h"
+#include "engine/OffscreenBackend.h"
+#include "engine/Renderer.h"
 #include "engine/ScriptRunner.h"
+#include "engine/WindowBackend.h"
 
 namespace app {
 
@@ -46,6 +51,14 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     eng::registerAnimationComponents(components_, *animation_);
     world_->addSystem(animation_.get());
 
+    // Camera and rendering: the camera takes each scene's settings and runs its shake in every
+    // run; the renderer draws in the window's frames, and headless only for screenshots.
+    cameraSystem_ = std::make_unique<eng::CameraSystem>();
+    renderer_ = std::make_unique<eng::Renderer>(assetsDir() + "/sprites", log_);
+    world_->addSystem(cameraSystem_.get());
+    world_->addSystem(renderer_.get());
+    if (options_.headless) world_->camera().setOutputSize(options_.width, options_.height);
+
     // Audio: the mixer for the window (silent, with one log line, when no device opens); silent
     // in headless runs, which keep the same playing state.
     eng::registerAudioComponents(components_);
@@ -58,6 +71,7 @@ GameApp::~GameApp() = default;
 
 int GameApp::runScript() {
     eng::ScriptRunner runner(*world_, std::cout, std::cerr);
+    runner.addCommand("screenshot", [this](const std::vector<std::string>& a) { screenshot(a); });
     if (options_.script == "-") return runner.run(std::cin);
     std::ifstream in(options_.script);
     if (!in) {
@@ -65,6 +79,53 @@ int GameApp::runScript() {
         return 2;
     }
     return runner.run(in);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The window and screenshots
+
+void GameApp::screenshot(const std::vector<std::string>& args) {
+    if (args.size() != 1) throw eng::ScriptError("screenshot needs one FILE.png");
+    try {
+        if (!screenshotTarget_) screenshotTarget_ = std::make_unique<eng::OffscreenBackend>(options_.width, options_.height);
+    } catch (const std::runtime_error& e) {
+        throw eng::ScriptError(e.what());
+    }
+    renderer_->renderTo(*world_, *screenshotTarget_);
+    if (!screenshotTarget_->savePng(args[0])) throw eng::ScriptError("cannot write " + args[0]);
+}
+
+std::string GameApp::openStartScene() {
+    for (const std::string& name : {options_.scene, std::string("Demo")}) {
+        if (!fs::exists(world_->scenePath(name))) {
+            log_.warning("no scene '" + name + "'");
+            continue;
+        }
+        try {
+            world_->loadSceneNow(name);
+            return world_->sceneName();
+        } catch (const std::exception& e) {
+            log_.error(std::string("cannot open scene '") + name + "': " + e.what());
+        }
+    }
+    return {};
+}
+
+int GameApp::runWindow() {
+    std::unique_ptr<eng::WindowBackend> window;
+    try {
+        window = std::make_unique<eng::WindowBackend>("Gatebreaker");
+    } catch (const std::runtime_error& e) {
+        std::cerr << "gatebreaker: " << e.what() << "\n";
+        return 1;
+    }
+    log_.info("window renderer: " + window->rendererName() + (window->vsync() ? ", vsync" : ", no vsync"));
+    world_->camera().setOutputSize(window->width(), window->height());
+    renderer_->setWindow(window.get());
+    openStartScene();
+    const int status = WindowLoop(*world_, *window).run();
+    renderer_->setWindow(nullptr);
+    return status;
 }
 
 }  // namespace app

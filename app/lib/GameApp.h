@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/AnimationSystem.h"
 #include "engine/BehaviourRegistry.h"
@@ -14,6 +15,9 @@
 
 namespace eng {
 class AudioSystem;
+class CameraSystem;
+class OffscreenBackend;
+class Renderer;
 }  // namespace eng
 
 namespace app {
@@ -25,6 +29,7 @@ struct Options {
     std::string dataDir;             // empty: the user's data folder
     bool testMode = false;
     int width = 1280, height = 720;  // screenshot size
+    std::string scene = "MainMenu";  // the scene the window opens on (a name or a path to .json)
 };
 
 class GameApp {
@@ -34,10 +39,16 @@ public:
 
     // Runs the headless script; returns the exit status.
     int runScript();
+    // Opens the game window on the start scene and runs until it is closed; returns the exit status.
+    int runWindow();
+    // Loads options().scene, else "Demo" when that file is missing or bad, else leaves the world
+    // empty. Returns the name of the scene opened (empty for none). Never throws.
+    std::string openStartScene();
 
     eng::World& world() { return *world_; }
     eng::Log& log() { return log_; }
     const Options& options() const { return options_; }
+    eng::Renderer& renderer() { return *renderer_; }
     eng::AudioSystem& audio() { return *audio_; }
 
     // The folder holding scenes, sprites, sounds and language tables.
@@ -49,9 +60,15 @@ private:
     eng::Random random_;
     eng::BehaviourRegistry behaviours_;
     eng::ComponentTypes components_;
+    // Systems are declared before the world so that they outlive it.
+    std::unique_ptr<eng::CameraSystem> cameraSystem_;
+    std::unique_ptr<eng::Renderer> renderer_;
+    std::unique_ptr<eng::OffscreenBackend> screenshotTarget_;  // made at the first screenshot
     std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<eng::World> world_;
+
+    void screenshot(const std::vector<std::string>& args);
 };
 
 }  // namespace app

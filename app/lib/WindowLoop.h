@@ -1,0 +1,44 @@
+#pragma once
+// The window's main loop: each frame it pumps SDL's events into the world's input (pointer presses
+// in reference-screen and world positions, key presses by lowercase name), runs one world frame of
+// the real time that passed (at most 0.1 s, so a stall is not replayed at once), and the renderer
+// presents in the frame's render hook. Closing the window ends the loop.
+#include <string>
+
+#include "engine/Math.h"
+
+union SDL_Event;
+
+namespace eng {
+class Renderer;
+class WindowBackend;
+class World;
+}  // namespace eng
+
+namespace app {
+
+class WindowLoop {
+public:
+    static constexpr double kMaxFrameSeconds = 0.1;
+
+    WindowLoop(eng::World& world, eng::WindowBackend& window);
+
+    // Runs until the window is closed or quit() is called; returns the exit status.
+    int run();
+    void quit() { running_ = false; }
+
+    // One event into the input; false when it asks to quit.
+    bool handle(const SDL_Event& event);
+    // "escape", "space", "f", "1", "left shift", ...; keypad digits read as digits; empty for keys
+    // with no name.
+    static std::string keyName(int sdlKeycode);
+
+private:
+    void pointerAt(eng::Vec2 pixels, bool press);
+
+    eng::World& world_;
+    eng::WindowBackend& window_;
+    bool running_ = true;
+};
+
+}  // namespace app

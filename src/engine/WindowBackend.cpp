@@ -1,0 +1,84 @@
+#include "engine/WindowBackend.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace eng {
+
+WindowBackend::WindowBackend(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    // Sprites are drawn from images twice their shown size: filter them when scaling down.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: " + why);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot make a renderer for the window: " + why);
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        rendererName_ = info.name ? info.name : "";
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+WindowBackend::~WindowBackend() {
+    dropTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int WindowBackend::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w > 0 ? w : 1;
+}
+
+int WindowBackend::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h > 0 ? h : 1;
+}
+
+void WindowBackend::present() { SDL_RenderPresent(renderer_); }
+
+bool WindowBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowBackend::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool WindowBackend::handleEvent(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode k = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+        setFullscreen(!fullscreen());
+        return true;
+    }
+    return false;
+}
+
+Vec2 WindowBackend::pointsToPixels(float x, float y) const {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &pw, &ph);
+    const float sx = pw > 0 ? static_cast<float>(width()) / static_cast<float>(pw) : 1.0f;
+    const float sy = ph > 0 ? static_cast<float>(height()) / static_cast<float>(ph) : 1.0f;
+    return {x * sx, y * sy};
+}
+
+}  // namespace eng
