@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,7 +27,10 @@ std::string slurp(const std::string& path) {
 }
 
 GameRun runGame(const std::string& script, const std::string& args = "--headless --script -") {
-    const std::string dir = ::testing::TempDir();
+    // ctest runs tests as parallel processes: every run gets files of its own.
+    static int serial = 0;
+    const std::string dir = ::testing::TempDir() + "gb-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
+    std::filesystem::create_directories(dir);
     const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
     std::ofstream(in) << script;
     const std::string cmd = std::string(GB_BINARY) + " " + args + " --data-dir " + dir + "data < " + in + " > " + out + " 2> " + err;

@@ -2,6 +2,7 @@
 // frames and child transforms against the rest pose, one-shot states, shared controllers, and load
 // errors that name the controller file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -66,7 +67,8 @@ protected:
     }
 
     void load(const std::string& json) {
-        const std::string path = ::testing::TempDir() + "AnimatorScene.json";
+        // ctest runs tests as parallel processes: the file name carries the process id.
+        const std::string path = ::testing::TempDir() + "AnimatorScene-" + std::to_string(::getpid()) + ".json";
         FILE* f = std::fopen(path.c_str(), "w");
         std::fputs(json.c_str(), f);
         std::fclose(f);

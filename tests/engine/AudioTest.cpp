@@ -2,6 +2,7 @@
 // none once a player is gone, and the mixer opening on the dummy driver.
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "engine/AudioClip.h"
@@ -74,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(AudioTest, ResourcePathsNameSoundFilesWavBeforeOgg) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "gb_audio_paths";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("gb_audio_paths-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "sound");
     fs::copy_file(audioFixtures() / "sound/beep.wav", dir / "sound/both.wav");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/BehaviourRegistry.h"
@@ -102,7 +103,8 @@ protected:
 
     // Loads a scene given as JSON text (written to a temporary file named after the test).
     void loadJson(const std::string& json, const std::string& name = "Inline") {
-        const std::string path = ::testing::TempDir() + name + ".json";
+        // ctest runs tests as parallel processes: the file name carries the process id.
+        const std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".json";
         FILE* f = std::fopen(path.c_str(), "w");
         std::fputs(json.c_str(), f);
         std::fclose(f);
