@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "CoreServices.h"
 #include "DemoMover.h"
 #include "WindowLoop.h"
 #include "engine/AudioSource.h"
@@ -45,6 +46,12 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     cfg.backgroundLoadsWait = options_.headless;
     world_ = std::make_unique<eng::World>(behaviours_, components_, log_, random_, cfg);
 
+    // Core state and services: the settings store in the data folder and the stand-in advert and
+    // social services, handed with the world to the game's hub before any scene loads.
+    core_ = std::make_unique<CoreServices>(options_.dataDir, assetsDir() + "/lang", log_);
+    CoreServices::registerBehaviours(behaviours_);
+    core_->attach(*world_);
+
     // Animation: controllers read once from assets/anim and shared; animators advance once per
     // physics step, so they follow the time scale.
     animation_ = std::make_unique<eng::AnimationSystem>(assetsDir() + "/anim");
@@ -71,6 +78,7 @@ GameApp::~GameApp() = default;
 
 int GameApp::runScript() {
     eng::ScriptRunner runner(*world_, std::cout, std::cerr);
+    core_->addRunnerCommands(runner);
     runner.addCommand("screenshot", [this](const std::vector<std::string>& a) { screenshot(a); });
     if (options_.script == "-") return runner.run(std::cin);
     std::ifstream in(options_.script);

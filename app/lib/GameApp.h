@@ -22,6 +22,8 @@ class Renderer;
 
 namespace app {
 
+class CoreServices;
+
 struct Options {
     bool headless = false;
     std::string script;              // file or "-" for standard input
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<eng::OffscreenBackend> screenshotTarget_;  // made at the first screenshot
     std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
+    std::unique_ptr<CoreServices> core_;  // the settings store and services; outlives the world
     std::unique_ptr<eng::World> world_;
 
     void screenshot(const std::vector<std::string>& args);

@@ -1,0 +1,71 @@
+#include "CoreServices.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "core/CoreBehaviours.h"
+#include "core/GameData.h"
+#include "core/GameDataCodec.h"
+#include "core/GameManager.h"
+#include "engine/ScriptRunner.h"
+#include "engine/World.h"
+
+namespace app {
+
+CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log)
+    : store_(plat::SqliteSettingsStore::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), log),
+      ads_(log),
+      social_(log),
+      platform_{store_, ads_, social_, log, langDir} {}
+
+CoreServices::~CoreServices() {
+    core::GameManager::resetForTests();
+    core::GameData::resetForTests();
+}
+
+void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) { core::registerCoreBehaviours(registry); }
+
+void CoreServices::attach(eng::World& world) {
+    world_ = &world;
+    core::GameManager::configure(world, platform_);
+}
+
+void CoreServices::ensureRecord() {
+    core::GameData::getInstance();
+    if (world_ && !world_->sceneName().empty() && !core::GameManager::instance) core::GameManager::getInstance();
+}
+
+void CoreServices::addRunnerCommands(eng::ScriptRunner& runner) {
+    runner.addGetter("GameData", [this](const std::vector<std::string>& args) {
+        if (!args.empty()) throw eng::ScriptError("get GameData takes no more words");
+        ensureRecord();
+        return core::GameDataCodec::toJson(core::GameData::getInstance());
+    });
+    runner.addSetter("GameData.", [this](const std::string& field, const eng::Json& value) {
+        ensureRecord();
+        try {
+            core::GameDataCodec::setField(core::GameData::getInstance(), field, value);
+        } catch (const std::invalid_argument& e) {
+            throw eng::ScriptError(e.what());
+        }
+    });
+    runner.addGetter("store", [this](const std::vector<std::string>& args) -> eng::Json {
+        if (args.size() != 1) throw eng::ScriptError("expected get store KEY");
+        if (auto i = store_.getInt(args[0])) return *i;
+        if (auto s = store_.getString(args[0])) return *s;
+        return nullptr;
+    });
+    runner.addSetter("store ", [this](const std::string& key, const eng::Json& value) {
+        if (value.is_number_unsigned() ? value.get<unsigned long long>() <= INT_MAX
+                                       : value.is_number_integer() && value.get<long long>() >= INT_MIN &&
+                                             value.get<long long>() <= INT_MAX)
+            store_.setInt(key, value.get<int>());
+        else if (value.is_string())
+            store_.setString(key, value.get<std::string>());
+        else
+            throw eng::ScriptError("the settings store holds a whole number or a \"string\", got " + value.dump());
+        if (!store_.flush()) throw eng::ScriptError("the settings store could not be written");
+    });
+}
+
+}  // namespace app

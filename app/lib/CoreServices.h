@@ -1,0 +1,56 @@
+#pragma once
+// The platform services of one run (the settings store in the data folder, the stand-in advert and
+// social services) and the wiring of the game's core to them and to the world. Also the runner's
+// view of the game record and the store.
+#include <string>
+
+#include "engine/Log.h"
+#include "platform/LocalAdService.h"
+#include "platform/LocalSocialService.h"
+#include "platform/Platform.h"
+#include "platform/SqliteSettingsStore.h"
+
+namespace eng {
+class BehaviourRegistry;
+class ScriptRunner;
+class World;
+}  // namespace eng
+
+namespace app {
+
+class CoreServices {
+public:
+    // dataDir: the --data-dir option, empty for the user's data folder.
+    CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log);
+    // The hub refers to this run's world and services: it is forgotten with them.
+    ~CoreServices();
+    CoreServices(const CoreServices&) = delete;
+    CoreServices& operator=(const CoreServices&) = delete;
+
+    static void registerBehaviours(eng::BehaviourRegistry& registry);
+    // Hands the world and the platform to the hub; once, before any scene loads.
+    void attach(eng::World& world);
+
+    // `get GameData`, `set GameData.FIELD JSON`, `get store KEY`, `set store KEY JSON`.
+    //
+    // Looking into the record makes sure it exists and, once a scene is loaded, that the hub has
+    // started (as the first behaviour asking for it would), so that the answer shows the stored
+    // progress. Before the first load no hub is made (it must find the first scene's objects):
+    // the record then shows its constructed values, and progress fields set then are replaced from
+    // the store when the hub starts.
+    void addRunnerCommands(eng::ScriptRunner& runner);
+
+    plat::SettingsStore& store() { return store_; }
+    plat::Platform& platform() { return platform_; }
+
+private:
+    void ensureRecord();
+
+    plat::SqliteSettingsStore store_;
+    plat::LocalAdService ads_;
+    plat::LocalSocialService social_;
+    plat::Platform platform_;
+    eng::World* world_ = nullptr;
+};
+
+}  // namespace app

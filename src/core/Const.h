@@ -1,0 +1,34 @@
+#pragma once
+// Shared constants. Only LEADER_BOARD_ID is read by the game; it is a platform setting, read from
+// the settings store when the hub starts (the key kLeaderboardIdKey), with a default.
+#include <string>
+
+namespace plat {
+class SettingsStore;
+}
+
+namespace core {
+
+class Const {
+public:
+    static std::string deviceType;
+    static inline const std::string IPAD = "ipad";
+    static inline const std::string IPHONE = "iphone";
+    static inline const std::string IPHONE5 = "iphone5";
+    // The leaderboard that every final score is reported under.
+    static std::string LEADER_BOARD_ID;
+    static constexpr int appid = 1;
+    static inline const std::string wp8ID = "1";
+    static inline const std::string AndroidBuddleId = "com.corvane.kv28";
+    static constexpr bool IS_PC = false;
+    static constexpr int Gravity = 10;
+
+    // Settings key and default of LEADER_BOARD_ID.
+    static constexpr const char* kLeaderboardIdKey = "leaderboardId";
+    static constexpr const char* kDefaultLeaderboardId = "gatebreaker.best";
+
+    // Sets LEADER_BOARD_ID from the store: its string under kLeaderboardIdKey, else the default.
+    static void load(const plat::SettingsStore& store);
+};
+
+}  // namespace core

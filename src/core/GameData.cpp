@@ -1,0 +1,76 @@
+#include "core/GameData.h"
+
+#include <stdexcept>
+
+#include "core/GameManager.h"
+
+namespace core {
+
+std::unique_ptr<GameData> GameData::instance;
+std::string GameData::lastWindow;
+bool GameData::isAds = true;
+
+GameData& GameData::getInstance() {
+    if (!instance) instance = std::make_unique<GameData>();
+    return *instance;
+}
+
+void GameData::resetForTests() {
+    instance.reset();
+    lastWindow.clear();
+    isAds = true;
+}
+
+void GameData::init() {
+    timeScale = 1.0f;
+    isLock = false;
+    coin = 100;
+    nPeople = 0;
+    people = 5;
+    rage = 0;
+    timeelaspe = 0;
+    heroBuild = 0;
+    heroDied = 0;
+    enemyKilled = 0;
+    beKilled = 0;
+    unitScore = 0;
+    otherScore = 0;
+    gate_destroyed = false;
+    isPause = false;
+    isWin = false;
+    isFail = false;
+}
+
+void GameData::ResetUpgrades() {
+    plat::Platform* platform = GameManager::configuredPlatform();
+    if (!platform) throw std::logic_error("GameData::ResetUpgrades before GameManager::configure");
+    // One crystal was paid for every level.
+    nCrystalTotal = 0;
+    for (int i = 0; i < 5; ++i)
+        for (int level : *heroState(i)) nCrystalTotal += level;
+    for (int i = 0; i < 5; ++i) platform->store.setString(heroStateKey(i), "0_0_0");
+    for (int i = 0; i < 5; ++i) *heroState(i) = heroBaseState;
+    nCrystal += nCrystalTotal;
+    platform->store.setInt("cystalnum", nCrystal);
+}
+
+int GameData::GetSystemLaguage() const {
+    if (plat::Platform* platform = GameManager::configuredPlatform(); platform && platform->systemLanguage)
+        (void)platform->systemLanguage();
+    return 0;
+}
+
+UpgradeState* GameData::heroState(int index) {
+    switch (index) {
+    case 0: return &hero0State;
+    case 1: return &hero1State;
+    case 2: return &hero2State;
+    case 3: return &hero3State;
+    case 4: return &hero4State;
+    default: return nullptr;
+    }
+}
+
+std::string GameData::heroStateKey(int index) { return "hero" + std::to_string(index) + "state"; }
+
+}  // namespace core

@@ -1,0 +1,79 @@
+#pragma once
+// The game record: the player's progress and the battle in progress. One record lives for the whole
+// run (it survives every scene change); every part of the game reads and writes its fields
+// directly. Which fields the settings store keeps is the service hub's business (GameManager).
+#include <array>
+#include <memory>
+#include <string>
+
+namespace core {
+
+// One hero's upgrade levels: [0] health, [1] damage, [2] speed; each 0..6, +10 % per level.
+using UpgradeState = std::array<int, 3>;
+
+class GameData {
+public:
+    // The one record, made on the first call.
+    static GameData& getInstance();
+    // Forgets the record and the shared fields, so that a test starts from program start.
+    static void resetForTests();
+
+    // --- shared fields
+    static std::unique_ptr<GameData> instance;
+    static std::string lastWindow;  // kept, never read
+    // Adverts allowed; set from the stored "isAds" when the hub starts.
+    static bool isAds;
+
+    // --- progress and battle, in declaration order ("init" marks what init() resets)
+    int isSoundOn = 0;  // music mute: non-zero silences the music (stored "sound")
+    int isSfxOn = 0;    // effects mute: non-zero silences the effects (stored "sfx")
+    UpgradeState heroBaseState{0, 0, 0};  // the all-zero state ResetUpgrades hands out
+    UpgradeState hero0State{0, 0, 0};
+    UpgradeState hero1State{0, 0, 0};
+    UpgradeState hero2State{0, 0, 0};
+    UpgradeState hero3State{0, 0, 0};
+    UpgradeState hero4State{0, 0, 0};
+    float timeScale = 1.5f;  // the speed a pause returns to; init: 1.0
+    bool isLock = false;     // init; the battle is won and locked
+    int cLevel = 0;          // level code: 0..5 campaign, -1 test mode, -2 endless
+    int totalLevel = 6;      // campaign levels; never changes
+    int levelPassed = 0;     // campaign levels won = code of the first level not yet won
+    int coin = 0;            // init: 100
+    int nPeople = 0;         // init; heroes alive, counted against the cap
+    int people = 5;          // init: 5; population cap
+    int rage = 0;            // init; support points
+    int timeelaspe = 0;      // init; battle time in whole game seconds
+    int nCrystalTotal = 0;   // refund of the last ResetUpgrades
+    int nCrystal = 0;        // crystals owned (stored "cystalnum")
+    int nSuperBox = 0;       // support boxes owned (stored "nSuperBox")
+    int heroBuild = 0;       // init; heroes hired by icon in this battle
+    int heroDied = 0;        // init
+    int enemyKilled = 0;     // init
+    int beKilled = 0;        // init; kept, never used
+    int unitScore = 0;       // init
+    int otherScore = 0;      // init
+    int bestScore = 0;       // final score of the last finished battle; not stored
+    bool gate_destroyed = false;  // init
+    bool upgrade_crystal = false;  // kept, never used
+    bool reset_upgrades = false;   // kept, never used
+    int rewarded_video_type = 0;   // 1 two crystals, 2 upgrade reset with refund, else nothing
+    int ads_counter = 0;           // battles ended in this run; not stored
+    bool isPause = false;    // init; the battle clock counts only while false
+    bool isWin = false;      // init
+    bool isFail = false;     // init
+
+    // Resets the battle fields; progress, cLevel, bestScore and ads_counter stay.
+    void init();
+    // Every hero back to level 0 with one crystal refunded per level; writes the five states and
+    // the new balance to the settings store without flushing it.
+    void ResetUpgrades();
+    // Asks the platform for the system language and answers 0: the game always runs in language 0.
+    int GetSystemLaguage() const;
+
+    // Hero index 0..4 -> its upgrade state; null for any other index.
+    UpgradeState* heroState(int index);
+    // "hero" + index + "state": the settings key of a hero's upgrade state.
+    static std::string heroStateKey(int index);
+};
+
+}  // namespace core

@@ -1,0 +1,23 @@
+#pragma once
+// The game record as JSON, field by field under the record's own field names: ints and floats as
+// numbers, flags as true/false, upgrade states as [health, damage, speed]. Used by tools and tests
+// that look into a run.
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameData.h"
+
+namespace core {
+
+class GameDataCodec {
+public:
+    // Every field of the record, the shared ones (isAds, lastWindow) included.
+    static nlohmann::json toJson(const GameData& data);
+    // Sets one field. Throws std::invalid_argument for an unknown field or a value of the wrong
+    // type (a whole number for an int, true/false for a flag, three whole numbers for a state).
+    static void setField(GameData& data, const std::string& field, const nlohmann::json& value);
+};
+
+}  // namespace core

@@ -1,0 +1,244 @@
+#include "core/GameManager.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "core/Const.h"
+#include "core/Localization.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace core {
+
+std::unique_ptr<GameManager> GameManager::instance;
+std::string GameManager::systemLanguage;
+eng::ObjectId GameManager::purchaser;
+eng::World* GameManager::world_ = nullptr;
+plat::Platform* GameManager::platform_ = nullptr;
+
+// ------------------------------------------------------------------------------------------------
+// Wiring
+
+void GameManager::configure(eng::World& world, plat::Platform& platform) {
+    world_ = &world;
+    platform_ = &platform;
+}
+
+void GameManager::resetForTests() {
+    instance.reset();
+    systemLanguage.clear();
+    purchaser = {};
+    world_ = nullptr;
+    platform_ = nullptr;
+}
+
+eng::World* GameManager::configuredWorld() { return world_; }
+plat::Platform* GameManager::configuredPlatform() { return platform_; }
+
+eng::World& GameManager::world() {
+    if (!world_) throw std::logic_error("GameManager used before GameManager::configure");
+    return *world_;
+}
+
+plat::Platform& GameManager::platform() {
+    if (!platform_) throw std::logic_error("GameManager used before GameManager::configure");
+    return *platform_;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Start-up
+
+GameManager& GameManager::getInstance() {
+    if (instance) return *instance;
+    (void)world();
+    (void)platform();
+    // The hub is shared before its start-up steps run, so that they (and whatever they call) find
+    // this hub instead of making another.
+    instance = std::make_unique<GameManager>();
+    GameManager& hub = *instance;
+    Const::load(platform().store);
+    loadPrefs();
+    hub.initStore();
+    hub.initAds();
+    hub.initLocalize();
+    hub.initGooglePlayGames();
+    // Looked up only here: the first scene that uses the hub must hold "music".
+    const eng::GameObject* m = world().find("music");
+    hub.music = m ? m->id() : eng::ObjectId{};
+    return hub;
+}
+
+void GameManager::initStore() {
+    const eng::GameObject* p = world().find("Purchaser");
+    purchaser = p ? p->id() : eng::ObjectId{};
+}
+
+void GameManager::initAds() {
+    // The handlers reach the hub through the shared instance, so an event that arrives after a
+    // test has reset the hub finds nothing instead of a stale object.
+    plat::RewardedVideoHandlers h;
+    h.didFailToLoadRewardedVideo = [](const std::string& loc, int error) {
+        if (instance) instance->didFailToLoadRewardedVideo(loc, error);
+    };
+    h.didDismissRewardedVideo = [](const std::string& loc) {
+        if (instance) instance->didDismissRewardedVideo(loc);
+    };
+    h.didCloseRewardedVideo = [](const std::string& loc) {
+        if (instance) instance->didCloseRewardedVideo(loc);
+    };
+    h.didClickRewardedVideo = [](const std::string& loc) {
+        if (instance) instance->didClickRewardedVideo(loc);
+    };
+    h.didCacheRewardedVideo = [](const std::string& loc) {
+        if (instance) instance->didCacheRewardedVideo(loc);
+    };
+    h.shouldDisplayRewardedVideo = [](const std::string& loc) {
+        return instance ? instance->shouldDisplayRewardedVideo(loc) : true;
+    };
+    h.didCompleteRewardedVideo = [](const std::string& loc, int reward) {
+        if (instance) instance->didCompleteRewardedVideo(loc, reward);
+    };
+    h.didDisplayRewardedVideo = [](const std::string& loc) {
+        if (instance) instance->didDisplayRewardedVideo(loc);
+    };
+    platform().ads.setRewardedVideoHandlers(std::move(h));
+    ShowInterestitial();
+}
+
+void GameManager::initLocalize() {
+    Localization* loc = Localization::Instance(world());
+    // Asked for and not used: the game always runs in language 0.
+    if (platform().systemLanguage) (void)platform().systemLanguage();
+    if (loc) loc->SetLanguage(0);
+}
+
+void GameManager::initGooglePlayGames() {
+    platform().social.authenticate([](bool success) {
+        if (instance) instance->HandleAuthenticated(success);
+    });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Stored progress
+
+void GameManager::loadPrefs() {
+    GameData& d = GameData::getInstance();
+    const plat::SettingsStore& s = platform().store;
+    for (int i = 0; i < 5; ++i) processState(i, s.getString(GameData::heroStateKey(i), "0_0_0"));
+    d.nCrystal = s.getInt("cystalnum", 0);
+    d.nSuperBox = s.getInt("nSuperBox", 2);
+    d.levelPassed = s.getInt("levelPassed", 0);
+    d.isSoundOn = s.getInt("sound", 0);
+    d.isSfxOn = s.getInt("sfx", 0);
+    GameData::isAds = s.getInt("isAds", 0) == 0;
+}
+
+std::optional<UpgradeState> GameManager::parseState(std::string_view state) {
+    UpgradeState out{};
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        if (pos > state.size()) return std::nullopt;  // fewer than three parts
+        const std::size_t end = std::min(state.find('_', pos), state.size());
+        const std::string_view part = state.substr(pos, end - pos);
+        // The game writes levels as plain decimal digits: no sign, no spaces.
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        const auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), out[k]);
+        if (ec != std::errc()) return std::nullopt;  // too large for an int
+        pos = end + 1;
+    }
+    return out;
+}
+
+void GameManager::processState(int no, const std::string& state) {
+    std::optional<UpgradeState> levels = parseState(state);
+    UpgradeState* target = GameData::getInstance().heroState(no);
+    if (!target) return;
+    if (!levels) {
+        if (platform_)
+            platform_->log.warning("upgrade state \"" + state + "\" under \"" + GameData::heroStateKey(no) +
+                                   "\" is not three levels joined by \"_\"; read as 0_0_0");
+        levels = UpgradeState{0, 0, 0};
+    }
+    *target = *levels;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Adverts
+
+void GameManager::ShowInterestitial() {
+    if (GameData::isAds) platform().ads.showInterstitial(plat::AdService::kDefaultPlacement);
+}
+
+void GameManager::didFailToLoadRewardedVideo(const std::string& location, int error) {
+    platform().log.info("didFailToLoadRewardedVideo: " + std::to_string(error) + " at location " + location);
+}
+
+void GameManager::didDismissRewardedVideo(const std::string& location) {
+    platform().log.info("didDismissRewardedVideo: " + location);
+}
+
+void GameManager::didCloseRewardedVideo(const std::string& location) {
+    platform().log.info("didCloseRewardedVideo: " + location);
+}
+
+void GameManager::didClickRewardedVideo(const std::string& location) {
+    platform().log.info("didClickRewardedVideo: " + location);
+}
+
+void GameManager::didCacheRewardedVideo(const std::string& location) {
+    platform().log.info("didCacheRewardedVideo: " + location);
+    isCachedVideo = true;
+}
+
+bool GameManager::shouldDisplayRewardedVideo(const std::string& location) {
+    platform().log.info("shouldDisplayRewardedVideo: " + location);
+    return true;
+}
+
+void GameManager::didCompleteRewardedVideo(const std::string& location, int reward) {
+    platform().log.info("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + location);
+    GameData& d = GameData::getInstance();
+    const eng::GameObject* panel = world().find("PanelUpgrade");
+    const eng::ObjectId panelId = panel ? panel->id() : eng::ObjectId{};
+    if (d.rewarded_video_type == 2) {
+        if (panelId) world().send(panelId, "resetUpgrades");
+    } else if (d.rewarded_video_type == 1) {
+        d.nCrystal += 2;
+        platform().store.setInt("cystalnum", d.nCrystal);
+        if (panelId) world().send(panelId, "refreshView");
+        platform().store.flush();
+    } else {
+        return;
+    }
+    platform().ads.cacheInterstitial(plat::AdService::kDefaultPlacement);
+    isCachedVideo = false;
+}
+
+void GameManager::didDisplayRewardedVideo(const std::string& location) {
+    platform().log.info("didDisplayRewardedVideo: " + location);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Leaderboard
+
+void GameManager::HandleAuthenticated(bool success) {
+    if (!success) return;
+    isAuthored = true;
+    submitGameCenter();
+}
+
+void GameManager::submitGameCenter() {
+    if (isAuthored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
+}
+
+void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t score) {
+    platform().log.info("submitting score to GC...");
+    if (!platform().social.isAuthenticated()) return;
+    platform().social.reportScore(score, leaderboardId, [](bool success) {
+        if (instance) instance->HandleScoreReported(success);
+    });
+}
+
+void GameManager::HandleScoreReported(bool) {}
+
+}  // namespace core

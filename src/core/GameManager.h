@@ -1,0 +1,112 @@
+#pragma once
+// The service hub: one plain object, made by the first getInstance of the run and kept until the
+// program ends. Making it loads the stored progress into the game record and starts the platform
+// services in a fixed order; afterwards the game reaches sound, adverts, purchases and the
+// leaderboard through it.
+//
+// The app calls configure() once, before any scene loads, with the world and the platform
+// services; the hub keeps referring to them for the rest of the run.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameData.h"
+#include "engine/AudioSourceRef.h"
+#include "engine/ObjectId.h"
+#include "platform/Platform.h"
+
+namespace eng {
+class World;
+}
+
+namespace core {
+
+class GameManager {
+public:
+    // --- wiring
+    static void configure(eng::World& world, plat::Platform& platform);
+    // Forgets the hub and the configuration, so that a test starts from program start.
+    static void resetForTests();
+    // What configure() was given; null before it.
+    static eng::World* configuredWorld();
+    static plat::Platform* configuredPlatform();
+
+    // The hub; the first call makes it and runs the start-up steps (needs configure()).
+    static GameManager& getInstance();
+    // Copies the stored progress into the record (made here if need be).
+    static void loadPrefs();
+    // Makes `state` (upgrade state text, "2_0_6") the upgrade state of hero `no`; any `no` other
+    // than 0..4 is dropped. Text that is not three decimal levels joined by "_" reads as 0_0_0.
+    static void processState(int no, const std::string& state);
+    // The three levels of an upgrade state text, or nothing when the text is not three unsigned
+    // decimal integers joined by "_" (parts after the third are ignored).
+    static std::optional<UpgradeState> parseState(std::string_view state);
+
+    // --- fields
+    int ads_counter = 0;  // kept, not used (the record counts battle endings)
+    static std::unique_ptr<GameManager> instance;
+    std::string fontName;               // not used
+    static std::string systemLanguage;  // not used
+    bool isEn = true;                   // not read
+    eng::ObjectId music;                // the persistent sound object "music", found at start-up
+
+    // Sound bookkeeping, used by the sound operations. Players are held by handles that read as
+    // none once the player is gone.
+    std::vector<eng::AudioSourceRef> currentSFX;  // first player of each tracked effect
+    std::map<std::string, int> sfxdic;            // effect name -> 1 tracked, 0 stopped by name
+    eng::AudioSourceRef cWalk;                    // the player of "walk"
+    eng::AudioSourceRef bgMusic;                  // the current background music's player
+    std::string musicName;                        // name of the current background music
+
+    bool isAuthored = false;     // the local player signed in to the leaderboard service
+    bool isCachedVideo = false;  // a rewarded video is ready to show
+    static constexpr const char* CONSUMABLE0 = "pack0";
+    static constexpr const char* CONSUMABLE1 = "pack1";
+    static constexpr const char* CONSUMABLE2 = "pack2";
+    static constexpr const char* CONSUMABLE3 = "pack3";
+    // The object "Purchaser" carrying the purchase glue, found at start-up; none when it was absent.
+    static eng::ObjectId purchaser;
+    // The store's public key for purchase checks. The desktop store signs nothing, so it is empty.
+    static constexpr const char* publishKey = "";
+    bool test = false;  // purchase test switch; nothing sets it
+
+    // --- start-up steps (run once, by the first getInstance)
+    void initStore();
+    void initAds();
+    void initLocalize();
+    void initGooglePlayGames();
+
+    // --- adverts
+    // Shows an interstitial at the default placement while adverts are allowed.
+    void ShowInterestitial();
+    // The rewarded-video events, as registered by initAds.
+    void didFailToLoadRewardedVideo(const std::string& location, int error);
+    void didDismissRewardedVideo(const std::string& location);
+    void didCloseRewardedVideo(const std::string& location);
+    void didClickRewardedVideo(const std::string& location);
+    void didCacheRewardedVideo(const std::string& location);
+    bool shouldDisplayRewardedVideo(const std::string& location);
+    // Grants the reward chosen by GameData's rewarded_video_type (the service's amount is only logged).
+    void didCompleteRewardedVideo(const std::string& location, int reward);
+    void didDisplayRewardedVideo(const std::string& location);
+
+    // --- leaderboard
+    void HandleAuthenticated(bool success);
+    // Reports bestScore under the configured leaderboard while signed in.
+    void submitGameCenter();
+    void ReportScore(const std::string& leaderboardId, std::int64_t score);
+    void HandleScoreReported(bool success);
+
+private:
+    static eng::World* world_;
+    static plat::Platform* platform_;
+    static eng::World& world();
+    static plat::Platform& platform();
+};
+
+}  // namespace core

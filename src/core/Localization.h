@@ -1,0 +1,55 @@
+#pragma once
+// The language tables of one scene: text resources of key=value lines, one per language, turned
+// into maps on first need. Lookups answer from the current language's table; a key the table lacks
+// reads as itself.
+//
+// Table text: lines split at line feeds; a line without "=" is skipped; the key is the text before
+// the first "=", the value everything after it, both trimmed of white space; then every backslash-n
+// in the value becomes a line feed. A carriage return at a line end goes with the trimming.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Notifier.h"
+#include "core/Singleton.h"
+
+namespace core {
+
+class Localization : public Singleton<Localization> {
+public:
+    static constexpr const char* className = "Localization";
+    using Table = std::map<std::string, std::string>;
+
+    // One file per language, in language order: a name under the platform's language folder (or an
+    // absolute path). The table's name is the file name without its extension.
+    std::vector<std::string> languages;
+    // Every table by name; none until first built.
+    std::optional<std::map<std::string, std::shared_ptr<const Table>>> data;
+    // The current language's table; none until a language is set.
+    std::shared_ptr<const Table> CurrentData;
+    // Called after every successful SetLanguage.
+    Notifier onLocalize;
+
+    static void describe(eng::ClassBuilder<Localization>& c);
+
+    // (Re)builds `data` from every file of `languages`. An unreadable file gives an empty table
+    // (its keys read as themselves); a key twice in one file, or two files of the same name, stop
+    // the build there with an error line naming the key (or name) and the file.
+    void Generate();
+    // Makes language `id` current and notifies; an id beyond the list changes nothing.
+    void SetLanguage(int id);
+    // The text for `key` in the current language (language 0 if none is set yet), else `key`.
+    std::string GetString(const std::string& key);
+    // GetString on the scene's instance; `key` itself when the scene has none.
+    static std::string Get(const std::string& key);
+
+    // Parses table text. On a repeated key, stops and reports it through `duplicate`.
+    static Table parse(const std::string& text, std::optional<std::string>* duplicate = nullptr);
+
+private:
+    std::string pathOf(const std::string& file) const;
+};
+
+}  // namespace core

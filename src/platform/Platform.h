@@ -1,0 +1,26 @@
+#pragma once
+// The platform services one run of the game reaches, handed to the game once at start-up. The app
+// owns every service; this only refers to them.
+#include <functional>
+#include <string>
+
+#include "engine/Log.h"
+#include "platform/AdService.h"
+#include "platform/SettingsStore.h"
+#include "platform/SocialService.h"
+#include "platform/SystemLanguage.h"
+
+namespace plat {
+
+struct Platform {
+    SettingsStore& store;
+    AdService& ads;
+    SocialService& social;
+    eng::Log& log;
+    // Folder of the language tables (text resources); relative table names are looked up in it.
+    std::string langDir;
+    // The device's language, asked for by the game and then not used (it always shows language 0).
+    std::function<std::string()> systemLanguage = systemLanguageName;
+};
+
+}  // namespace plat

@@ -1,0 +1,144 @@
+#pragma once
+// A small world wired to the core the way the app wires it, with platform services that record
+// what the game asks of them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/CoreBehaviours.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "engine/BehaviourRegistry.h"
+#include "engine/ComponentTypes.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Platform.h"
+
+namespace coretest {
+
+class CountingStore : public plat::MemorySettingsStore {
+public:
+    int flushes = 0;
+    bool flush() override {
+        ++flushes;
+        return true;
+    }
+};
+
+class FakeAds : public plat::AdService {
+public:
+    int registrations = 0;
+    plat::RewardedVideoHandlers handlers;
+    std::vector<std::string> calls;  // "showInterstitial Default", ...
+
+    void setRewardedVideoHandlers(plat::RewardedVideoHandlers h) override {
+        ++registrations;
+        handlers = std::move(h);
+    }
+    void cacheInterstitial(const std::string& p) override { calls.push_back("cacheInterstitial " + p); }
+    void showInterstitial(const std::string& p) override { calls.push_back("showInterstitial " + p); }
+    void cacheRewardedVideo(const std::string& p) override { calls.push_back("cacheRewardedVideo " + p); }
+    void showRewardedVideo(const std::string& p) override { calls.push_back("showRewardedVideo " + p); }
+};
+
+class FakeSocial : public plat::SocialService {
+public:
+    int signInRequests = 0;
+    Done answerSignIn;  // the pending sign-in's answer
+    bool authenticated = false;
+    std::vector<std::pair<std::int64_t, std::string>> reports;
+
+    void authenticate(Done done) override {
+        ++signInRequests;
+        answerSignIn = std::move(done);
+    }
+    bool isAuthenticated() const override { return authenticated; }
+    void reportScore(std::int64_t score, const std::string& id, Done) override { reports.emplace_back(score, id); }
+    void showLeaderboard() override {}
+    void showAchievements() override {}
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    CoreTest() {
+        core::GameData::resetForTests();
+        core::GameManager::resetForTests();
+        core::Localization::instance = {};
+        core::registerCoreBehaviours(reg);
+        eng::registerPhysicsComponents(types);
+        log.setEcho(false);
+        log.setCapture(true);
+        platform.systemLanguage = [this] {
+            ++languageQueries;
+            return systemLanguage;
+        };
+        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{dir()}});
+        core::GameManager::configure(*world, platform);
+    }
+    ~CoreTest() override {
+        core::GameManager::resetForTests();
+        core::GameData::resetForTests();
+        core::Localization::instance = {};
+    }
+
+    // A folder of this process's own: tests run side by side in separate processes.
+    static std::string dir() {
+        static const std::string d = [] {
+            const std::string path = ::testing::TempDir() + "core-test-" + std::to_string(::getpid()) + "/";
+            std::filesystem::create_directories(path);
+            return path;
+        }();
+        return d;
+    }
+    // Writes a file under the test's temporary folder and returns its path.
+    static std::string writeFile(const std::string& name, const std::string& text) {
+        const std::string path = dir() + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        return path;
+    }
+    // Loads a scene given as JSON text and runs its first frame.
+    void loadJson(const std::string& json) {
+        world->loadSceneNow(writeFile("CoreScene.json", json));
+        world->frame(1.0 / 60.0);
+    }
+    // A scene with one object "texts" carrying a Localization over these files.
+    void loadTexts(const std::vector<std::string>& files) {
+        std::string list;
+        for (const auto& f : files) list += (list.empty() ? "\"" : ", \"") + f + "\"";
+        loadJson(R"({"objects": [{"name": "texts", "components": [{"type": "Localization", "languages": [)" + list +
+                 "]}]}]}");
+    }
+    core::Localization& texts() { return *world->findByPath("texts")->get<core::Localization>(); }
+    int logLinesWith(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& l : log.lines()) n += l.find(fragment) != std::string::npos;
+        return n;
+    }
+
+    eng::BehaviourRegistry reg;
+    eng::ComponentTypes types;
+    eng::Log log;
+    eng::Random rnd{1};
+    CountingStore store;
+    FakeAds ads;
+    FakeSocial social;
+    plat::Platform platform{store, ads, social, log, std::string(GB_SOURCE_DIR) + "/assets/lang"};
+    std::string systemLanguage = "de";
+    int languageQueries = 0;
+    std::unique_ptr<eng::World> world;
+};
+
+}  // namespace coretest

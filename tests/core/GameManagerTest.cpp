@@ -1,0 +1,221 @@
+// The service hub: stored progress read into the record, upgrade state text, the start-up steps and
+// their order, and that they run once per run.
+#include "CoreFixture.h"
+
+#include "core/Const.h"
+
+using core::GameData;
+using core::GameManager;
+using core::UpgradeState;
+
+namespace {
+
+class GameManagerTest : public coretest::CoreTest {};
+
+TEST_F(GameManagerTest, EmptyStoreGivesAFreshInstallation) {
+    loadJson(R"({"objects": []})");
+    GameManager::getInstance();
+    const GameData& d = GameData::getInstance();
+    EXPECT_EQ(d.nCrystal, 0);
+    EXPECT_EQ(d.nSuperBox, 2);
+    EXPECT_EQ(d.levelPassed, 0);
+    EXPECT_EQ(d.isSoundOn, 0);
+    EXPECT_EQ(d.isSfxOn, 0);
+    EXPECT_TRUE(GameData::isAds);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(*GameData::getInstance().heroState(i), (UpgradeState{0, 0, 0})) << i;
+    EXPECT_EQ(logLinesWith("upgrade state"), 0) << "absent keys are not bad text";
+}
+
+TEST_F(GameManagerTest, StoredProgressReachesTheRecord) {
+    store.setInt("cystalnum", 31);
+    store.setInt("nSuperBox", 0);
+    store.setInt("levelPassed", 4);
+    store.setInt("sound", 1);
+    store.setInt("sfx", 1);
+    store.setString("hero2state", "3_1_0");
+    store.setString("hero4state", "6_0_2");
+    GameData::getInstance().hero0State = {5, 5, 5};  // replaced by the stored (absent) state
+    GameManager::loadPrefs();
+    const GameData& d = GameData::getInstance();
+    EXPECT_EQ(d.nCrystal, 31);
+    EXPECT_EQ(d.nSuperBox, 0);
+    EXPECT_EQ(d.levelPassed, 4);
+    EXPECT_EQ(d.isSoundOn, 1);
+    EXPECT_EQ(d.isSfxOn, 1);
+    EXPECT_EQ(d.hero0State, (UpgradeState{0, 0, 0}));
+    EXPECT_EQ(d.hero1State, (UpgradeState{0, 0, 0}));
+    EXPECT_EQ(d.hero2State, (UpgradeState{3, 1, 0}));
+    EXPECT_EQ(d.hero3State, (UpgradeState{0, 0, 0}));
+    EXPECT_EQ(d.hero4State, (UpgradeState{6, 0, 2}));
+}
+
+TEST_F(GameManagerTest, UpgradeStateTextAndItsRecovery) {
+    struct Case {
+        const char* text;
+        UpgradeState expected;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"3_1_0", {3, 1, 0}, false},
+        {"0_0_0", {0, 0, 0}, false},
+        {"1_2_3_4", {1, 2, 3}, false},   // parts after the third are ignored
+        {"1_2_3_x", {1, 2, 3}, false},
+        {"1_2_3_", {1, 2, 3}, false},
+        {"12_06_1", {12, 6, 1}, false},  // decimal, whatever the game itself would write
+        {"", {0, 0, 0}, true},
+        {"1_2", {0, 0, 0}, true},
+        {"1_2_", {0, 0, 0}, true},
+        {"a_b_c", {0, 0, 0}, true},
+        {"1__2", {0, 0, 0}, true},
+        {"-1_0_0", {0, 0, 0}, true},      // the game never writes signs
+        {"+1_0_0", {0, 0, 0}, true},
+        {" 1_2_3", {0, 0, 0}, true},
+        {"1_2_3 ", {0, 0, 0}, true},
+        {"1.5_2_3", {0, 0, 0}, true},
+        {"99999999999_0_0", {0, 0, 0}, true},  // beyond an int
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        store.setString("hero2state", c.text);
+        GameData::getInstance().hero2State = {5, 5, 5};
+        GameManager::loadPrefs();
+        EXPECT_EQ(GameData::getInstance().hero2State, c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(logLinesWith("\"hero2state\""), c.bad ? 1 : 0) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(GameManagerTest, ProcessStateDropsAnUnknownHeroIndex) {
+    GameData& d = GameData::getInstance();
+    for (int i = 0; i < 5; ++i) *d.heroState(i) = {i, i, i};
+    for (int no : {7, 5, -1}) {
+        GameManager::processState(no, "6_6_6");
+        GameManager::processState(no, "bad");
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(*d.heroState(i), (UpgradeState{i, i, i})) << i;
+    EXPECT_EQ(logLinesWith("upgrade state"), 0);
+    GameManager::processState(1, "2_0_6");
+    EXPECT_EQ(d.hero1State, (UpgradeState{2, 0, 6}));
+}
+
+TEST_F(GameManagerTest, AdvertsAllowedOnlyWhileStoredIsAdsIsZero) {
+    struct Case {
+        std::optional<int> stored;
+        bool isAds;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{0, true}, Case{1, false}, Case{5, false}, Case{-1, false}}) {
+        store.deleteAll();
+        if (c.stored) store.setInt("isAds", *c.stored);
+        GameData::isAds = !c.isAds;
+        GameManager::loadPrefs();
+        EXPECT_EQ(GameData::isAds, c.isAds) << (c.stored ? std::to_string(*c.stored) : "absent");
+    }
+    store.deleteAll();
+    store.setString("isAds", "1");  // text under an int key reads as absent
+    GameManager::loadPrefs();
+    EXPECT_TRUE(GameData::isAds);
+}
+
+TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsLanguageZeroAndSignsIn) {
+    const std::string first = writeFile("First.txt", "menu=Menu\n");
+    const std::string second = writeFile("Second.txt", "menu=Menü\n");
+    loadJson(R"({"objects": [{"name": "music"}, {"name": "Purchaser"},
+        {"name": "texts", "components": [{"type": "Localization", "languages": [")" + first + "\", \"" + second +
+             R"("]}]}]})");
+    systemLanguage = "de";
+    GameManager& hub = GameManager::getInstance();
+    EXPECT_EQ(hub.music, world->findByPath("music")->id());
+    EXPECT_EQ(GameManager::purchaser, world->findByPath("Purchaser")->id());
+    EXPECT_EQ(languageQueries, 1);
+    ASSERT_NE(texts().CurrentData, nullptr) << "language 0 was selected whatever the system says";
+    EXPECT_EQ(texts().GetString("menu"), "Menu");
+    EXPECT_EQ(ads.registrations, 1);
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"showInterstitial Default"}));
+    EXPECT_EQ(social.signInRequests, 1);
+    EXPECT_FALSE(hub.isAuthored);
+}
+
+TEST_F(GameManagerTest, MissingObjectsLeaveTheirHandlesNone) {
+    loadJson(R"({"objects": [{"name": "music", "active": false}]})");
+    GameManager& hub = GameManager::getInstance();
+    EXPECT_FALSE(hub.music) << "an inactive object is not found by name";
+    EXPECT_FALSE(GameManager::purchaser);
+    EXPECT_TRUE(log.contains("An instance of Localization is needed in the scene, but there is none."));
+}
+
+TEST_F(GameManagerTest, ProgressIsLoadedBeforeTheAdvertsStart) {
+    store.setInt("isAds", 1);
+    loadJson(R"({"objects": []})");
+    GameManager::getInstance();
+    EXPECT_EQ(ads.registrations, 1) << "the handlers are registered whatever isAds says";
+    EXPECT_TRUE(ads.calls.empty()) << "no interstitial while adverts are off";
+}
+
+TEST_F(GameManagerTest, SecondGetInstanceRunsNoStartUpAgain) {
+    loadJson(R"({"objects": []})");
+    GameManager& hub = GameManager::getInstance();
+    store.setInt("cystalnum", 9);
+    store.setString("hero0state", "1_1_1");
+    EXPECT_EQ(&GameManager::getInstance(), &hub);
+    EXPECT_EQ(GameData::getInstance().nCrystal, 0);
+    EXPECT_EQ(GameData::getInstance().hero0State, (UpgradeState{0, 0, 0}));
+    EXPECT_EQ(ads.registrations, 1);
+    EXPECT_EQ(ads.calls.size(), 1u);
+    EXPECT_EQ(social.signInRequests, 1);
+}
+
+TEST_F(GameManagerTest, SignInAnswerReportsTheBestScoreUnderTheConfiguredBoard) {
+    store.setString(core::Const::kLeaderboardIdKey, "night-board");
+    loadJson(R"({"objects": []})");
+    GameManager& hub = GameManager::getInstance();
+    GameData::getInstance().bestScore = 1234;
+    social.authenticated = true;
+    social.answerSignIn(true);
+    EXPECT_TRUE(hub.isAuthored);
+    ASSERT_EQ(social.reports.size(), 1u);
+    EXPECT_EQ(social.reports[0], (std::pair<std::int64_t, std::string>{1234, "night-board"}));
+}
+
+TEST_F(GameManagerTest, FailedSignInReportsNothingAndTheBoardHasADefault) {
+    loadJson(R"({"objects": []})");
+    GameManager& hub = GameManager::getInstance();
+    EXPECT_EQ(core::Const::LEADER_BOARD_ID, core::Const::kDefaultLeaderboardId);
+    social.answerSignIn(false);
+    EXPECT_FALSE(hub.isAuthored);
+    hub.submitGameCenter();
+    EXPECT_TRUE(social.reports.empty());
+}
+
+TEST_F(GameManagerTest, RewardedVideoEventsGrantByTheRequestedType) {
+    loadJson(R"({"objects": []})");
+    GameManager& hub = GameManager::getInstance();
+    GameData& d = GameData::getInstance();
+    d.nCrystal = 3;
+    ads.calls.clear();
+    ads.handlers.didCacheRewardedVideo("Default");
+    EXPECT_TRUE(hub.isCachedVideo);
+
+    // No request set a type: nothing is granted and the cached video stays.
+    ads.handlers.didCompleteRewardedVideo("Default", 10);
+    EXPECT_EQ(d.nCrystal, 3);
+    EXPECT_TRUE(hub.isCachedVideo);
+    EXPECT_TRUE(ads.calls.empty());
+
+    d.rewarded_video_type = 1;
+    store.flushes = 0;
+    ads.handlers.didCompleteRewardedVideo("Default", 10);
+    EXPECT_EQ(d.nCrystal, 5);
+    EXPECT_EQ(store.getInt("cystalnum"), 5);
+    EXPECT_EQ(store.flushes, 1);
+    EXPECT_FALSE(hub.isCachedVideo);
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"cacheInterstitial Default"}));
+    EXPECT_TRUE(log.contains("didCompleteRewardedVideo: reward 10 at location Default"));
+    EXPECT_TRUE(ads.handlers.shouldDisplayRewardedVideo("Default"));
+}
+
+TEST_F(GameManagerTest, GetInstanceBeforeConfigureIsAProgrammingError) {
+    GameManager::resetForTests();
+    EXPECT_THROW(GameManager::getInstance(), std::logic_error);
+    EXPECT_FALSE(GameManager::instance);
+}
+
+}  // namespace

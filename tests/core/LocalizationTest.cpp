@@ -1,0 +1,148 @@
+// The language tables: the file format, unreadable and inconsistent files, choosing a language and
+// its notifications, and the single-instance base they stand on.
+#include "CoreFixture.h"
+
+#include <filesystem>
+
+using core::Localization;
+
+namespace {
+
+class LocalizationTest : public coretest::CoreTest {};
+
+TEST_F(LocalizationTest, FileFormat) {
+    const std::string file = writeFile("Format.txt",
+                                       "# heading without an equals sign\r\n"
+                                       "\r\n"
+                                       "plain=Hello\r\n"
+                                       "  spaced key  =   two  words   \r\n"
+                                       "eq=a=b\r\n"
+                                       "lines=one\\ntwo\\nthree\r\n"
+                                       "edges=\\nmiddle\\n   \r\n"
+                                       "=empty key\r\n"
+                                       "tab\t=\tx\t\r\n"
+                                       "last=no line end");
+    loadTexts({file});
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"plain", "Hello"},
+        {"spaced key", "two  words"},
+        {"eq", "a=b"},
+        {"lines", "one\ntwo\nthree"},
+        {"edges", "\nmiddle\n"},  // trimmed first, so the escaped breaks at the ends stay
+        {"", "empty key"},
+        {"tab", "x"},
+        {"last", "no line end"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(texts().GetString(c.key), c.text) << '"' << c.key << '"';
+    ASSERT_TRUE(texts().CurrentData);
+    EXPECT_EQ(texts().CurrentData->size(), std::size(cases)) << "lines without \"=\" add nothing";
+    EXPECT_EQ(texts().GetString("  spaced key  "), "  spaced key  ") << "lookups are not trimmed";
+}
+
+TEST_F(LocalizationTest, UnknownKeyReadsAsItselfAndTheFirstLookupSelectsLanguageZero) {
+    loadTexts({writeFile("Zero.txt", "menu=Menu\n"), writeFile("One.txt", "menu=Menü\n")});
+    int notified = 0;
+    texts().onLocalize.subscribe([&] { ++notified; });
+    EXPECT_FALSE(texts().CurrentData);
+    EXPECT_EQ(texts().GetString("no such key"), "no such key");
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(Localization::Get("menu"), "Menu") << "the class-level lookup reaches the scene's instance";
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(LocalizationTest, SetLanguageNotifiesOnlyWhenItChangesTheTable) {
+    loadTexts({writeFile("Zero.txt", "menu=Menu\n"), writeFile("One.txt", "menu=Menü\n")});
+    Localization& t = texts();
+    int notified = 0;
+    const int token = t.onLocalize.subscribe([&] { ++notified; });
+    t.SetLanguage(1);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(t.GetString("menu"), "Menü");
+    for (int id : {2, 5, -1}) t.SetLanguage(id);
+    EXPECT_EQ(notified, 1) << "an index beyond the list is ignored";
+    EXPECT_EQ(t.GetString("menu"), "Menü");
+    t.onLocalize.unsubscribe(token);
+    t.SetLanguage(0);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(t.GetString("menu"), "Menu");
+}
+
+TEST_F(LocalizationTest, UnreadableFileLeavesKeysShowingAsThemselves) {
+    const std::string missing = dir() + "NoSuchLanguage.txt";
+    loadTexts({missing, writeFile("Other.txt", "menu=Menu\n")});
+    EXPECT_EQ(texts().GetString("menu"), "menu");
+    EXPECT_EQ(logLinesWith(missing), 1) << "one line naming the file";
+    texts().SetLanguage(1);
+    EXPECT_EQ(texts().GetString("menu"), "Menu") << "the files after it are still read";
+}
+
+TEST_F(LocalizationTest, DuplicateKeyStopsTheBuildNamingKeyAndFile) {
+    const std::string a = writeFile("Dup.txt", "menu=Menu\nbtnYes=Yes\nmenu=Again\nbtnNo=No\n");
+    loadTexts({a, writeFile("Later.txt", "menu=Later\n")});
+    Localization& t = texts();
+    int notified = 0;
+    t.onLocalize.subscribe([&] { ++notified; });
+    EXPECT_EQ(t.GetString("btnYes"), "Yes") << "what was read before the duplicate stays";
+    EXPECT_EQ(t.GetString("menu"), "Menu");
+    EXPECT_EQ(t.GetString("btnNo"), "btnNo") << "nothing after it";
+    bool named = false;
+    for (const auto& l : log.lines()) named |= l.find("\"menu\"") != std::string::npos && l.find(a) != std::string::npos;
+    EXPECT_TRUE(named);
+    notified = 0;
+    t.SetLanguage(1);
+    EXPECT_EQ(notified, 0) << "the later table was never built";
+    EXPECT_EQ(t.GetString("menu"), "Menu");
+}
+
+TEST_F(LocalizationTest, TwoFilesOfOneNameStopTheBuild) {
+    std::filesystem::create_directories(dir() + "one");
+    std::filesystem::create_directories(dir() + "two");
+    const std::string a = writeFile("one/Same.txt", "menu=One\n");
+    const std::string b = writeFile("two/Same.txt", "menu=Two\n");
+    loadTexts({a, b});
+    EXPECT_EQ(texts().GetString("menu"), "One");
+    EXPECT_EQ(logLinesWith("\"Same\""), 1);
+}
+
+TEST_F(LocalizationTest, TableNamesResolveInThePlatformsLanguageFolder) {
+    loadTexts({"English.txt"});
+    EXPECT_EQ(texts().GetString("btnYes"), "Yes");
+    EXPECT_EQ(texts().data->count("English"), 1u);
+    EXPECT_EQ(logLinesWith("language"), 0) << "the shipped table reads cleanly";
+}
+
+// The single-instance base, seen through the language tables.
+TEST_F(LocalizationTest, OneInstancePerSceneHeldByHandle) {
+    const std::string f = writeFile("T.txt", "k=v\n");
+    loadJson(R"({"objects": [
+        {"name": "first", "components": [{"type": "Localization", "languages": [")" + f + R"("]}]},
+        {"name": "dup", "components": [{"type": "Localization", "languages": [")" + f + R"("]}]},
+        {"name": "spare", "active": false, "components": [{"type": "Localization", "languages": [")" + f + R"("]}]}]})");
+    EXPECT_EQ(world->findByPath("dup"), nullptr) << "a second instance removes its own object";
+    const eng::ObjectId first = world->findByPath("first")->id();
+    EXPECT_EQ(Localization::instance, first);
+    EXPECT_EQ(Localization::Instance(), world->findByPath("first")->get<Localization>());
+
+    world->remove(first);
+    EXPECT_TRUE(Localization::IsInstance()) << "still there until the end of the frame";
+    world->frame(1.0 / 60);
+    EXPECT_FALSE(Localization::IsInstance());
+    log.clear();
+    EXPECT_EQ(Localization::Instance(), nullptr) << "an inactive object does not serve";
+    EXPECT_TRUE(log.contains("An instance of Localization is needed in the scene, but there is none."));
+    EXPECT_EQ(Localization::Get("k"), "k");
+
+    eng::GameObject& spare = *world->findByPath("spare");
+    spare.setActive(true);
+    EXPECT_EQ(Localization::instance, spare.id()) << "the next one takes over when it wakes";
+    Localization::instance = {};  // as at program start: found by searching the scene
+    EXPECT_EQ(Localization::Instance(), spare.get<Localization>());
+    EXPECT_EQ(Localization::instance, spare.id());
+    EXPECT_EQ(Localization::Get("k"), "v");
+}
+
+}  // namespace
