@@ -9,15 +9,18 @@
 
 #include "CoreServices.h"
 #include "DemoMover.h"
+#include "DemoPanel.h"
 #include "WindowLoop.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/MixerBackend.h"
 #include "engine/SilentBackend.h"
 #include "engine/CameraSystem.h"
+#include "engine/InputCommands.h"
 #include "engine/OffscreenBackend.h"
 #include "engine/Renderer.h"
 #include "engine/ScriptRunner.h"
+#include "engine/UiSystem.h"
 #include "engine/WindowBackend.h"
 
 namespace app {
@@ -40,6 +43,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     eng::registerPhysicsComponents(components_);
     eng::registerSpriteComponents(components_);
     behaviours_.add<DemoMover>("DemoMover");
+    // UI widgets and the demo panel behind the demo scene's buttons.
+    eng::registerUiComponents(components_);
+    behaviours_.add<DemoPanel>("DemoPanel");
 
     eng::WorldConfig cfg;
     cfg.sceneDirs = {assetsDir() + "/scenes"};
@@ -66,6 +72,12 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     world_->addSystem(renderer_.get());
     if (options_.headless) world_->camera().setOutputSize(options_.width, options_.height);
 
+    // UI: takes presses before the field, drawn over the sprites; laid out for the camera's output.
+    ui_ = std::make_unique<eng::UiSystem>(log_, assetsDir() + "/sprites", std::vector<std::string>{assetsDir() + "/fonts"});
+    ui_->setViewportSource([this] { return world_->camera().viewport(); });
+    world_->addSystem(ui_.get());
+    renderer_->addLayer(ui_.get());
+
     // Audio: the mixer for the window (silent, with one log line, when no device opens); silent
     // in headless runs, which keep the same playing state.
     eng::registerAudioComponents(components_);
@@ -80,6 +92,7 @@ int GameApp::runScript() {
     eng::ScriptRunner runner(*world_, std::cout, std::cerr);
     core_->addRunnerCommands(runner);
     runner.addCommand("screenshot", [this](const std::vector<std::string>& a) { screenshot(a); });
+    eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
     if (options_.script == "-") return runner.run(std::cin);
     std::ifstream in(options_.script);
     if (!in) {
@@ -133,6 +146,7 @@ int GameApp::runWindow() {
     openStartScene();
     const int status = WindowLoop(*world_, *window).run();
     renderer_->setWindow(nullptr);
+    ui_->releaseRenderer(window->renderer());  // the UI's textures go before the window's renderer
     return status;
 }
 

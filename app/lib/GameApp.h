@@ -18,6 +18,7 @@ class AudioSystem;
 class CameraSystem;
 class OffscreenBackend;
 class Renderer;
+class UiSystem;
 }  // namespace eng
 
 namespace app {
@@ -51,6 +52,7 @@ public:
     eng::Log& log() { return log_; }
     const Options& options() const { return options_; }
     eng::Renderer& renderer() { return *renderer_; }
+    eng::UiSystem& ui() { return *ui_; }
     eng::AudioSystem& audio() { return *audio_; }
 
     // The folder holding scenes, sprites, sounds and language tables.
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<eng::CameraSystem> cameraSystem_;
     std::unique_ptr<eng::Renderer> renderer_;
     std::unique_ptr<eng::OffscreenBackend> screenshotTarget_;  // made at the first screenshot
+    std::unique_ptr<eng::UiSystem> ui_;  // after the back ends: its textures go before their renderers
     std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<CoreServices> core_;  // the settings store and services; outlives the world

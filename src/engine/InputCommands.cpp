@@ -1,0 +1,60 @@
+#include "engine/InputCommands.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ScriptRunner.h"
+#include "engine/UiSystem.h"
+#include "engine/World.h"
+
+namespace eng {
+
+namespace {
+
+float parseNumber(const std::string& s, const char* usage) {
+    try {
+        std::size_t used = 0;
+        const float v = std::stof(s, &used);
+        if (used == s.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    throw ScriptError(std::string("expected ") + usage + ", got '" + s + "'");
+}
+
+}  // namespace
+
+Vec2 defaultWorldToReference(Vec2 world) {
+    // Size 2: the view is 4 units high, 180 reference pixels to the unit.
+    constexpr float ppu = 720.0f / 4.0f;
+    return {640.0f + world.x * ppu, 360.0f - world.y * ppu};
+}
+
+void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toReference) {
+    runner.addCommand("click", [&runner, &ui](const std::vector<std::string>& a) {
+        if (a.size() != 1) throw ScriptError("expected click PATH");
+        GameObject* o = runner.world().findByPath(a[0]);
+        if (!o) throw ScriptError("no object '" + a[0] + "'");
+        switch (UiSystem::canClick(*o)) {
+            case UiSystem::ClickCheck::noWidget: throw ScriptError("no button or toggle on '" + a[0] + "'");
+            case UiSystem::ClickCheck::notInteractable: throw ScriptError("'" + a[0] + "' is not interactable");
+            case UiSystem::ClickCheck::ok: break;
+        }
+        ui.queueClick(o->id());
+        runner.advanceFrames(1);
+    });
+    runner.addCommand("tap", [&runner, toReference = std::move(toReference)](const std::vector<std::string>& a) {
+        if (a.size() != 2) throw ScriptError("expected tap X Y");
+        const Vec2 world{parseNumber(a[0], "tap X Y"), parseNumber(a[1], "tap X Y")};
+        runner.world().input().pressPointer(toReference ? toReference(world) : defaultWorldToReference(world), world);
+        runner.advanceFrames(1);
+    });
+    runner.addCommand("key", [&runner](const std::vector<std::string>& a) {
+        if (a.size() != 1) throw ScriptError("expected key NAME");
+        runner.world().input().pressKey(a[0]);
+        runner.advanceFrames(1);
+    });
+}
+
+}  // namespace eng

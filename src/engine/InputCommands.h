@@ -1,0 +1,24 @@
+#pragma once
+// The runner's commands that stand in for the player's hands:
+//   click PATH   presses the button or flips the toggle on that object as a pointer would (the
+//                object must be active and the widget interactable), then runs one frame;
+//   tap X Y      the pointer goes down at world point (X, Y) for one frame, which it then runs;
+//   key NAME     the key goes down for one frame ("escape" is the back key), which it then runs.
+#include <functional>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+class ScriptRunner;
+class UiSystem;
+
+// World units to reference-screen pixels (the camera's mapping).
+using WorldToReference = std::function<Vec2(Vec2)>;
+
+void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toReference);
+
+// The mapping of a camera of size 2 centred on the origin, on the 1280x720 canvas.
+Vec2 defaultWorldToReference(Vec2 world);
+
+}  // namespace eng

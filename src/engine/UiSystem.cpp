@@ -1,0 +1,204 @@
+#include "engine/UiSystem.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/ComponentTypes.h"
+#include "engine/FontCache.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/UiButton.h"
+#include "engine/UiImage.h"
+#include "engine/UiRect.h"
+#include "engine/UiText.h"
+#include "engine/UiToggle.h"
+
+namespace eng {
+
+void registerUiComponents(ComponentTypes& types) {
+    types.add<UiRect>("UiRect");
+    types.add<UiText>("UiText");
+    types.add<UiImage>("UiImage");
+    types.add<UiButton>("UiButton");
+    types.add<UiToggle>("UiToggle");
+}
+
+namespace {
+
+bool isWidget(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (dynamic_cast<const UiRect*>(c.get()) || dynamic_cast<const UiImage*>(c.get()) ||
+            dynamic_cast<const UiText*>(c.get()) || dynamic_cast<const UiSelectable*>(c.get()))
+            return true;
+    return false;
+}
+
+// An enabled image or label marked to take presses.
+bool isRaycastTarget(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        if (const auto* i = dynamic_cast<const UiImage*>(c.get()); i && i->enabled && i->raycastTarget) return true;
+        if (const auto* t = dynamic_cast<const UiText*>(c.get()); t && t->enabled && t->raycastTarget) return true;
+    }
+    return false;
+}
+
+// One level of layout: the object's rect in its parent's layout space and the placement of its own
+// layout space on the canvas. An object without a UiRect passes its parent's through.
+void layoutStep(const GameObject& o, UiBox& box, UiFrame& frame) {
+    const UiRect* r = o.get<UiRect>();
+    if (!r) return;
+    box = r->layout(box);
+    frame = frame.after(UiFrame::scaledAbout(r->pivotPoint(box), o.localScale()));
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Log& log, std::string spritesDir, std::vector<std::string> fontDirs)
+    : log_(log), spritesDir_(std::move(spritesDir)), fonts_(std::make_unique<FontCache>(log, std::move(fontDirs))) {}
+
+// Painters go before the fonts they draw with.
+UiSystem::~UiSystem() { painters_.clear(); }
+
+UiBox UiSystem::rectOf(const GameObject& o) const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* g = &o; g; g = o.world().get(g->parent())) chain.push_back(g);
+    UiBox box = canvas();
+    UiFrame frame;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) layoutStep(**it, box, frame);
+    return frame.apply(box);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout of the whole tree
+
+std::vector<UiSystem::Node> UiSystem::collect(World& world) const {
+    std::vector<Node> nodes;
+    for (ObjectId id : world.roots())
+        if (GameObject* o = world.get(id)) collectFrom(world, *o, canvas(), UiFrame{}, UiPainter::Look{}, -1, nodes);
+    return nodes;
+}
+
+void UiSystem::collectFrom(World& world, GameObject& o, const UiBox& parentBox, const UiFrame& parentFrame,
+                           const UiPainter::Look& parentLook, int parent, std::vector<Node>& out) const {
+    if (!o.activeInHierarchy()) return;
+    UiBox box = parentBox;
+    UiFrame frame = parentFrame;
+    layoutStep(o, box, frame);
+    int self = parent;
+    UiPainter::Look look = parentLook;
+    if (isWidget(o)) {
+        const UiBox onCanvas = frame.apply(box);
+        look.layoutScale = std::fabs(frame.scale.y);
+        if (const UiSelectable* s = o.get<UiSelectable>()) {
+            const Input& in = world.input();
+            const bool held = pressed_ == o.id() && in.pointerHeld && onCanvas.contains(in.pointerScreen);
+            if (s->acceptsPointer() && (held || clock_ < s->flashUntil())) {
+                look.press = look.press.after(UiFrame::scaledAbout(onCanvas.centre(), {kPressShrink, kPressShrink}));
+                look.tint = {look.tint.r * kPressDarken, look.tint.g * kPressDarken, look.tint.b * kPressDarken, look.tint.a};
+            }
+            if (!s->interactable) look.grey = true;
+        }
+        out.push_back(Node{&o, onCanvas, look, parent});
+        self = static_cast<int>(out.size()) - 1;
+    }
+    for (ObjectId id : o.children())
+        if (GameObject* c = world.get(id)) collectFrom(world, *c, box, frame, look, self, out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presses
+
+UiSystem::Hit UiSystem::hitTest(World& world, Vec2 point) const {
+    const std::vector<Node> nodes = collect(world);
+    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+        const Node& n = nodes[static_cast<std::size_t>(i)];
+        if (!n.box.contains(point)) continue;
+        if (const UiSelectable* s = n.object->get<UiSelectable>(); s && s->acceptsPointer()) return {true, n.object->id()};
+        if (!isRaycastTarget(*n.object)) continue;
+        // A graphic that takes presses: they belong to the button or toggle it is part of, if any.
+        for (int j = i; j >= 0; j = nodes[static_cast<std::size_t>(j)].parent) {
+            const GameObject& g = *nodes[static_cast<std::size_t>(j)].object;
+            if (const UiSelectable* s = g.get<UiSelectable>(); s && s->enabled)
+                return {true, s->acceptsPointer() ? g.id() : ObjectId{}};
+        }
+        return {true, {}};
+    }
+    return {};
+}
+
+void UiSystem::act(UiSelectable& widget) {
+    widget.setFlashUntil(clock_ + kPressLookSeconds);
+    widget.activate();
+}
+
+UiSystem::ClickCheck UiSystem::canClick(const GameObject& o) {
+    const UiSelectable* s = o.get<UiSelectable>();
+    if (!s) return ClickCheck::noWidget;
+    if (!o.activeInHierarchy() || !s->acceptsPointer()) return ClickCheck::notInteractable;
+    return ClickCheck::ok;
+}
+
+void UiSystem::processInput(World& world) {
+    Input& in = world.input();
+    if (viewportSource_) viewport_ = viewportSource_();
+    std::vector<ObjectId> clicks;
+    clicks.swap(queued_);
+    for (ObjectId id : clicks)
+        if (GameObject* o = world.get(id); o && canClick(*o) == ClickCheck::ok) act(*o->get<UiSelectable>());
+
+    if (in.pointerWentDown()) {
+        const Hit hit = hitTest(world, in.pointerScreen);
+        pressed_ = hit.widget;
+        if (hit.taken) in.takePointer();
+    }
+    // Released (a press that came and went within one frame included): it acts if the pointer is
+    // still over it.
+    if (pressed_ && !in.pointerHeld) {
+        const ObjectId id = std::exchange(pressed_, ObjectId{});
+        if (hitTest(world, in.pointerScreen).widget == id)
+            if (GameObject* o = world.get(id)) act(*o->get<UiSelectable>());
+    }
+}
+
+void UiSystem::showCheckmarks(World& world) {
+    std::vector<ObjectId> toggles;
+    world.forEach([&](GameObject& o) {
+        if (o.get<UiToggle>()) toggles.push_back(o.id());
+    });
+    for (ObjectId id : toggles)
+        if (GameObject* o = world.get(id))
+            for (UiToggle* t : o->getAll<UiToggle>()) t->showCheckmark();
+}
+
+void UiSystem::lateUpdate(World& world, double frameSeconds) {
+    clock_ += frameSeconds;
+    showCheckmarks(world);
+}
+
+void UiSystem::sceneLoaded(World& world) {
+    pressed_ = {};
+    showCheckmarks(world);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void UiSystem::draw(World& world, SDL_Renderer* renderer, const Viewport& viewport) {
+    if (!renderer) return;
+    viewport_ = viewport;
+    std::unique_ptr<UiPainter>& painter = painters_[renderer];
+    if (!painter) painter = std::make_unique<UiPainter>(renderer, log_, spritesDir_, *fonts_);
+    painter->begin(viewport);
+    for (const Node& n : collect(world)) {
+        for (const auto& c : n.object->components()) {
+            if (const auto* image = dynamic_cast<const UiImage*>(c.get())) painter->drawImage(*image, n.box, n.look);
+            else if (const auto* text = dynamic_cast<const UiText*>(c.get()))
+                painter->drawText(*text, n.object->id(), n.box, n.look);
+        }
+    }
+    painter->end();
+}
+
+void UiSystem::releaseRenderer(SDL_Renderer* renderer) { painters_.erase(renderer); }
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// A text label drawn inside its object's rect (UiRect.h; an object without one fills its parent's
+// rect). The font is DejaVu Sans (or another .ttf by file name), `size` is its height in
+// reference pixels and follows the output's scale, so text stays sharp on every screen. Change
+// `text` at any time: the drawing notices and renders it again.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class UiText : public Component {
+public:
+    enum class Align { start, centre, end };  // left/top, centre/middle, right/bottom
+
+    std::string text;
+    float size = 24;             // reference pixels
+    Color color{1, 1, 1, 1};
+    bool bold = false;
+    std::string font;            // a .ttf file name; empty for DejaVu Sans
+    Align horizontal = Align::start;
+    Align vertical = Align::start;
+    bool wrap = false;           // break lines to fit the rect's width ("\n" always breaks)
+    bool enabled = true;         // a disabled label is not drawn
+    bool raycastTarget = false;  // takes pointer presses (keeps them from the field)
+
+    void setText(std::string t) { text = std::move(t); }
+
+    std::string_view typeName() const override { return "UiText"; }
+    void load(const Json& desc, LoadContext& ctx) override;
+    Json inspect() const override;
+};
+
+}  // namespace eng
