@@ -163,6 +163,19 @@ void GameManager::processState(int no, const std::string& state) {
 }
 
 // ------------------------------------------------------------------------------------------------
+// Sound
+
+eng::AudioSourceRef GameManager::playSfx(const std::string&) { return {}; }
+void GameManager::playMusic(const std::string&, bool) {}
+void GameManager::stopBGMusic() {}
+void GameManager::stopAllSFX() {}
+void GameManager::stopMusic(const std::string&) {}
+bool GameManager::isPlayingSfx(const std::string& str) {
+    const auto it = sfxdic.find(str);
+    return it != sfxdic.end() && it->second == 1;
+}
+
+// ------------------------------------------------------------------------------------------------
 // Adverts
 
 void GameManager::ShowInterestitial() {

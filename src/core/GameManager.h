@@ -63,6 +63,20 @@ public:
     eng::AudioSourceRef bgMusic;                  // the current background music's player
     std::string musicName;                        // name of the current background music
 
+    // --- sound (played by the "music" object's musicScript; names are clip names under sound\)
+    // Plays the effect once; a fresh player per call, so copies overlap. Only the first copy since
+    // the name was last stopped is tracked. None when muted, without "music" or without a clip.
+    eng::AudioSourceRef playSfx(const std::string& str);
+    // Plays the clip looping; a name starting with "bg" becomes the background music. Without
+    // `isforce` a request for the music already on does nothing.
+    void playMusic(const std::string& str, bool isforce);
+    void stopBGMusic();
+    // Stops every tracked effect and forgets all tracking (untracked copies play out).
+    void stopAllSFX();
+    // Stops the first player on "music" whose clip is `musicName` ("" = the first player at all).
+    void stopMusic(const std::string& musicName);
+    bool isPlayingSfx(const std::string& str);
+
     bool isAuthored = false;     // the local player signed in to the leaderboard service
     bool isCachedVideo = false;  // a rewarded video is ready to show
     static constexpr const char* CONSUMABLE0 = "pack0";
