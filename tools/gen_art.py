@@ -1,0 +1,2199 @@
+#!/usr/bin/env python3
+"""Draws the battlefield, projectiles, effects, strikes and UI skin of the game as SVG files.
+
+Everything is made from scratch here: flat cartoon shapes with a dark outline, one highlight and
+one shadow tone per colour. The output keeps to what the game's SVG rasteriser understands: paths,
+rects, circles, ellipses, groups with transforms, presentation attributes, opacity, strokes and
+gradients in userSpaceOnUse coordinates. No text, <use>, CSS classes, clip paths, masks or filters.
+
+Scale: world sprites are drawn at 360 px per world unit (twice the 180 px they show at on a 720-line
+screen). UI images are drawn at twice their size in reference pixels (the 1280x720 canvas).
+
+    python3 tools/gen_art.py              # writes every image under assets/sprites/
+    python3 tools/gen_art.py --out DIR    # somewhere else
+    python3 tools/gen_art.py --table      # prints the size/pivot table (markdown) of every image
+    python3 tools/gen_art.py --manifest F # writes the same data as JSON (used by preview_art.py)
+
+The output is deterministic: every random choice comes from a generator seeded by the image's name.
+"""
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+PPU = 360.0          # source pixels per world unit
+UIX = 2.0            # source pixels per reference pixel
+OUT = '#2b2233'      # outline colour
+SW = 6.0             # outline width in source pixels (3 px at 720p)
+
+
+# ----------------------------------------------------------------------------------------------
+# Small SVG writer
+# ----------------------------------------------------------------------------------------------
+
+def f(v):
+    """Compact number for SVG attributes."""
+    s = '%.2f' % v
+    if '.' in s:
+        s = s.rstrip('0').rstrip('.')
+    return '0' if s in ('-0', '') else s
+
+
+def mix(c1, c2, t):
+    a = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(c2[i:i + 2], 16) for i in (1, 3, 5)]
+    return '#%02x%02x%02x' % tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def lighter(c, t=0.25):
+    return mix(c, '#ffffff', t)
+
+
+def darker(c, t=0.25):
+    return mix(c, '#000000', t)
+
+
+class Svg:
+    def __init__(self, w, h):
+        self.w, self.h = int(round(w)), int(round(h))
+        self.defs = []
+        self.parts = []
+        self.nid = 0
+
+    def _id(self, kind):
+        self.nid += 1
+        return '%s%d' % (kind, self.nid)
+
+    def lin(self, x1, y1, x2, y2, stops):
+        """Linear gradient in user space; stops are (percent, colour[, opacity])."""
+        gid = self._id('l')
+        s = ''.join(self._stop(st) for st in stops)
+        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" '
+                         'x2="%s" y2="%s">%s</linearGradient>' % (gid, f(x1), f(y1), f(x2), f(y2), s))
+        return 'url(#%s)' % gid
+
+    def rad(self, cx, cy, r, stops):
+        gid = self._id('r')
+        s = ''.join(self._stop(st) for st in stops)
+        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" '
+                         'r="%s" fx="%s" fy="%s">%s</radialGradient>' % (gid, f(cx), f(cy), f(r), f(cx), f(cy), s))
+        return 'url(#%s)' % gid
+
+    @staticmethod
+    def _stop(st):
+        off, col = st[0], st[1]
+        op = st[2] if len(st) > 2 else 1
+        extra = '' if op == 1 else ' stop-opacity="%s"' % f(op)
+        return '<stop offset="%s%%" stop-color="%s"%s/>' % (f(off), col, extra)
+
+    def add(self, s):
+        self.parts.append(s)
+
+    def open(self, transform):
+        # Groups carry transforms only: the game's SVG reader ignores opacity on <g>, so every
+        # translucent shape carries its own opacity.
+        self.parts.append('<g transform="%s">' % transform)
+
+    def close(self):
+        self.parts.append('</g>')
+
+    @staticmethod
+    def style(fill, stroke, sw, op, lj=True):
+        a = ' fill="%s"' % (fill if fill else 'none')
+        if stroke:
+            a += ' stroke="%s" stroke-width="%s"' % (stroke, f(sw))
+            if lj:
+                a += ' stroke-linejoin="round" stroke-linecap="round"'
+        if op is not None and op < 1:
+            a += ' opacity="%s"' % f(op)
+        return a
+
+    def path(self, d, fill=None, stroke=None, sw=SW, op=None):
+        self.add('<path d="%s"%s/>' % (d, self.style(fill, stroke, sw, op)))
+
+    def poly(self, pts, fill=None, stroke=None, sw=SW, op=None, closed=True):
+        self.path(poly_d(pts, closed), fill, stroke, sw, op)
+
+    def smooth(self, pts, fill=None, stroke=None, sw=SW, op=None, closed=True):
+        self.path(smooth_d(pts, closed), fill, stroke, sw, op)
+
+    def rect(self, x, y, w, h, fill=None, stroke=None, sw=SW, rx=0, op=None):
+        r = ' rx="%s" ry="%s"' % (f(rx), f(rx)) if rx else ''
+        self.add('<rect x="%s" y="%s" width="%s" height="%s"%s%s/>'
+                 % (f(x), f(y), f(w), f(h), r, self.style(fill, stroke, sw, op)))
+
+    def circle(self, cx, cy, r, fill=None, stroke=None, sw=SW, op=None):
+        self.add('<circle cx="%s" cy="%s" r="%s"%s/>' % (f(cx), f(cy), f(r), self.style(fill, stroke, sw, op)))
+
+    def ellipse(self, cx, cy, rx, ry, fill=None, stroke=None, sw=SW, op=None):
+        self.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s/>'
+                 % (f(cx), f(cy), f(rx), f(ry), self.style(fill, stroke, sw, op)))
+
+    def line(self, x1, y1, x2, y2, stroke=OUT, sw=SW, op=None):
+        self.path('M%s %sL%s %s' % (f(x1), f(y1), f(x2), f(y2)), None, stroke, sw, op)
+
+    def outlined(self, d, fill, sw=SW, op=None):
+        """A shape whose outline only shows on its outer edge: a thick dark copy under the fill.
+        Works for unions of overlapping sub-shapes (clouds, bushes) drawn as one path."""
+        self.path(d, OUT, OUT, sw * 2, op)
+        self.path(d, fill, None, 0, op)
+
+    def text(self):
+        defs = '<defs>%s</defs>' % ''.join(self.defs) if self.defs else ''
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                '%s\n%s\n</svg>\n' % (self.w, self.h, self.w, self.h, defs, '\n'.join(self.parts)))
+
+
+def poly_d(pts, closed=True):
+    d = 'M' + ' L'.join('%s %s' % (f(x), f(y)) for x, y in pts)
+    return d + ('Z' if closed else '')
+
+
+def smooth_d(pts, closed=True):
+    """Catmull-Rom spline through the points, as cubic Beziers."""
+    n = len(pts)
+    if n < 3:
+        return poly_d(pts, closed)
+    d = 'M%s %s' % (f(pts[0][0]), f(pts[0][1]))
+    last = n if closed else n - 1
+    for i in range(last):
+        p0 = pts[(i - 1) % n] if (closed or i > 0) else pts[0]
+        p1 = pts[i]
+        p2 = pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if (closed or i + 2 < n) else pts[-1]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += 'C%s %s %s %s %s %s' % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1]))
+    return d + ('Z' if closed else '')
+
+
+def union_outline_d(circles, steps=72):
+    """The outer edge of a union of circles, as open stroke pieces: each circle's arcs that lie
+    outside every other circle. Lets a translucent cloud have an outline without inner seams."""
+    d = ''
+    for i, (cx, cy, r) in enumerate(circles):
+        others = [c for j, c in enumerate(circles) if j != i]
+
+        def outside(a):
+            x, y = cx + math.cos(a) * r, cy + math.sin(a) * r
+            return all((x - ox) ** 2 + (y - oy) ** 2 > (orr - 0.5) ** 2 for ox, oy, orr in others)
+        flags = [outside(2 * math.pi * k / steps) for k in range(steps)]
+        if not any(flags):
+            continue
+        if all(flags):
+            d += 'M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0Z' % (
+                f(cx - r), f(cy), f(r), f(r), f(2 * r), f(r), f(r), f(-2 * r))
+            continue
+        start = flags.index(False)       # walk from an inside sample so every run is whole
+        run = []
+        for k in range(start, start + steps + 1):
+            kk = k % steps
+            if flags[kk]:
+                if not run and flags[(kk - 1) % steps] is False:
+                    a = 2 * math.pi * (kk - 0.5) / steps
+                    run.append((cx + math.cos(a) * r, cy + math.sin(a) * r))
+                a = 2 * math.pi * kk / steps
+                run.append((cx + math.cos(a) * r, cy + math.sin(a) * r))
+            elif run:
+                a = 2 * math.pi * (kk - 0.5) / steps
+                run.append((cx + math.cos(a) * r, cy + math.sin(a) * r))
+                d += poly_d(run, False)
+                run = []
+    return d
+
+
+def circles_d(circles):
+    """Union of circles as one path (same winding for all, so overlaps fill once)."""
+    d = ''
+    for cx, cy, r in circles:
+        d += 'M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0Z' % (
+            f(cx - r), f(cy), f(r), f(r), f(2 * r), f(r), f(r), f(-2 * r))
+    return d
+
+
+def blob_pts(cx, cy, rx, ry, n, jit, rnd, phase=0.0):
+    pts = []
+    for i in range(n):
+        a = phase + 2 * math.pi * i / n
+        k = 1 + rnd.uniform(-jit, jit)
+        pts.append((cx + math.cos(a) * rx * k, cy + math.sin(a) * ry * k))
+    return pts
+
+
+def star_d(cx, cy, r_out, r_in, n=4, rot=-math.pi / 2):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = rot + math.pi * i / n
+        pts.append((cx + math.cos(a) * r, cy + math.sin(a) * r))
+    return poly_d(pts)
+
+
+def rot_pts(pts, cx, cy, deg):
+    a = math.radians(deg)
+    c, s = math.cos(a), math.sin(a)
+    return [(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c) for x, y in pts]
+
+
+# ----------------------------------------------------------------------------------------------
+# Registry: every image with its pivot and notes
+# ----------------------------------------------------------------------------------------------
+
+IMAGES = []   # (name, Svg, meta)
+
+
+def emit(name, svg, pivot=None, note='', ui=False, place=None):
+    """pivot: (px, py) in source pixels from the top-left corner, or None for the centre.
+    place: suggested world position of the pivot (for field pieces)."""
+    if pivot is None:
+        pivot = (svg.w / 2.0, svg.h / 2.0)
+    meta = {
+        'w_px': svg.w, 'h_px': svg.h,
+        'pivot': [round(pivot[0] / svg.w, 4), round(1 - pivot[1] / svg.h, 4)],
+        'note': note, 'ui': ui,
+    }
+    if ui:
+        meta['ref_px'] = [svg.w / UIX, svg.h / UIX]
+    else:
+        meta['units'] = [round(svg.w / PPU, 4), round(svg.h / PPU, 4)]
+    if place is not None:
+        meta['place'] = list(place)
+    IMAGES.append((name, svg, meta))
+
+
+def rng(name):
+    return random.Random('gatebreaker-art:' + name)
+
+
+# ----------------------------------------------------------------------------------------------
+# Field: background, ground, house, gate, enemy base, hit-point bars
+# ----------------------------------------------------------------------------------------------
+
+# Ground geometry in world units. The walkable band runs between the back edge B(x) and the front
+# edge F(x); the front edge is the ground collider's top. At the left the band lifts onto a low rise
+# (the house's hill); its slope between x = -2 and -1.2 drops 0.2 over 0.8 units, the same 1:4 slope
+# the tank sinks at, so a tank that starts at y = -1.3 by the house reaches -1.5 as the slope ends.
+FRONT_LANE, FRONT_RISE = -1.45, -1.33
+BACK_LANE, BACK_RISE = -1.12, -0.98
+
+
+def ease(t):
+    t = max(0.0, min(1.0, t))
+    return 0.5 - 0.5 * math.cos(math.pi * t)
+
+
+def front_edge(x):
+    return FRONT_RISE + (FRONT_LANE - FRONT_RISE) * ease((x + 2.2) / 1.0)
+
+
+def back_edge(x):
+    y = BACK_RISE + (BACK_LANE - BACK_RISE) * ease((x + 2.45) / 1.2)
+    # the hill crowns a little under the house
+    y += 0.03 * math.exp(-((x + 3.05) / 0.9) ** 2)
+    return y
+
+
+def gen_bg():
+    W, H = 10.0, 4.6
+    s = Svg(W * PPU, H * PPU)
+    X = lambda x: (x + W / 2) * PPU
+    Y = lambda y: (H / 2 - y) * PPU
+    r = rng('bg')
+    # sky
+    sky = s.lin(0, Y(2.3), 0, Y(-1.05), [(0, '#3b4a7a'), (38, '#55548a'), (62, '#8a6487'),
+                                          (84, '#c27468'), (100, '#e08a5a')])
+    s.rect(0, 0, s.w, s.h, sky)
+    # low sun glow on the horizon, over the zombies' side
+    g = s.rad(X(1.6), Y(-1.0), 2.4 * PPU, [(0, '#f6c070', 0.85), (35, '#f0a060', 0.35), (100, '#e08a5a', 0)])
+    s.ellipse(X(1.6), Y(-1.0), 3.2 * PPU, 1.6 * PPU, g)
+    s.circle(X(1.6), Y(-0.72), 0.34 * PPU, '#f7c77a', op=0.9)
+    s.circle(X(1.6), Y(-0.72), 0.26 * PPU, '#fbdc98')
+    # stars, only in the darker upper sky
+    for i in range(46):
+        x = r.uniform(-4.9, 4.9)
+        y = r.uniform(0.2, 2.25)
+        a = min(1.0, 0.25 + (y - 0.2) / 1.6)
+        if r.random() < 0.25:
+            rr = r.uniform(0.035, 0.055) * PPU
+            s.path(star_d(X(x), Y(y), rr, rr * 0.28), '#fff4d6', op=a)
+        else:
+            s.circle(X(x), Y(y), r.uniform(0.008, 0.017) * PPU, '#fff4d6', op=a * r.uniform(0.5, 1))
+    # crescent moon, upper left
+    mx, my, mr = X(-1.25), Y(0.45), 0.16 * PPU
+    s.circle(mx, my, mr * 1.8, '#fff1c8', op=0.06)
+    s.path('M%s %sA%s %s 0 1 0 %s %sA%s %s 0 1 1 %s %sZ' % (
+        f(mx + mr * 0.35), f(my - mr * 0.94), f(mr), f(mr), f(mx + mr * 0.35), f(my + mr * 0.94),
+        f(mr * 0.8), f(mr * 0.8), f(mx + mr * 0.35), f(my - mr * 0.94)), '#fbeec4')
+    # long dusk clouds
+    for cx, cy, ln, op in [(-2.4, 0.55, 2.2, 0.35), (0.9, 0.95, 1.8, 0.28), (3.3, 0.25, 2.0, 0.4),
+                           (-0.6, -0.15, 2.8, 0.3), (2.2, -0.45, 1.6, 0.35)]:
+        pts = []
+        n = 9
+        for i in range(n + 1):
+            t = i / n
+            pts.append((X(cx - ln / 2 + ln * t), Y(cy + 0.05 * math.sin(t * math.pi) + r.uniform(0, 0.03))))
+        for i in range(n, -1, -1):
+            t = i / n
+            pts.append((X(cx - ln / 2 + ln * t), Y(cy - 0.025 * math.sin(t * math.pi))))
+        s.smooth(pts, '#e3a08a' if cy < 0.3 else '#a87f9e', op=op)
+
+    # far hills
+    pts = [(X(-5), Y(-2.3))]
+    for i in range(101):
+        x = -5 + i * 0.1
+        y = -0.55 + 0.22 * math.sin(x * 0.9 + 0.7) + 0.12 * math.sin(x * 2.1 + 2.0) + 0.05 * math.sin(x * 4.3)
+        pts.append((X(x), Y(y)))
+    pts.append((X(5), Y(-2.3)))
+    s.path(smooth_d(pts[1:-1], False) + 'L%s %sL%s %sZ' % (f(X(5)), f(Y(-2.3)), f(X(-5)), f(Y(-2.3))),
+           '#7d6b93')
+
+    # ruined town
+    town = '#574b7b'
+    lit = []
+    x = -4.95
+    while x < 4.9:
+        w = r.uniform(0.28, 0.55)
+        h = r.uniform(0.35, 0.85) * (0.75 if abs(x - 1.6) < 0.8 else 1.0)
+        base = -1.05
+        top = base + h
+        kind = r.random()
+        pts = [(x, base), (x, top)]
+        if kind < 0.3:            # gabled roof, one side broken
+            pts += [(x + w * 0.5, top + 0.22), (x + w * 0.62, top + 0.12), (x + w * 0.7, top + 0.16),
+                    (x + w, top - 0.05)]
+        elif kind < 0.55:         # flat top with jagged broken edge
+            for j in range(1, 6):
+                pts.append((x + w * j / 6, top - r.uniform(0, 0.16)))
+            pts.append((x + w, top - 0.08))
+        elif kind < 0.7:          # tower with a broken spire
+            pts += [(x + w * 0.3, top), (x + w * 0.3, top + 0.25), (x + w * 0.5, top + 0.55),
+                    (x + w * 0.56, top + 0.34), (x + w * 0.7, top + 0.25), (x + w * 0.7, top), (x + w, top)]
+        elif kind < 0.85:         # house with a chimney
+            pts += [(x + w * 0.5, top + 0.18), (x + w * 0.7, top + 0.07), (x + w * 0.7, top + 0.2),
+                    (x + w * 0.82, top + 0.2), (x + w * 0.82, top + 0.02), (x + w, top - 0.06)]
+        else:                     # half-collapsed wall
+            pts += [(x + w * 0.25, top - 0.1), (x + w * 0.4, top - 0.35), (x + w * 0.7, top - 0.42),
+                    (x + w, top - 0.5)]
+        pts.append((x + w, base))
+        s.poly([(X(a), Y(b)) for a, b in pts], town)
+        # window holes: a few warm lit ones on the survivors' side
+        for j in range(r.randint(1, 4)):
+            wx = x + r.uniform(0.06, w - 0.1)
+            wy = base + r.uniform(0.12, max(0.15, h - 0.15))
+            if x < -0.5 and r.random() < 0.22:
+                lit.append((wx, wy))
+            else:
+                s.rect(X(wx), Y(wy), 0.05 * PPU, 0.07 * PPU, '#6d5d8e')
+        x += w + r.uniform(-0.05, 0.12)
+    for wx, wy in lit:
+        s.rect(X(wx) - 8, Y(wy) - 8, 0.05 * PPU + 16, 0.07 * PPU + 16, '#f3b35c', op=0.25)
+        s.rect(X(wx), Y(wy), 0.05 * PPU, 0.07 * PPU, '#f6c36a')
+    # a water tower in the middle distance
+    tx = X(-1.1)
+    s.rect(tx - 40, Y(-0.2), 80, 0.22 * PPU, town, rx=14)
+    s.poly([(tx - 52, Y(-0.2)), (tx, Y(-0.05)), (tx + 52, Y(-0.2))], town)
+    for dx in (-32, 30):
+        s.line(tx + dx, Y(-0.42), tx + dx * 1.4, Y(-1.05), town, 9)
+    s.line(tx - 40, Y(-0.7), tx + 40, Y(-0.8), town, 6)
+
+    # near hills with dead trees
+    near = '#3f3862'
+    pts = []
+    for i in range(101):
+        x = -5 + i * 0.1
+        y = -0.95 + 0.09 * math.sin(x * 1.3 + 0.4) + 0.05 * math.sin(x * 3.1 + 1.0)
+        pts.append((X(x), Y(y)))
+    s.path(smooth_d(pts, False) + 'L%s %sL%s %sZ' % (f(X(5)), f(Y(-2.3)), f(X(-5)), f(Y(-2.3))), near)
+    for tx, th in [(-4.3, 0.45), (-1.8, 0.35), (0.4, 0.5), (2.7, 0.4), (4.4, 0.55)]:
+        base = -0.95 + 0.09 * math.sin(tx * 1.3 + 0.4) + 0.05 * math.sin(tx * 3.1 + 1.0) - 0.03
+        dead_tree(s, X(tx), Y(base), th * PPU, near, r)
+    emit('field/bg', s, note='sky, town and hills; centre on the camera (0, 0)', place=(0, 0))
+
+
+def dead_tree(s, x, y, h, col, r):
+    def branch(x0, y0, ang, ln, w, depth):
+        x1 = x0 + math.cos(ang) * ln
+        y1 = y0 - math.sin(ang) * ln
+        s.line(x0, y0, x1, y1, col, w)
+        if depth > 0:
+            for da in (-0.55, 0.45):
+                branch(x1, y1, ang + da + r.uniform(-0.2, 0.2), ln * r.uniform(0.5, 0.7), w * 0.6, depth - 1)
+    branch(x, y, math.pi / 2 + r.uniform(-0.15, 0.15), h * 0.5, h * 0.09, 3)
+
+
+def gen_ground():
+    X0, X1, YT, YB = -5.2, 5.2, -0.86, -2.4
+    s = Svg((X1 - X0) * PPU, (YT - YB) * PPU)
+    X = lambda x: (x - X0) * PPU
+    Y = lambda y: (YT - y) * PPU
+    r = rng('ground')
+    xs = [X0 + i * 0.05 for i in range(int((X1 - X0) / 0.05) + 1)]
+    back = [(X(x), Y(back_edge(x))) for x in xs]
+
+    def band(top_fn, bot_fn, fill, op=None):
+        pts = [(X(x), Y(top_fn(x))) for x in xs] + [(X(x), Y(bot_fn(x))) for x in reversed(xs)]
+        s.poly(pts, fill, op=op)
+
+    # the cut face below the front edge: three strata with wavy borders
+    band(lambda x: front_edge(x) + 0.01, lambda x: YB - 0.1, '#6e4a30')
+    band(lambda x: front_edge(x) - 0.17 + 0.025 * math.sin(x * 2.3), lambda x: YB - 0.1, '#5b3c27')
+    band(lambda x: -1.9 + 0.05 * math.sin(x * 1.4 + 1) + 0.02 * math.sin(x * 4.1), lambda x: YB - 0.1, '#472e1e')
+    band(lambda x: -2.2 + 0.04 * math.sin(x * 1.9 + 2), lambda x: YB - 0.1, '#3a2519')
+    # stones in the cut face
+    for i in range(64):
+        x = r.uniform(X0 + 0.1, X1 - 0.1)
+        y = r.uniform(YB + 0.05, front_edge(x) - 0.12)
+        rr = r.uniform(0.035, 0.075)
+        col = r.choice(['#857569', '#7a6a60', '#8e7f70'])
+        pts = blob_pts(X(x), Y(y), rr * PPU * 1.3, rr * PPU, 7, 0.25, r)
+        s.smooth(pts, col, OUT, SW * 0.8)
+        s.path(smooth_d([(px, py) for px, py in pts[4:7]], False), None, lighter(col, 0.25), 5)
+    # roots and worm holes
+    for i in range(26):
+        x = r.uniform(X0, X1)
+        y0 = front_edge(x) - 0.03
+        ln = r.uniform(0.06, 0.16)
+        pts = [(X(x), Y(y0)), (X(x + r.uniform(-0.03, 0.03)), Y(y0 - ln * 0.5)),
+               (X(x + r.uniform(-0.05, 0.05)), Y(y0 - ln))]
+        s.smooth(pts, None, '#3d2a1e', 5, closed=False)
+    # a few buried bones near the zombies' side
+    for x, y, a in [(2.3, -1.8, 20), (4.1, -1.68, -30), (0.9, -2.05, 70)]:
+        bone(s, X(x), Y(y), 0.09 * PPU, a)
+
+    # walkable band: grass at the back, a worn dirt track along the lane
+    band(back_edge, front_edge, '#748a3c')
+    band(lambda x: back_edge(x) - 0.05, lambda x: back_edge(x) - 0.09, '#667c34')
+    track_top = lambda x: back_edge(x) - 0.09 + 0.012 * math.sin(x * 3.0)
+    track_bot = lambda x: front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1)
+    band(track_top, track_bot, '#9a7550')
+    band(lambda x: track_top(x) - 0.02, lambda x: track_top(x) - 0.05, '#a9845c')
+    # wheel ruts and pebbles on the track
+    for off in (0.32, 0.68):
+        for seg in range(14):
+            xa = X0 + seg * 0.75 + r.uniform(0, 0.2)
+            xb = xa + r.uniform(0.3, 0.55)
+            pts = []
+            for j in range(6):
+                x = xa + (xb - xa) * j / 5
+                y = track_top(x) + (track_bot(x) - track_top(x)) * off
+                pts.append((X(x), Y(y)))
+            s.smooth(pts, None, '#84623f', 7, closed=False)
+    for i in range(90):
+        x = r.uniform(X0, X1)
+        t = r.uniform(0.1, 0.9)
+        y = track_top(x) + (track_bot(x) - track_top(x)) * t
+        rr = r.uniform(0.008, 0.02) * PPU
+        s.ellipse(X(x), Y(y), rr * 1.4, rr, r.choice(['#7c6a5a', '#b69a74', '#6f5a48']))
+    # grass front lip hanging over the cut face
+    lip = [(X(x), Y(front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1))) for x in xs]
+    lip_under = []
+    for x in reversed(xs):
+        lip_under.append((X(x), Y(front_edge(x) - 0.025 - 0.02 * max(0, math.sin(x * 17.0)))))
+    s.poly(lip + lip_under, '#6a8436')
+    s.poly(lip + [(X(x), Y(front_edge(x) + 0.01)) for x in reversed(xs)], '#86a145')
+    # outlines: back edge and front edge
+    s.path(smooth_d(back, False), None, OUT, SW)
+    s.path(smooth_d([(px, py) for px, py in lip_under][::-1], False), None, OUT, SW)
+
+    # grass tufts along the back edge, a few on the band and the lip
+    def tuft(x, y, h, col):
+        bx, by = X(x), Y(y)
+        hp = h * PPU
+        blades = []
+        for j in range(5):
+            dx = (j - 2) * hp * 0.22
+            lean = (j - 2) * hp * 0.18 + r.uniform(-0.1, 0.1) * hp
+            hh = hp * (1 - abs(j - 2) * 0.22) * r.uniform(0.8, 1.1)
+            blades.append([(bx + dx - hp * 0.1, by), (bx + dx + lean, by - hh), (bx + dx + hp * 0.1, by)])
+        for b in blades:
+            s.poly(b, col, OUT, SW * 0.7)
+        for b in blades:
+            s.poly(b, col)
+        s.poly([(bx - hp * 0.6, by + 2), (bx + hp * 0.6, by + 2), (bx + hp * 0.5, by - 5), (bx - hp * 0.5, by - 5)], col)
+
+    x = X0 + 0.05
+    while x < X1:
+        tuft(x, back_edge(x) - 0.012, r.uniform(0.05, 0.09), r.choice(['#7d9a40', '#6f8a38', '#88a548']))
+        x += r.uniform(0.18, 0.42)
+    x = X0 + 0.2
+    while x < X1:
+        tuft(x, front_edge(x) + 0.03, r.uniform(0.035, 0.06), r.choice(['#8aa848', '#7d9a40']))
+        x += r.uniform(0.35, 0.8)
+    for i in range(14):
+        x = r.uniform(X0, X1)
+        y = back_edge(x) - r.uniform(0.03, 0.07)
+        tuft(x, y, r.uniform(0.03, 0.05), '#7d9a40')
+    # small rocks and a broken fence on the back edge
+    for x in (-4.6, -1.5, 0.7, 2.0, 4.6):
+        y = back_edge(x) - 0.04
+        pts = blob_pts(X(x), Y(y), 0.07 * PPU, 0.045 * PPU, 7, 0.2, r)
+        s.smooth(pts, '#8d8478', OUT, SW * 0.8)
+        s.ellipse(X(x) - 6, Y(y) - 6, 0.03 * PPU, 0.012 * PPU, '#a69d90')
+    for i, x in enumerate([-0.3, 0.05, 0.4]):
+        y = back_edge(x) - 0.02
+        hgt = [0.22, 0.16, 0.2][i]
+        s.poly([(X(x) - 9, Y(y)), (X(x) - 9, Y(y + hgt)), (X(x), Y(y + hgt + 0.03)), (X(x) + 9, Y(y + hgt)),
+                (X(x) + 9, Y(y))], '#7a5a3e', OUT, SW * 0.8)
+    s.poly([(X(-0.35), Y(back_edge(-0.35) + 0.12)), (X(0.45), Y(back_edge(0.45) + 0.1)),
+            (X(0.45), Y(back_edge(0.45) + 0.06)), (X(-0.35), Y(back_edge(-0.35) + 0.08))], '#8a684a', OUT, SW * 0.7)
+    emit('field/ground', s, pivot=(X(0), s.h),
+         note='spans x -5.2..5.2, y -2.4..-0.86 when its pivot (bottom middle) is at (0, -2.4); front edge '
+              '%.2f on the lane, %.2f on the rise (x <= -2.2), sloping between x -2.2 and -1.2' % (FRONT_LANE, FRONT_RISE),
+         place=(0, YB))
+
+
+def bone(s, x, y, ln, deg):
+    a = math.radians(deg)
+    dx, dy = math.cos(a) * ln / 2, -math.sin(a) * ln / 2
+    col = '#cfc2a6'
+    s.line(x - dx, y - dy, x + dx, y + dy, OUT, ln * 0.28 + SW)
+    for sx in (-1, 1):
+        for k in (-1, 1):
+            s.circle(x + sx * dx + k * dy * 0.35, y + sx * dy - k * dx * 0.35, ln * 0.14, col, OUT, SW * 0.7)
+    s.line(x - dx, y - dy, x + dx, y + dy, col, ln * 0.28)
+
+
+# ---- the house --------------------------------------------------------------------------------
+
+HOUSE_W, HOUSE_H = 1.7, 1.78
+HOUSE_BASE = 0.05      # units from the canvas bottom to the ground line (the pivot)
+HOUSE_PLACE = (-3.0, -1.06)
+HOUSE_DOOR = (0, 0)    # door centre in the house's pixels, set when the house is drawn
+
+
+def house_canvas():
+    return Svg(HOUSE_W * PPU, HOUSE_H * PPU)
+
+
+def house_pivot(s):
+    return (s.w / 2.0, s.h - HOUSE_BASE * PPU)
+
+
+STONE, STONE_HI, STONE_LO, MORTAR = '#948b7e', '#aca395', '#756d62', '#5a534b'
+PLANK, PLANK_HI, PLANK_LO, TIMBER = '#a06c40', '#b9824f', '#83552f', '#6a4226'
+TILE, TILE_HI, TILE_LO = '#b9503a', '#d46a4b', '#8e3a2b'
+LIGHT, LIGHT_HI = '#ffcf6a', '#fff2b8'
+
+
+def stone_wall(s, x0, y0, x1, y1, r, rows=4):
+    s.rect(x0, y0, x1 - x0, y1 - y0, MORTAR, OUT, SW)
+    rh = (y1 - y0) / rows
+    for i in range(rows):
+        y = y0 + i * rh
+        x = x0 + 5 - (i % 2) * 28
+        while x < x1 - 5:
+            w = r.uniform(46, 70)
+            xa, xb = max(x, x0 + 5), min(x + w, x1 - 5)
+            if xb - xa > 14:
+                s.rect(xa + 2, y + 4, xb - xa - 4, rh - 7, STONE, None, rx=7)
+                s.rect(xa + 5, y + 6, xb - xa - 12, 6, STONE_HI, None, rx=3)
+                s.rect(xa + 2, y + rh - 12, xb - xa - 4, 6, STONE_LO, None, rx=3)
+            x += w
+
+
+def lit_window(s, x, y, w, h, r, shutters=True):
+    s.rect(x - 8, y - 8, w + 16, h + 16, LIGHT, op=0.18)
+    s.rect(x, y, w, h, TIMBER, OUT, SW)
+    s.rect(x + 7, y + 7, w - 14, h - 14, LIGHT)
+    s.rect(x + 12, y + 12, (w - 24) * 0.5, (h - 24) * 0.5, LIGHT_HI, op=0.8)
+    s.line(x + w / 2, y + 7, x + w / 2, y + h - 7, TIMBER, 8)
+    s.line(x + 7, y + h / 2, x + w - 7, y + h / 2, TIMBER, 8)
+    if shutters:
+        for sx in (x - 30, x + w + 4):
+            s.rect(sx, y - 2, 26, h + 4, '#5f7d8e', OUT, SW * 0.8)
+            s.line(sx + 13, y + 6, sx + 13, y + h - 6, '#4d6774', 4)
+
+
+def house_body(s, r):
+    cx, base = house_pivot(s)
+    # ground shadow
+    s.ellipse(cx, base + 4, 300, 22, '#2b2233', op=0.35)
+    # roof back slope peeking out and the chimney behind the ridge
+    s.rect(cx + 80, 52, 58, 170, STONE, OUT, SW)
+    s.rect(cx + 86, 58, 12, 150, STONE_HI)
+    for y in (84, 116):
+        s.line(cx + 84, y, cx + 134, y, MORTAR, 4)
+    s.rect(cx + 72, 38, 74, 24, STONE_LO, OUT, SW, rx=4)
+    # upper timber storey
+    top, mid = 262, 420
+    s.rect(cx - 212, top, 424, mid - top, PLANK, OUT, SW)
+    for i in range(1, 14):
+        x = cx - 212 + i * 424 / 14
+        s.line(x, top + 4, x, mid - 4, PLANK_LO, 3)
+    s.rect(cx - 206, top + 6, 412, 10, PLANK_HI)
+    # half-timbering: posts, rail and braces
+    for x in (cx - 212, cx - 70, cx + 70, cx + 212):
+        s.rect(x - 11, top, 22, mid - top, TIMBER, OUT, SW * 0.8)
+    s.rect(cx - 212, mid - 26, 424, 22, TIMBER, OUT, SW * 0.8)
+    s.poly([(cx - 60, mid - 26), (cx - 48, mid - 26), (cx + 4, top + 6), (cx - 8, top + 6)], TIMBER, OUT, SW * 0.7)
+    s.poly([(cx + 60, mid - 26), (cx + 48, mid - 26), (cx - 4, top + 6), (cx + 8, top + 6)], TIMBER, OUT, SW * 0.7)
+    # bolted iron plate (fortified)
+    s.rect(cx + 96, top + 50, 92, 74, '#6f7380', OUT, SW * 0.8, rx=6)
+    s.rect(cx + 102, top + 56, 80, 10, '#8c909c', rx=3)
+    for px in (cx + 106, cx + 178):
+        for py in (top + 60, top + 114):
+            s.circle(px, py, 5, '#4b4e58')
+    lit_window(s, cx - 170, top + 38, 84, 92, r)
+    # ground floor of stone
+    stone_wall(s, cx - 222, mid, cx + 222, base, r)
+    # plinth
+    s.rect(cx - 232, base - 22, 464, 24, STONE_LO, OUT, SW, rx=6)
+    # arrow-slit window with light, left
+    s.rect(cx - 160, mid + 48, 46, 90, TIMBER, OUT, SW, rx=8)
+    s.rect(cx - 150, mid + 58, 26, 70, LIGHT, rx=5)
+    s.rect(cx - 146, mid + 62, 10, 30, LIGHT_HI, rx=3)
+    s.line(cx - 137, mid + 58, cx - 137, mid + 128, TIMBER, 6)
+    # the door, right side, towards the field
+    dx0, dx1, dy0 = cx + 72, cx + 176, mid + 22
+    global HOUSE_DOOR
+    HOUSE_DOOR = ((dx0 + dx1) / 2, (dy0 + base - 20) / 2)
+    d = 'M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %sZ' % (f(dx0), f(base - 20), f(dx0), f(dy0 + 52), f(52), f(52),
+                                                   f(dx1), f(dy0 + 52), f(dx1), f(base - 20))
+    s.path(d, '#5a3a24', OUT, SW)
+    dd = 'M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %sZ' % (f(dx0 + 12), f(base - 22), f(dx0 + 12), f(dy0 + 58),
+                                                    f(40), f(40), f(dx1 - 12), f(dy0 + 58), f(dx1 - 12),
+                                                    f(base - 22))
+    s.path(dd, '#8a5733', OUT, SW * 0.6)
+    for i in range(1, 4):
+        x = dx0 + 12 + i * (dx1 - dx0 - 24) / 4
+        s.line(x, dy0 + 30, x, base - 24, '#6e4428', 4)
+    for y in (dy0 + 70, base - 60):
+        s.rect(dx0 + 8, y, dx1 - dx0 - 16, 14, '#4b4750', OUT, SW * 0.5)
+        for x in (dx0 + 18, dx1 - 18):
+            s.circle(x, y + 7, 3.5, '#8c8a94')
+    s.circle(dx1 - 30, (dy0 + base) / 2 + 18, 9, None, '#c9a24a', 5)
+    # lantern by the door
+    lx, ly = cx + 200, mid + 40
+    s.circle(lx, ly + 40, 46, LIGHT, op=0.22)
+    s.line(lx - 18, ly, lx, ly, OUT, 6)
+    s.rect(lx - 14, ly + 16, 28, 44, LIGHT, OUT, SW * 0.7, rx=5)
+    s.rect(lx - 6, ly + 22, 10, 20, LIGHT_HI, rx=3)
+    s.poly([(lx - 18, ly + 18), (lx, ly + 4), (lx + 18, ly + 18)], '#4b4750', OUT, SW * 0.7)
+    # roof
+    ex0, ex1, ey = cx - 270, cx + 270, 278
+    rx0, rx1, ry = cx - 190, cx + 190, 110
+    s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], TILE, OUT, SW)
+    rows = 5
+    for i in range(rows):
+        t0 = i / rows
+        t1 = (i + 1) / rows
+        ya = ry + (ey - ry) * t0
+        yb = ry + (ey - ry) * t1
+        xa0, xa1 = rx0 + (ex0 - rx0) * t1, rx1 + (ex1 - rx1) * t1
+        n = int((xa1 - xa0) / 44)
+        # scalloped lower edge of each tile row
+        d = 'M%s %s' % (f(xa0 + 4), f(yb - 3))
+        step = (xa1 - xa0 - 8) / n
+        for j in range(n):
+            d += 'Q%s %s %s %s' % (f(xa0 + 4 + step * (j + 0.5)), f(yb + 10), f(xa0 + 4 + step * (j + 1)), f(yb - 3))
+        s.path(d, None, TILE_LO, 5)
+        s.line(rx0 + (ex0 - rx0) * t0 + 16, ya + 8, rx1 + (ex1 - rx1) * t0 - 16, ya + 8, TILE_HI, 5)
+    s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], None, OUT, SW)
+    # ridge cap and a pennant in the heroes' blue and gold
+    s.rect(rx0 - 12, ry - 14, rx1 - rx0 + 24, 22, TILE_LO, OUT, SW, rx=10)
+    px, py = rx0 + 24, ry - 4     # pole foot; the pennant and its finial stay inside the canvas
+    s.line(px, py, px, py - 88, OUT, 10)
+    s.line(px, py, px, py - 88, '#cfc4b0', 4)
+    s.path('M%s %sQ%s %s %s %sQ%s %s %s %sZ' % (f(px + 2), f(py - 86), f(px + 50), f(py - 92), f(px + 92),
+                                               f(py - 70), f(px + 48), f(py - 56), f(px + 2), f(py - 52)),
+           '#3f6fc4', OUT, SW * 0.8)
+    s.path('M%s %sQ%s %s %s %s' % (f(px + 6), f(py - 70), f(px + 46), f(py - 74), f(px + 80), f(py - 70)),
+           None, '#f2c14e', 6)
+    s.circle(px, py - 92, 7, '#f2c14e', OUT, 4)
+    # roof windows: a dormer with light
+    wx = cx - 30
+    s.poly([(wx - 54, 248), (wx - 54, 186), (wx, 150), (wx + 54, 186), (wx + 54, 248)], PLANK, OUT, SW)
+    s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, TILE_LO, 16)
+    s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, OUT, 4)
+    lit_window(s, wx - 30, 190, 60, 52, r, shutters=False)
+    return cx, base
+
+
+def house_cover(s, r):
+    """Sandbags and stakes in front of the house: flickers with it, drawn over it and over the
+    heroes that step out of the door."""
+    cx, base = house_pivot(s)
+    # stakes (left)
+    for i, x in enumerate(range(int(cx - 280), int(cx - 190), 22)):
+        h = 140 + (i % 2) * 24
+        s.poly([(x - 10, base + 4), (x - 10, base - h + 30), (x, base - h), (x + 10, base - h + 30), (x + 10, base + 4)],
+               '#8a6544', OUT, SW * 0.8)
+        s.line(x - 3, base - h + 34, x - 3, base - 10, '#a57c55', 4)
+    s.poly([(cx - 294, base - 70), (cx - 180, base - 96), (cx - 180, base - 80), (cx - 294, base - 54)], '#7a5a3e', OUT, SW * 0.8)
+    # sandbags, three rows
+    rows = [(cx - 240, cx + 40, 0), (cx - 216, cx + 10, 1), (cx - 186, cx - 30, 2)]
+    bag_h = 40
+    for x0, x1, row in rows:
+        y = base - 6 - row * (bag_h - 8)
+        n = int((x1 - x0) / 66)
+        for j in range(n):
+            bx = x0 + j * (x1 - x0) / n
+            bw = (x1 - x0) / n + 8
+            s.rect(bx, y - bag_h, bw, bag_h, '#b69b68', OUT, SW * 0.8, rx=18)
+            s.rect(bx + 10, y - bag_h + 6, bw - 26, 8, '#cfb782', rx=4)
+            s.rect(bx + 8, y - 13, bw - 16, 7, '#947a4c', rx=3)
+            s.line(bx + bw * 0.5, y - bag_h + 4, bx + bw * 0.5 + 4, y - 4, '#947a4c', 3)
+
+
+def gen_house():
+    r = rng('basement')
+    s = house_canvas()
+    house_body(s, r)
+    cx, base = house_pivot(s)
+    door = ((HOUSE_DOOR[0] - cx) / PPU, (base - HOUSE_DOOR[1]) / PPU)
+    emit('field/basement', s, pivot=house_pivot(s),
+         note='house; pivot on the ground line under its middle; door centre at (%+.2f, %+.2f) from it' % door,
+         place=HOUSE_PLACE)
+    c = house_canvas()
+    house_cover(c, r)
+    emit('field/cover', c, pivot=house_pivot(c),
+         note='the house\'s front barricade; same canvas and pivot as basement: child at (0, 0), drawn over it',
+         place=HOUSE_PLACE)
+
+
+def house_debris():
+    """Pieces of the fallen house, each on its own tight canvas with the pivot at its centre.
+    `at` is where its centre sits relative to the house's pivot when the collapse begins."""
+    pieces = []
+
+    def piece(name, w, h, at, draw):
+        s = Svg(w, h)
+        draw(s, rng(name))
+        pieces.append(name)
+        emit('field/' + name, s,
+             note='collapse piece; starts at (%+.2f, %+.2f) from the house pivot' % at,
+             place=(round(HOUSE_PLACE[0] + at[0], 3), round(HOUSE_PLACE[1] + at[1], 3)))
+
+    def roof_half(s, r, flip):
+        w, h = s.w, s.h
+        pts = [(8, h - 10), (w * 0.3, 14), (w - 10, 14), (w - 40, h - 10)]
+        if flip:
+            pts = [(w - x, y) for x, y in pts]
+        s.poly(pts, TILE, OUT, SW)
+
+        def span(y):
+            t = (y - 14) / (h - 24)
+            xl = pts[1][0] + (pts[0][0] - pts[1][0]) * t
+            xr = pts[2][0] + (pts[3][0] - pts[2][0]) * t
+            return min(xl, xr) + 10, max(xl, xr) - 10
+        for i in range(1, 4):
+            y = 14 + (h - 24) * i / 4
+            a, b = span(y)
+            s.line(a, y, b, y, TILE_LO, 5)
+            a, b = span(y - 18)
+            s.line(a + 4, y - 18, b - 4, y - 18, TILE_HI, 4)
+        s.poly(pts, None, OUT, SW)
+        # broken edge
+        bx = w - 40 if not flip else 40
+        s.poly([(bx, h - 10), (bx + (-20 if not flip else 20), h * 0.6), (bx + (-4 if not flip else 4), h * 0.45)],
+               TILE_LO, OUT, SW * 0.6)
+
+    piece('house_debris_roof_l', 300, 180, (-0.38, 1.15), lambda s, r: roof_half(s, r, False))
+    piece('house_debris_roof_r', 300, 180, (0.38, 1.15), lambda s, r: roof_half(s, r, True))
+
+    def stone_chunk(s, r):
+        stone_wall(s, 10, 10, s.w - 10, s.h - 10, r, rows=3)
+        s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUT, SW * 0.6)
+    piece('house_debris_wall_stone', 250, 170, (-0.3, 0.25), stone_chunk)
+
+    def timber_panel(s, r):
+        s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUT, SW)
+        for i in range(1, 8):
+            x = 10 + i * (s.w - 20) / 8
+            s.line(x, 16, x, s.h - 16, PLANK_LO, 3)
+        s.rect(10, 10, 22, s.h - 20, TIMBER, OUT, SW * 0.8)
+        s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUT, SW * 0.8)
+        s.rect(70, 40, 80, 80, '#3a2a22', OUT, SW)
+        s.line(110, 44, 110, 116, TIMBER, 8)
+        s.line(74, 80, 146, 80, TIMBER, 8)
+    piece('house_debris_wall_timber', 230, 170, (-0.35, 0.72), timber_panel)
+
+    def beam(s, r):
+        s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUT, SW, rx=6)
+        s.rect(18, 16, s.w - 40, 7, lighter(TIMBER, 0.2), rx=3)
+        s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUT, SW * 0.6)
+        for x in (40, s.w * 0.5):
+            s.circle(x, s.h / 2, 5, '#4b4750')
+    piece('house_debris_beam_a', 440, 48, (0.0, 0.5), beam)
+    piece('house_debris_beam_b', 300, 44, (0.15, 0.9), beam)
+
+    def door(s, r):
+        w, h = s.w, s.h
+        d = 'M10 %sL10 62A%s %s 0 0 1 %s 62L%s %sZ' % (f(h - 10), f((w - 20) / 2), f((w - 20) / 2), f(w - 10), f(w - 10), f(h - 10))
+        s.path(d, '#8a5733', OUT, SW)
+        for i in range(1, 4):
+            x = 10 + i * (w - 20) / 4
+            s.line(x, 40, x, h - 14, '#6e4428', 4)
+        for y in (80, h - 50):
+            s.rect(8, y, w - 16, 14, '#4b4750', OUT, SW * 0.5)
+        s.circle(w - 30, h * 0.55, 9, None, '#c9a24a', 5)
+    piece('house_debris_door', 124, 200, (0.35, 0.28), door)
+
+    def chimney(s, r):
+        s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUT, SW)
+        s.rect(20, 36, 12, s.h - 56, STONE_HI)
+        s.rect(6, 12, s.w - 12, 26, STONE_LO, OUT, SW, rx=4)
+        for y in range(60, s.h - 20, 34):
+            s.line(16, y, s.w - 16, y, MORTAR, 4)
+    piece('house_debris_chimney', 90, 150, (0.3, 1.3), chimney)
+    return pieces
+
+
+# ---- the gate and the enemy's base ------------------------------------------------------------
+
+GATE_W, GATE_H = 1.3, 1.95
+GATE_BASE = 0.05
+GATE_PLACE = (3.0, -1.12)
+Z_WOOD, Z_WOOD_HI, Z_WOOD_LO = '#6f6052', '#877666', '#54483e'
+Z_IRON, Z_IRON_HI = '#4b4c59', '#6a6c7b'
+Z_STONE, Z_STONE_HI, Z_STONE_LO = '#6b6679', '#817c8f', '#524e60'
+Z_GLOW = '#9be05a'
+
+
+def ruined_stub(s, x0, x1, base, heights, r):
+    """A broken stone wall stub, blocks in rows, with a ragged top."""
+    pts = [(x0, base)]
+    n = len(heights)
+    for i, h in enumerate(heights):
+        pts.append((x0 + (x1 - x0) * i / (n - 1), base - h))
+    pts.append((x1, base))
+    s.poly(pts, Z_STONE_LO, OUT, SW)
+    rh = 46
+    y = base - 4
+    row = 0
+    top = lambda x: base - max(heights[min(n - 1, int((x - x0) / (x1 - x0) * (n - 1) + 0.5))] - 8, 0)
+    while y > base - max(heights):
+        x = x0 + 4 - (row % 2) * 22
+        while x < x1 - 4:
+            w = r.uniform(38, 56)
+            xa, xb = max(x, x0 + 4), min(x + w, x1 - 4)
+            ya = max(y - rh + 6, top((xa + xb) / 2))
+            if xb - xa > 12 and y - ya > 14:
+                s.rect(xa + 2, ya, xb - xa - 4, y - ya - 2, Z_STONE, None, rx=5)
+                s.rect(xa + 5, ya + 3, xb - xa - 12, 5, Z_STONE_HI, rx=2)
+            x += w
+        y -= rh
+        row += 1
+    s.poly(pts, None, OUT, SW)
+
+
+def gate_frame(s, r, broken=False):
+    cx, base = s.w / 2.0, s.h - GATE_BASE * PPU
+    s.ellipse(cx, base + 2, 230, 16, OUT, op=0.35)
+    # wall stubs either side
+    ruined_stub(s, 6, 92, base, [360, 410, 470, 430, 380], r)
+    ruined_stub(s, s.w - 92, s.w - 6, base, [420, 480, 440, 400, 330], r)
+    # green glow leaking from behind the gate
+    g = s.rad(cx, base - 260, 260, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)])
+    s.ellipse(cx, base - 260, 200, 300, g)
+    return cx, base
+
+
+def plank_gate(s, cx, base, r, broken=False):
+    n = 6
+    pw = 55
+    x0 = cx - n * pw / 2
+    for i in range(n):
+        x = x0 + i * pw
+        top = base - 560 - (i % 2) * 28 - (12 if i in (2, 3) else 0)
+        if broken:
+            top = base - [520, 300, 180, 250, 420, 560][i]
+        pts = [(x + 3, base), (x + 3, top + 34), (x + pw / 2, top), (x + pw - 3, top + 34), (x + pw - 3, base)]
+        if broken and i in (1, 2, 3):
+            # splintered top
+            pts = [(x + 3, base), (x + 3, top + 20), (x + 14, top), (x + 24, top + 26), (x + 36, top - 10),
+                   (x + pw - 3, top + 30), (x + pw - 3, base)]
+        s.poly(pts, Z_WOOD, OUT, SW)
+        s.line(x + 14, top + 40, x + 14, base - 10, Z_WOOD_HI, 6)
+        s.line(x + pw - 12, top + 46, x + pw - 12, base - 10, Z_WOOD_LO, 5)
+        # knots and scratches
+        ky = base - r.uniform(120, 400)
+        if ky > top + 60:
+            s.ellipse(x + pw * 0.55, ky, 6, 10, Z_WOOD_LO)
+        if not (broken and i in (1, 2, 3)):
+            # iron spike tip
+            s.poly([(x + pw / 2 - 13, top + 28), (x + pw / 2, top - 22), (x + pw / 2 + 13, top + 28)], '#8d93a3', OUT, SW * 0.8)
+            s.line(x + pw / 2 - 4, top + 20, x + pw / 2, top - 12, '#b6bccb', 3)
+    # iron bands with rivets, and a diagonal brace
+    bands = [base - 480, base - 160] if not broken else [base - 160]
+    for by in bands:
+        s.rect(x0 - 10, by, n * pw + 20, 34, Z_IRON, OUT, SW, rx=4)
+        s.rect(x0 - 4, by + 5, n * pw + 8, 7, Z_IRON_HI, rx=3)
+        for i in range(n + 1):
+            s.circle(x0 + i * pw, by + 20, 6, '#9a9cab', OUT, 3)
+    if not broken:
+        s.poly([(x0 + 10, base - 200), (x0 + 42, base - 200), (x0 + n * pw - 10, base - 440), (x0 + n * pw - 42, base - 440)],
+               Z_WOOD_LO, OUT, SW)
+        # light of the cave leaking through the plank joints, and claw gouges in the wood
+        for i in range(1, n):
+            x = x0 + i * pw
+            s.line(x, base - 420, x, base - 200, Z_GLOW, 4, op=0.55)
+            s.line(x, base - 110, x, base - 20, Z_GLOW, 4, op=0.55)
+        for k in range(3):
+            d = 'M%s %sQ%s %s %s %s' % (f(cx - 80 + k * 22), f(base - 410), f(cx - 58 + k * 22), f(base - 360),
+                                       f(cx - 50 + k * 22), f(base - 300))
+            s.path(d, None, '#3a302a', 10)
+            s.path(d, None, Z_WOOD_HI, 3)
+        # chain and skull plate
+        sx, sy = cx + 70, base - 330
+        for k in range(4):
+            s.ellipse(sx, base - 445 + k * 22, 7, 12, None, '#8d93a3', 5)
+        skull(s, sx, sy, 46)
+    else:
+        # the fallen bits at the foot of the gate
+        s.poly([(cx - 120, base - 6), (cx + 40, base - 52), (cx + 52, base - 30), (cx - 110, base + 10)], Z_WOOD, OUT, SW)
+        s.poly([(cx + 10, base - 4), (cx + 150, base - 30), (cx + 156, base - 8), (cx + 14, base + 12)], Z_WOOD_LO, OUT, SW)
+
+
+def skull(s, x, y, w):
+    s.path('M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sL%s %sL%s %sZ' % (
+        f(x - w * 0.5), f(y), f(x - w * 0.55), f(y - w * 0.8), f(x + w * 0.55), f(y - w * 0.8), f(x + w * 0.5), f(y),
+        f(x + w * 0.45), f(y + w * 0.25), f(x + w * 0.3), f(y + w * 0.25), f(x + w * 0.28), f(y + w * 0.45),
+        f(x - w * 0.28), f(y + w * 0.45), f(x - w * 0.3), f(y + w * 0.22)), '#d6cdb6', OUT, SW * 0.8)
+    s.ellipse(x - w * 0.2, y - w * 0.05, w * 0.13, w * 0.15, '#2b2233')
+    s.ellipse(x + w * 0.2, y - w * 0.05, w * 0.13, w * 0.15, '#2b2233')
+    s.circle(x - w * 0.2, y - w * 0.05, w * 0.05, Z_GLOW)
+    s.circle(x + w * 0.2, y - w * 0.05, w * 0.05, Z_GLOW)
+    s.poly([(x - w * 0.05, y + w * 0.18), (x, y + w * 0.08), (x + w * 0.05, y + w * 0.18)], '#2b2233')
+    for k in (-1, 0, 1):
+        s.line(x + k * w * 0.12, y + w * 0.3, x + k * w * 0.12, y + w * 0.43, '#2b2233', 3)
+
+
+def gen_gate():
+    r = rng('gate')
+    s = Svg(GATE_W * PPU, GATE_H * PPU)
+    cx, base = gate_frame(s, r)
+    plank_gate(s, cx, base, r)
+    emit('field/gate', s, pivot=(cx, base), note='the gate; pivot on the ground line under its middle', place=GATE_PLACE)
+    r = rng('gate_broken')
+    s = Svg(GATE_W * PPU, GATE_H * PPU)
+    cx, base = gate_frame(s, r, True)
+    plank_gate(s, cx, base, r, True)
+    emit('field/gate_broken', s, pivot=(cx, base), note='the gate smashed (after it falls); same canvas and pivot as gate',
+         place=GATE_PLACE)
+
+
+ENEMY_L, ENEMY_R, ENEMY_H = 1.0, 2.2, 2.45
+ENEMY_PLACE = (3.3, -1.06)
+
+
+def gen_enemy():
+    r = rng('enemy')
+    s = Svg((ENEMY_L + ENEMY_R) * PPU, ENEMY_H * PPU)
+    px, base = ENEMY_L * PPU, s.h - 0.04 * PPU
+    U = lambda x: px + x * PPU
+    V = lambda y: base - y * PPU
+    # rock mass behind: a ruined fort built into a hill
+    hill = [(U(-1.0), V(0)), (U(-1.0), V(1.05)), (U(-0.75), V(1.3)), (U(-0.45), V(1.62)), (U(-0.1), V(1.78)),
+            (U(0.3), V(2.0)), (U(0.75), V(2.2)), (U(1.25), V(2.1)), (U(1.7), V(2.3)), (U(2.2), V(2.25)), (U(2.2), V(0))]
+    s.path(smooth_d(hill[1:-1], False) + 'L%s %sL%s %sZ' % (f(hill[-1][0]), f(hill[-1][1]), f(hill[0][0]), f(hill[0][1])),
+           Z_STONE_LO, OUT, SW)
+    # big boulders on the hill face
+    boulders = [(-0.7, 0.6, 0.32), (-0.45, 1.2, 0.3), (-0.05, 1.55, 0.28), (1.6, 1.7, 0.4), (2.0, 1.1, 0.36),
+                (1.85, 0.4, 0.34), (0.45, 1.8, 0.3), (1.1, 1.85, 0.3), (-0.85, 0.2, 0.22)]
+    for bx, by, br in boulders:
+        pts = blob_pts(U(bx), V(by), br * PPU, br * PPU * 0.8, 8, 0.18, r)
+        s.smooth(pts, Z_STONE, OUT, SW)
+        s.path(smooth_d(pts[4:8], False), None, Z_STONE_HI, 10)
+    # a ruined brick tower on top
+    tx = U(0.25)
+    tw = 0.55 * PPU
+    tpts = [(tx - tw / 2, V(1.7)), (tx - tw / 2, V(2.25)), (tx - tw / 4, V(2.25)), (tx - tw / 4, V(2.17)),
+            (tx, V(2.17)), (tx, V(2.3)), (tx + tw * 0.1, V(2.3)), (tx + tw * 0.3, V(2.05)), (tx + tw / 2, V(2.0)),
+            (tx + tw / 2, V(1.7))]
+    s.poly(tpts, Z_STONE, OUT, SW)
+    for i in range(5):
+        y = V(1.75 + i * 0.09)
+        s.line(tx - tw / 2 + 6, y, tx + tw / 2 - 6, y, Z_STONE_LO, 4)
+    s.rect(tx - 20, V(2.12), 40, 70, '#1c1526', OUT, SW * 0.8, rx=18)
+    s.circle(tx, V(2.05), 9, Z_GLOW, op=0.9)
+    # the cave mouth
+    mx, mw = U(0.5), 1.3 * PPU
+    mouth = [(mx - mw / 2, V(0)), (mx - mw / 2 + 10, V(0.75)), (mx - mw * 0.35, V(1.2)), (mx - mw * 0.1, V(1.48)),
+             (mx + mw * 0.15, V(1.5)), (mx + mw * 0.38, V(1.28)), (mx + mw / 2, V(0.8)), (mx + mw / 2 + 8, V(0))]
+    s.path(smooth_d(mouth, False) + 'Z', '#3a2c4a', OUT, SW * 1.4)
+    g = s.rad(mx, V(0.45), 0.95 * PPU, [(0, '#07050b'), (55, '#150f1f'), (100, '#3a2c4a')])
+    inner = [(x + (mx - x) * 0.12, y + (V(0) - y) * 0.06) for x, y in mouth]
+    s.path(smooth_d(inner, False) + 'Z', g)
+    # green mist pooling at the threshold
+    for i in range(7):
+        ex = mx + r.uniform(-0.5, 0.5) * mw
+        s.ellipse(ex, V(r.uniform(0.04, 0.2)), r.uniform(0.15, 0.3) * PPU, r.uniform(0.05, 0.09) * PPU, Z_GLOW,
+                  op=r.uniform(0.12, 0.22))
+    # eyes in the dark
+    for ex, ey, k in [(-0.22, 0.75, 1.0), (0.12, 0.95, 0.8), (0.3, 0.55, 1.1), (-0.05, 0.42, 0.7), (0.22, 1.18, 0.6)]:
+        for dx in (-9, 9):
+            s.ellipse(mx + ex * PPU + dx * k * 1.6, V(ey), 7 * k, 5 * k, '#d8f27a', op=0.9)
+    # arch stones around the mouth: a broken wall frames it
+    arch = smooth_d(mouth, False)
+    s.path(arch, None, Z_STONE_LO, 26)
+    for i in range(1, len(mouth) - 1):
+        x, y = mouth[i]
+        s.smooth(blob_pts(x, y, 28, 22, 6, 0.2, r), Z_STONE, OUT, SW * 0.8)
+        s.ellipse(x - 6, y - 8, 12, 5, Z_STONE_HI)
+    # roots hanging over the top
+    for i in range(6):
+        rx_ = mx + r.uniform(-0.35, 0.35) * mw
+        ry_ = V(1.4 + r.uniform(-0.05, 0.08))
+        pts = [(rx_, ry_), (rx_ + r.uniform(-10, 10), ry_ + 40), (rx_ + r.uniform(-16, 16), ry_ + r.uniform(70, 120))]
+        s.smooth(pts, None, OUT, 9, closed=False)
+        s.smooth(pts, None, '#4e5a3a', 4, closed=False)
+    # rubble at the foot
+    for bx in (-0.85, -0.55, 1.35, 1.6, 2.0):
+        pts = blob_pts(U(bx), V(0.05), 0.11 * PPU, 0.07 * PPU, 7, 0.2, r)
+        s.smooth(pts, Z_STONE, OUT, SW * 0.8)
+    emit('field/enemy', s, pivot=(px, base),
+         note='the zombies\' cave in a ruined hill, behind the gate; pivot on the ground line at its spawn point; '
+              'cave mouth centre at +0.5, 1.3 wide', place=ENEMY_PLACE)
+
+
+def gen_hpbars():
+    for name, fill, hi, lo, studs in [('househp', '#66c75a', '#9be58a', '#3f8f3a', False),
+                                      ('enemyhpbar', '#d9483b', '#f07a62', '#9a2d28', True)]:
+        s = Svg(400, 56)
+        s.rect(3, 3, 394, 50, '#23283a', OUT, SW, rx=16)
+        s.rect(10, 8, 380, 6, '#3a4260', rx=3)
+        s.rect(12, 12, 376, 32, '#0f121c', None, rx=10)
+        if studs:
+            for x in (4, 396):
+                s.circle(x, 28, 10, '#8d93a3', OUT, 4)
+        emit('field/%s_frame' % name, s, note='bar frame; the trough for the fill is x 12..388, y 12..44 px', ui=True)
+        s = Svg(376, 32)
+        s.rect(0, 0, 376, 32, fill, None, rx=10)
+        s.rect(6, 4, 364, 8, hi, rx=4)
+        s.rect(4, 24, 368, 6, lo, rx=3)
+        emit('field/%s_fill' % name, s, note='bar fill, the trough\'s size; fill it horizontally from the left', ui=True)
+
+
+def gen_field():
+    gen_bg()
+    gen_ground()
+    gen_house()
+    house_debris()
+    gen_gate()
+    gen_enemy()
+    gen_hpbars()
+
+
+# ----------------------------------------------------------------------------------------------
+# Projectiles
+# ----------------------------------------------------------------------------------------------
+
+def gen_projectiles():
+    # the hero's grenade: olive, grooved, with a grey fuse head, lever and a gold pin ring
+    s = Svg(80, 88)
+    cx, cy = 40, 52
+    s.ellipse(cx, cy, 27, 31, '#5d7a3a', OUT, SW)
+    for dx in (-10, 10):
+        s.path('M%s %sQ%s %s %s %s' % (f(cx + dx), f(cy - 28), f(cx + dx * 1.6), f(cy), f(cx + dx), f(cy + 28)), None, '#465e2b', 4)
+    s.line(cx - 25, cy, cx + 25, cy, '#465e2b', 4)
+    s.ellipse(cx - 10, cy - 12, 8, 11, '#7f9d52')
+    s.rect(cx - 12, cy - 42, 24, 16, '#8d93a3', OUT, SW * 0.8, rx=4)
+    s.path('M%s %sQ%s %s %s %s' % (f(cx + 10), f(cy - 40), f(cx + 26), f(cy - 40), f(cx + 24), f(cy - 12)), None, OUT, 10)
+    s.path('M%s %sQ%s %s %s %s' % (f(cx + 10), f(cy - 40), f(cx + 26), f(cy - 40), f(cx + 24), f(cy - 12)), None, '#b6bccb', 4)
+    s.circle(cx - 16, cy - 40, 8, None, OUT, 7)
+    s.circle(cx - 16, cy - 40, 8, None, '#f2c14e', 3)
+    emit('projectiles/bomb', s, note='the hero\'s grenade, about 0.15 units across; pivot at the body\'s centre',
+         pivot=(cx, cy))
+
+    # the thrower's stone
+    s = Svg(64, 56)
+    pts = [(10, 30), (16, 14), (34, 7), (52, 13), (57, 31), (48, 46), (28, 50), (13, 44)]
+    s.poly(pts, '#8a8176', OUT, SW)
+    s.poly([(16, 14), (34, 7), (52, 13), (40, 24), (22, 24)], '#a8a094')
+    s.poly([(57, 31), (48, 46), (28, 50), (36, 38), (50, 30)], '#6e665c')
+    s.poly(pts, None, OUT, SW)
+    s.line(22, 24, 40, 24, '#6e665c', 3)
+    s.circle(24, 36, 3, '#6e665c')
+    emit('projectiles/stone', s, note='the zombie thrower\'s stone, about 0.13 units; pivot at its centre')
+
+    # the plane's bomb: nose down, tilted a little towards +x (mirror it with the flight direction)
+    s = Svg(84, 150)
+    s.open('rotate(-14 42 75)')
+    body = 'M42 142C24 134 20 104 22 80C24 58 30 44 42 40C54 44 60 58 62 80C64 104 60 134 42 142Z'
+    s.path(body, '#5c6650', OUT, SW)
+    s.path('M30 64C30 54 34 48 40 46', None, '#79856a', 6)
+    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUT, SW * 0.6)
+    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
+    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
+    s.rect(38, 8, 8, 36, '#4b5443', OUT, SW * 0.7)
+    s.rect(20, 6, 44, 10, '#6f7a62', OUT, SW * 0.7, rx=4)
+    s.close()
+    emit('projectiles/airbomb', s, note='the plane\'s finned bomb, nose down, 0.42 units tall; pivot at its centre')
+
+    tankfire_frames()
+
+
+def fire_union(s, circles, col, outline=True, op=None):
+    d = circles_d(circles)
+    if op is not None and op < 1:
+        # translucent: one fill (overlaps fill once) and the outer edge stroked on top
+        s.path(d, col, None, 0, op)
+        if outline:
+            s.path(union_outline_d(circles), None, OUT, SW, op)
+    elif outline:
+        s.outlined(d, col, SW)
+    else:
+        s.path(d, col)
+
+
+def puffs(r, cx, cy, rx, ry, n, rmin, rmax):
+    out = []
+    for i in range(n):
+        a = r.uniform(0, 2 * math.pi)
+        k = math.sqrt(r.uniform(0, 1))
+        out.append((cx + math.cos(a) * rx * k, cy + math.sin(a) * ry * k, r.uniform(rmin, rmax)))
+    return out
+
+
+def sparks(s, cx, cy, r0, r1, n, r, col='#ffe27a', w=7):
+    for i in range(n):
+        a = r.uniform(0, 2 * math.pi)
+        ra, rb = r0 * r.uniform(0.9, 1.1), r1 * r.uniform(0.8, 1.1)
+        s.line(cx + math.cos(a) * ra, cy - math.sin(a) * ra * 0.9, cx + math.cos(a) * rb, cy - math.sin(a) * rb * 0.9, col, w)
+
+
+SMOKE, SMOKE_HI, SMOKE_LO = '#6c6168', '#877c82', '#54494f'
+FIRE_O, FIRE_Y, FIRE_W = '#f07f2c', '#ffc94a', '#fff3c4'
+
+
+def blast(s, cx, cy, R, stage, r, tall=1.0):
+    """One look of a blast: 0 flash, 1 fireball, 2 fireball turning to smoke, 3 smoke, 4 fading smoke."""
+    if stage == 0:
+        s.circle(cx, cy, R * 1.05, '#fff6d8', op=0.22)
+        s.circle(cx, cy, R * 0.8, '#fff6d8', op=0.25)
+        s.path(star_d(cx, cy, R * 0.9, R * 0.42, 9, -math.pi / 2 + 0.2), FIRE_O, OUT, SW)
+        s.path(star_d(cx, cy, R * 0.62, R * 0.32, 9, -math.pi / 2 + 0.5), FIRE_Y)
+        s.circle(cx, cy, R * 0.28, FIRE_W)
+        sparks(s, cx, cy, R * 0.95, R * 1.15, 8, r, FIRE_W, 6)
+        return
+    if stage == 1:
+        c = puffs(r, cx, cy - R * 0.1 * tall, R * 0.5, R * 0.45 * tall, 11, R * 0.25, R * 0.4)
+        fire_union(s, c, FIRE_O)
+        fire_union(s, [(x + (cx - x) * 0.25, y + (cy - y) * 0.2 + 4, rr * 0.72) for x, y, rr in c], FIRE_Y, False)
+        s.circle(cx, cy, R * 0.26, FIRE_W)
+        for x, y, rr in c[:4]:
+            s.circle(x - rr * 0.2, y - rr * 0.25, rr * 0.22, '#ffe9a0', op=0.8)
+        sparks(s, cx, cy, R * 0.9, R * 1.12, 7, r, FIRE_Y, 6)
+        return
+    if stage == 2:
+        sm = puffs(r, cx, cy - R * 0.35 * tall, R * 0.55, R * 0.4 * tall, 10, R * 0.22, R * 0.36)
+        fire_union(s, sm, SMOKE)
+        for x, y, rr in sm[:6]:
+            s.circle(x - rr * 0.25, y - rr * 0.3, rr * 0.45, SMOKE_HI)
+        c = puffs(r, cx, cy, R * 0.35, R * 0.3, 7, R * 0.2, R * 0.3)
+        fire_union(s, c, FIRE_O)
+        fire_union(s, [(x, y + 3, rr * 0.6) for x, y, rr in c], FIRE_Y, False)
+        s.circle(cx, cy + R * 0.05, R * 0.12, FIRE_W)
+        return
+    if stage == 3:
+        sm = puffs(r, cx, cy - R * 0.4 * tall, R * 0.78, R * 0.38 * tall, 12, R * 0.2, R * 0.32)
+        fire_union(s, sm, SMOKE)
+        for x, y, rr in sm:
+            s.circle(x - rr * 0.25, y - rr * 0.3, rr * 0.45, SMOKE_HI)
+            s.circle(x + rr * 0.3, y + rr * 0.35, rr * 0.3, SMOKE_LO)
+        for i in range(4):
+            x, y, rr = sm[i]
+            s.circle(x, y + rr * 0.3, rr * 0.18, FIRE_O, op=0.85)
+        return
+    sm = puffs(r, cx, cy - R * 0.75 * tall, R * 0.75, R * 0.5 * tall, 9, R * 0.14, R * 0.28)
+    fire_union(s, sm, SMOKE_HI, op=0.6)
+    for x, y, rr in sm:
+        s.circle(x - rr * 0.2, y - rr * 0.3, rr * 0.4, '#a49aa0', op=0.5)
+
+
+def tankfire_frames():
+    W, H = 440, 660
+    cx, base = W / 2, H - 20
+    looks = []
+    for k in range(5):
+        s = Svg(W, H)
+        r = rng('tankfire%d' % k)
+        if k == 0:
+            s.ellipse(cx, base - 10, 170, 40, FIRE_Y, op=0.5)
+            s.path('M%s %sL%s %sL%s %sZ' % (f(cx - 50), f(base), f(cx), f(base - 560), f(cx + 50), f(base)), FIRE_O, OUT, SW)
+            s.path('M%s %sL%s %sL%s %sZ' % (f(cx - 26), f(base - 6), f(cx), f(base - 470), f(cx + 26), f(base - 6)), FIRE_Y)
+            blast(s, cx, base - 70, 120, 0, r)
+        else:
+            # the blast column rises: fire at the foot, stacked puffs up to its top
+            stage = k
+            for j, (hy, R) in enumerate([(70, 150), (230, 120), (390, 105), (520, 95)]):
+                if k >= 3 and j == 0:
+                    continue
+                st = min(4, stage + (1 if j >= 2 else 0)) if j > 0 else stage
+                blast(s, cx + r.uniform(-14, 14), base - hy, R, st, r, 0.9)
+            if k <= 2:
+                blast(s, cx, base - 70, 150, k, r)
+            # ground ring of dust
+            fire_union(s, [(cx + dx, base - 14 - abs(dx) * 0.05, 34 - abs(dx) * 0.08) for dx in range(-170, 171, 34)],
+                       '#b49a78', op=1 if k < 4 else 0.5)
+        looks.append(s)
+        emit('projectiles/tankfire_%d' % k, s, pivot=(cx, base),
+             note='blast column frame %d (tank shot and air-bomb blast); pivot on the ground under it' % k)
+    s1 = Svg(W, H)
+    s1.defs, s1.parts = list(looks[1].defs), list(looks[1].parts)
+    emit('projectiles/tankfire', s1, pivot=(cx, base), note='the blast column\'s still look (= tankfire_1)')
+
+
+# ----------------------------------------------------------------------------------------------
+# Effects
+# ----------------------------------------------------------------------------------------------
+
+DUST, DUST_HI, DUST_LO = '#b59d7c', '#cbb797', '#96805f'
+
+
+def dust_cloud(s, cx, base, spread, height, n, rmin, rmax, r, op=None, col=DUST):
+    c = []
+    for i in range(n):
+        t = (i + 0.5) / n * 2 - 1
+        x = cx + t * spread + r.uniform(-8, 8)
+        rr = r.uniform(rmin, rmax) * (1 - 0.35 * abs(t))
+        y = base - rr * 0.8 - (1 - abs(t)) * height * r.uniform(0.6, 1.0)
+        c.append((x, y, rr))
+    fire_union(s, c, col, op=op)
+    for x, y, rr in c:
+        s.circle(x - rr * 0.22, y - rr * 0.3, rr * 0.42, lighter(col, 0.18), op=op)
+    return c
+
+
+def gen_effects():
+    # explode: grenade blast
+    for k in range(5):
+        s = Svg(340, 340)
+        r = rng('explode%d' % k)
+        cx, cy = 170, 230
+        blast(s, cx, cy, 120, k, r)
+        if k in (1, 2):
+            dust_cloud(s, cx, 318, 110, 10, 7, 22, 30, r, 0.85)
+        emit('effects/explode_%d' % k, s, pivot=(cx, 310),
+             note='grenade blast frame %d, 0.94 units; pivot at the burst point on the ground' % k)
+    # dust: stone impact
+    for k in range(4):
+        s = Svg(260, 170)
+        r = rng('dust%d' % k)
+        cx, base = 130, 160
+        spread = [40, 80, 105, 118][k]
+        op = [1, 0.95, 0.75, 0.45][k]
+        dust_cloud(s, cx, base, spread, [16, 36, 50, 58][k], [5, 7, 8, 7][k], [18, 22, 24, 20][k], [26, 30, 30, 26][k], r, op)
+        if k < 2:
+            for i in range(5):
+                a = math.radians(r.uniform(30, 150))
+                d = [36, 70][k] * r.uniform(0.8, 1.2)
+                s.circle(cx + math.cos(a) * d, base - 20 - math.sin(a) * d, 5, '#8a7a66', OUT, 3)
+        emit('effects/dust_%d' % k, s, pivot=(cx, base), note='dust puff frame %d, 0.72 units wide; pivot at its foot' % k)
+    # groundattack: the giant's club strike
+    for k in range(4):
+        s = Svg(540, 240)
+        r = rng('groundattack%d' % k)
+        cx, base = 270, 200
+        if k == 0:
+            s.ellipse(cx, base, 120, 22, '#fff0c0', op=0.6)
+            s.path(star_d(cx, base - 30, 90, 36, 7, -math.pi / 2), '#ffe08a', OUT, SW)
+            s.circle(cx, base - 30, 28, '#fffaf0')
+        # the shock ring flattened on the ground
+        if k in (1, 2):
+            rx = [170, 240][k - 1]
+            s.ellipse(cx, base, rx, rx * 0.16, None, OUT, 18, op=0.8)
+            s.ellipse(cx, base, rx, rx * 0.16, None, '#fff0c0', 9)
+        # cracks in the ground
+        if k < 3:
+            for sx in (-1, 1):
+                pts = [(cx, base)]
+                x, y = cx, base
+                for j in range(4):
+                    x += sx * r.uniform(30, 48)
+                    y += r.uniform(-5, 8)
+                    pts.append((x, y))
+                s.poly(pts, None, OUT, 9, closed=False)
+                s.poly(pts, None, '#2b1c14', 4, closed=False)
+        # walls of dust thrown up both sides, then settling
+        if k >= 1:
+            for sx in (-1, 1):
+                dx = [0, 110, 170, 200][k]
+                op = [1, 1, 0.85, 0.5][k]
+                dust_cloud(s, cx + sx * dx, base + 4, [0, 60, 75, 80][k], [0, 60, 50, 30][k], 6, 24, 34, r, op)
+        # rock chips
+        if k < 3:
+            for i in range(7):
+                a = math.radians(r.uniform(35, 145))
+                d = [40, 110, 150][k] * r.uniform(0.7, 1.2)
+                x = cx + math.cos(a) * d * 1.3
+                y = base - 20 - math.sin(a) * d
+                pts = blob_pts(x, y, 11, 8, 5, 0.3, r)
+                s.poly(pts, '#8a8176', OUT, 4)
+        emit('effects/groundattack_%d' % k, s, pivot=(cx, base),
+             note='the giant\'s ground strike frame %d, 1.5 units wide; pivot at the impact point' % k)
+    # disappear: the ghost's vanishing puff
+    for k in range(4):
+        s = Svg(280, 320)
+        r = rng('disappear%d' % k)
+        cx, base = 140, 300
+        cy = base - 120 - k * 14
+        op = [1, 0.85, 0.65, 0.4][k]
+        if k < 3:
+            R = [55, 90, 110][k]
+            n = [7, 10, 11][k]
+            c = []
+            for i in range(n):
+                a = 2 * math.pi * i / n + k
+                rr = R * (0.42 if k == 0 else 0.3)
+                d = R * (0.4 if k == 0 else 0.85)
+                c.append((cx + math.cos(a) * d, cy + math.sin(a) * d * 0.9, rr * r.uniform(0.8, 1.1)))
+            if k == 0:
+                c.append((cx, cy, R * 0.55))
+            s.path(circles_d(c), '#dfe9f3', None, 0, op)
+            s.path(union_outline_d(c), None, '#7d8fb0', SW, op)
+            for x, y, rr in c:
+                s.circle(x - rr * 0.25, y - rr * 0.3, rr * 0.4, '#ffffff', op=0.8 * op)
+        # wisps curling upwards
+        for i in range(3):
+            x0 = cx + (i - 1) * 50
+            y0 = cy - 20
+            ln = 50 + k * 18
+            d = 'M%s %sC%s %s %s %s %s %s' % (f(x0), f(y0), f(x0 + 30), f(y0 - ln * 0.4), f(x0 - 30), f(y0 - ln * 0.7),
+                                             f(x0 + 8), f(y0 - ln))
+            s.path(d, None, '#c8d8ea', 8, op)
+        # sparkles
+        for i in range(4 + k):
+            a = r.uniform(0, 2 * math.pi)
+            d = r.uniform(60, 120) * (0.6 + k * 0.2)
+            x = cx + math.cos(a) * d
+            y = cy + math.sin(a) * d * 0.8
+            s.path(star_d(x, y, 14, 4, 4), '#ffffff', op=min(1, op + 0.3))
+        emit('effects/disappear_%d' % k, s, pivot=(cx, base),
+             note='ghost vanishing frame %d; pivot at the ghost\'s feet' % k)
+    # housedestroy: the collapse burst
+    for k in range(5):
+        s = Svg(820, 740)
+        r = rng('housedestroy%d' % k)
+        cx, base = 410, 720
+        if k == 0:
+            blast(s, cx, base - 300, 300, 0, r)
+            blast(s, cx, base - 260, 220, 1, r)
+        else:
+            # smoke plume growing from the rubble, dust rolling out along the ground
+            rows = [(base - 520, 150), (base - 380, 200), (base - 230, 230)]
+            for j, (y, R) in enumerate(rows):
+                st = min(4, k + (1 if j == 0 else 0) + (1 if k >= 3 else 0))
+                if k == 1 and j == 0:
+                    continue
+                blast(s, cx + r.uniform(-20, 20), y + (k - 1) * -20, R, max(2, st), r, 0.9)
+            if k <= 2:
+                blast(s, cx, base - 180, 200, k, r)
+            spread = [0, 300, 360, 390, 400][k]
+            op = [1, 1, 0.95, 0.8, 0.5][k]
+            dust_cloud(s, cx, base, spread, [0, 80, 110, 120, 100][k], 11, 44, 64, r, op)
+            # splinters and stones in the air
+            if k <= 3:
+                for i in range(9):
+                    a = math.radians(r.uniform(20, 160))
+                    d = [0, 240, 330, 380][k] * r.uniform(0.6, 1.1)
+                    x = cx + math.cos(a) * d
+                    y = base - 200 - math.sin(a) * d * 0.9 + k * 30
+                    if r.random() < 0.5:
+                        ang = r.uniform(0, 180)
+                        pts = rot_pts([(x - 22, y - 6), (x + 22, y - 6), (x + 22, y + 6), (x - 22, y + 6)], x, y, ang)
+                        s.poly(pts, TIMBER, OUT, 4)
+                    else:
+                        s.poly(blob_pts(x, y, 14, 11, 6, 0.3, r), STONE, OUT, 4)
+        emit('effects/housedestroy_%d' % k, s, pivot=(cx, base),
+             note='house collapse burst frame %d, 2.3 units wide; pivot at the house\'s pivot' % k,
+             place=HOUSE_PLACE)
+
+
+# ----------------------------------------------------------------------------------------------
+# Strikes: aeroplane, tank, wind
+# ----------------------------------------------------------------------------------------------
+
+PLANE_W, PLANE_H = 540, 250
+PLANE_HUB = (478, 128)            # propeller hub in the plane's pixels
+PLANE_PROP = (round((PLANE_HUB[0] - PLANE_W / 2) / PPU, 3), round((PLANE_H / 2 - PLANE_HUB[1]) / PPU, 3))
+P_RED, P_RED_HI, P_RED_LO, P_CREAM = '#d9513b', '#ee7a5c', '#a73a2b', '#f2e2b8'
+
+
+def draw_plane(s):
+    # lower wing (under the body) and the landing gear
+    s.path('M250 176C270 164 400 162 430 172C434 180 420 186 400 186L260 186C248 186 244 182 250 176Z', P_RED_LO, OUT, SW)
+    s.line(330, 180, 314, 222, OUT, 12)
+    s.line(330, 180, 314, 222, '#6f7380', 5)
+    s.line(362, 180, 314, 222, OUT, 10)
+    s.line(362, 180, 314, 222, '#6f7380', 4)
+    s.circle(314, 224, 20, '#3d3b45', OUT, SW)
+    s.circle(314, 224, 8, '#8d93a3')
+    # tail fin and stabiliser
+    s.path('M64 112C58 80 62 52 78 40C92 36 100 48 104 70L118 112Z', P_RED, OUT, SW)
+    s.path('M74 100C72 78 74 60 82 52', None, P_RED_HI, 6)
+    s.path('M70 62L100 62', None, '#f2c14e', 10)
+    s.path('M30 124C40 112 90 110 124 116C128 124 120 130 100 132L40 134C30 134 26 130 30 124Z', P_RED_LO, OUT, SW)
+    # cockpit and pilot (behind the upper wing), then the fuselage over the pilot's seat
+    s.path('M176 96C180 74 200 64 220 66C234 68 240 78 242 92Z', '#3d3b45', OUT, SW)
+    s.circle(210, 64, 21, '#f0c090', OUT, SW)
+    s.path('M189 60C191 38 229 36 233 58C227 52 199 50 189 60Z', '#7a4a2a', OUT, SW * 0.8)
+    s.rect(203, 52, 32, 13, '#f2c14e', OUT, SW * 0.6, rx=6)
+    s.circle(227, 58, 5, '#9fd4f0')
+    s.path('M192 78C170 82 150 74 132 86C152 90 172 90 194 88Z', P_CREAM, OUT, SW * 0.6)
+    body = ('M60 120C60 104 110 94 180 90C260 84 360 80 420 90C452 96 468 110 470 128C468 146 452 160 420 164'
+            'C360 172 260 170 180 160C110 150 60 140 60 120Z')
+    s.path(body, P_RED, OUT, SW)
+    s.path('M120 104C200 94 330 90 410 98', None, P_RED_HI, 10)
+    s.path('M110 148C200 160 330 164 410 156', None, P_RED_LO, 10)
+    # cream band behind the cockpit
+    s.path('M134 96C140 114 140 140 134 156L160 160C166 140 166 114 160 92Z', P_CREAM, OUT, SW * 0.7)
+    s.path('M246 90L258 62L266 64L258 92Z', '#bfe3f5', OUT, SW * 0.6)
+    # engine cowling and exhaust
+    s.path('M420 90C452 96 468 110 470 128C468 146 452 160 420 164C428 140 428 112 420 90Z', '#4b4c59', OUT, SW)
+    s.path('M432 100C446 108 452 118 454 128', None, '#6a6c7b', 6)
+    for y in (112, 128, 144):
+        s.rect(396, y - 4, 20, 8, '#2b2233', rx=3)
+    # upper wing with struts down to the lower wing
+    for x in (286, 404):
+        s.line(x, 60, x - 6, 176, OUT, 12)
+        s.line(x, 60, x - 6, 176, '#7a4a2a', 5)
+    wing = 'M250 56C270 40 420 36 452 48C458 58 444 66 420 66L270 66C252 66 244 62 250 56Z'
+    s.path(wing, P_RED, OUT, SW)
+    s.path('M270 50C330 42 400 42 440 48', None, P_RED_HI, 6)
+    s.path('M336 40C340 50 340 58 336 66L356 66C360 58 360 50 356 40Z', P_CREAM, None)
+    s.path(wing, None, OUT, SW)
+    # spinner
+    s.path('M468 112C484 114 494 122 494 128C494 134 484 142 468 144Z', '#f2c14e', OUT, SW)
+    s.circle(PLANE_HUB[0] + 4, PLANE_HUB[1] - 6, 4, '#f8d77e')
+
+
+def gen_plane():
+    s = Svg(PLANE_W, PLANE_H)
+    draw_plane(s)
+    emit('strikes/plane', s, note='biplane facing +x, 1.5 units long; pivot at the canvas centre; propeller hub at '
+                                  '(%+.3f, %+.3f) from it' % PLANE_PROP)
+    for k in range(3):
+        s = Svg(52, 210)
+        cx, cy = 26, 105
+        if k > 0:
+            s.ellipse(cx, cy, 12, 96, '#d8dde8', op=0.35 if k == 1 else 0.45)
+        ln = [92, 54, 18][k]
+        for sgn in (-1, 1):
+            tip = cy + sgn * ln
+            s.path('M%s %sQ%s %s %s %sQ%s %s %s %sZ' % (f(cx - 6), f(cy), f(cx - 14), f((cy + tip) / 2), f(cx), f(tip),
+                                                       f(cx + 12), f((cy + tip) / 2), f(cx + 6), f(cy)), '#6a4a32', OUT, SW * 0.8)
+            if ln > 30:
+                s.path('M%s %sL%s %s' % (f(cx), f(tip - sgn * 4), f(cx), f(tip - sgn * 16)), None, '#f2c14e', 8)
+        s.circle(cx, cy, 9, '#f2c14e', OUT, SW * 0.6)
+        emit('strikes/plane_prop_%d' % k, s, note='propeller frame %d (cycle 0-1-2-1 to spin); pivot at the hub' % k)
+
+
+TANK_W, TANK_H = 580, 330
+TANK_PIVOT = (240, 318)           # under the treads' middle
+TANK_HINGE = (318, 122)
+TANK_MUZZLE_PX = (566, 122)
+TANK_MUZZLE = (round((TANK_MUZZLE_PX[0] - TANK_PIVOT[0]) / PPU, 3), round((TANK_PIVOT[1] - TANK_MUZZLE_PX[1]) / PPU, 3))
+T_OL, T_OL_HI, T_OL_LO = '#7f8b3c', '#9ba84e', '#626d2c'
+
+
+def tank_treads(s, k):
+    x0, x1, y0, y1 = 44, 436, 226, 316
+    s.rect(x0, y0, x1 - x0, y1 - y0, '#3d3b45', OUT, SW, rx=44)
+    # tread links along the loop
+    step = 24
+    off = (step / 2) * k
+    x = x0 + 40 + off
+    while x < x1 - 40:
+        s.rect(x - 7, y1 - 10, 14, 12, '#5b5964', OUT, 3, rx=2)
+        s.rect(x - 7 - step / 2 + step, y0 - 2, 14, 10, '#5b5964', OUT, 3, rx=2)
+        x += step
+    s.rect(x0 + 10, y0 + 12, x1 - x0 - 20, y1 - y0 - 24, '#2f2d36', None, rx=34)
+    # road wheels, drive sprocket (front) and idler (back)
+    for i, wx in enumerate([92, 160, 228, 296, 364]):
+        s.circle(wx, 282, 28, '#6c6a74', OUT, SW)
+        s.circle(wx, 282, 16, '#8d8b95')
+        a = math.radians(45 * k + i * 10)
+        for j in range(3):
+            aa = a + j * 2 * math.pi / 3
+            s.circle(wx + math.cos(aa) * 9, 282 + math.sin(aa) * 9, 3, '#4b4950')
+    for wx in (70, 410):
+        s.circle(wx, 250, 22, '#5b5964', OUT, SW * 0.8)
+        s.path(star_d(wx, 250, 16, 9, 6, math.radians(30 * k)), '#8d8b95')
+
+
+def tank_hull(s):
+    hull = [(30, 232), (50, 170), (120, 152), (400, 152), (452, 176), (470, 232)]
+    s.poly(hull, T_OL, OUT, SW)
+    s.poly([(56, 176), (124, 160), (396, 160), (440, 180)], None, T_OL_HI, 8, closed=False)
+    s.rect(24, 222, 456, 22, T_OL_LO, OUT, SW, rx=8)
+    for x in range(60, 460, 48):
+        s.circle(x, 233, 4, '#4b5222')
+    # roundel: gold ring with a red-orange heart
+    s.circle(196, 194, 26, '#f2c14e', OUT, SW * 0.8)
+    s.circle(196, 194, 14, '#e0553a')
+    # tool box, exhaust and a headlight
+    s.rect(290, 176, 80, 34, T_OL_LO, OUT, SW * 0.8, rx=4)
+    s.line(300, 193, 360, 193, '#4b5222', 4)
+    s.rect(60, 140, 26, 20, '#4b4c59', OUT, SW * 0.7, rx=3)
+    s.circle(444, 184, 11, '#ffe9a0', OUT, SW * 0.7)
+
+
+def tank_turret(s):
+    t = 'M150 156C150 108 190 82 250 80C300 80 330 100 334 128L330 156Z'
+    s.path(t, T_OL, OUT, SW)
+    s.path('M170 130C176 104 206 92 248 90', None, T_OL_HI, 10)
+    s.rect(146, 148, 192, 14, T_OL_LO, OUT, SW * 0.7, rx=5)
+    # hatch with a periscope, side stripe
+    s.path('M206 84C206 66 222 58 240 58C258 58 270 66 270 82Z', T_OL_LO, OUT, SW * 0.8)
+    s.rect(250, 42, 14, 22, '#4b4c59', OUT, SW * 0.6, rx=3)
+    s.rect(150, 118, 180, 10, '#f2c14e', rx=4)
+    s.path(t, None, OUT, SW)
+    s.circle(310, 122, 18, T_OL_LO, OUT, SW * 0.8)
+
+
+def tank_barrel(s):
+    hx, hy = TANK_HINGE
+    s.rect(hx, hy - 12, 220, 24, '#5d6530', OUT, SW, rx=4)
+    s.rect(hx + 6, hy - 8, 206, 6, T_OL_HI, rx=3)
+    s.rect(hx + 210, hy - 18, 38, 36, '#4b4c59', OUT, SW, rx=5)
+    s.rect(hx + 216, hy - 12, 26, 6, '#6a6c7b', rx=3)
+
+
+def gen_tank():
+    for k in range(2):
+        s = Svg(TANK_W, TANK_H)
+        tank_treads(s, k)
+        emit('strikes/tank_treads_%d' % k, s, pivot=TANK_PIVOT,
+             note='treads and wheels, frame %d (alternate while driving); shared tank canvas' % k)
+    for name, fn, note in [('tank_hull', tank_hull, 'hull; shared tank canvas'),
+                           ('tank_turret', tank_turret, 'turret; shared tank canvas, drawn over the barrel\'s root'),
+                           ('tank_barrel', tank_barrel, 'gun barrel; shared tank canvas; hinge at (%+.3f, %+.3f) from '
+                            'the pivot' % ((TANK_HINGE[0] - TANK_PIVOT[0]) / PPU, (TANK_PIVOT[1] - TANK_HINGE[1]) / PPU))]:
+        s = Svg(TANK_W, TANK_H)
+        fn(s)
+        emit('strikes/' + name, s, pivot=TANK_PIVOT, note=note)
+    # muzzle flash and muzzle smoke, both anchored at the muzzle
+    s = Svg(210, 150)
+    mx, my = 8, 75
+    s.path('M%s %sL%s %sL%s %sL%s %sL%s %sL%s %sL%s %sZ' % (
+        f(mx), f(my - 30), f(mx + 90), f(my - 62), f(mx + 110), f(my - 18), f(mx + 200), f(my), f(mx + 110), f(my + 18),
+        f(mx + 90), f(my + 62), f(mx), f(my + 30)), FIRE_O, OUT, SW)
+    s.path('M%s %sL%s %sL%s %sL%s %sL%s %sZ' % (f(mx + 4), f(my - 18), f(mx + 80), f(my - 34), f(mx + 150), f(my),
+                                               f(mx + 80), f(my + 34), f(mx + 4), f(my + 18)), FIRE_Y)
+    s.ellipse(mx + 40, my, 36, 14, FIRE_W)
+    emit('strikes/tank_flash', s, pivot=(mx, my), note='muzzle flash; pivot at the muzzle: place it at (%+.3f, %+.3f) '
+                                                       'from the tank pivot' % TANK_MUZZLE)
+    for k in range(4):
+        s = Svg(300, 220)
+        r = rng('tanksmoke%d' % k)
+        mx, my = 8, 140
+        if k == 0:
+            s.path(star_d(mx + 50, my, 46, 20, 6, 0), FIRE_Y, OUT, SW * 0.8)
+        n = [3, 6, 7, 6][k]
+        c = []
+        for i in range(n):
+            t = (i + 1) / n
+            d = [60, 130, 190, 230][k] * t
+            c.append((mx + 20 + d, my - d * 0.35 - r.uniform(0, 16) - k * 10, [18, 26, 32, 30][k] * (0.6 + 0.4 * t)))
+        op = [1, 1, 0.85, 0.5][k]
+        fire_union(s, c, '#a59ca4', op=op)
+        for x, y, rr in c:
+            s.circle(x - rr * 0.25, y - rr * 0.3, rr * 0.4, '#c7c0c6', op=op)
+        emit('strikes/tanksmoke_%d' % k, s, pivot=(mx, my),
+             note='muzzle smoke frame %d (the "fire" trigger plays 0-3); pivot at the muzzle' % k)
+
+
+def gen_wind():
+    for k in range(3):
+        s = Svg(600, 360)
+        r = rng('wind%d' % k)
+        base = 350
+        ph = k * 0.33
+        # long streaks blowing towards -x, each ending in a curl at its left end
+        for i, (y, ln, w) in enumerate([(90, 440, 14), (170, 500, 18), (250, 420, 14), (310, 300, 10), (130, 260, 8)]):
+            x1 = 560 - ((ph * 120 + i * 37) % 90)
+            x0 = x1 - ln
+            y0 = y + 14 * math.sin(ph * 6 + i)
+            cr = 22 + w
+            d = 'M%s %sC%s %s %s %s %s %s' % (f(x1), f(y0 + 6), f(x1 - ln * 0.35), f(y0 - 22), f(x0 + ln * 0.3), f(y0 + 26),
+                                             f(x0 + cr), f(y0))
+            # the curl: a spiral that starts heading left and winds inwards
+            ex, ey = x0 + cr, y0
+            ccx, ccy = ex, ey - cr
+            turn = math.radians(330 + 40 * k)
+            pts = []
+            for j in range(1, 19):
+                t = j / 18
+                a = math.pi / 2 + turn * t
+                rr = cr * (1 - 0.6 * t)
+                pts.append((ccx + math.cos(a) * rr, ccy + math.sin(a) * rr))
+            d += ''.join('L%s %s' % (f(x), f(y)) for x, y in pts)
+            s.path(d, None, '#ffffff', w + 10, op=0.25)
+            s.path(d, None, '#eef4ff', w, op=0.6)
+        # leaves and grit carried along
+        for i in range(6):
+            x = r.uniform(60, 560)
+            y = r.uniform(60, 320)
+            a = r.uniform(0, 180) + k * 40
+            pts = rot_pts([(x - 12, y), (x, y - 6), (x + 12, y), (x, y + 6)], x, y, a)
+            s.smooth(pts, r.choice(['#9a8a3e', '#7d9a40', '#b0703a']), OUT, 3)
+        for i in range(10):
+            s.circle(r.uniform(40, 580), r.uniform(80, 340), r.uniform(3, 6), '#c9b89a', op=0.8)
+        emit('strikes/wind_%d' % k, s, pivot=(300, base),
+             note='wind gust frame %d (loop 0-1-2), 1.67 units wide, blowing to -x; pivot at its foot' % k)
+
+
+def gen_strikes():
+    gen_plane()
+    gen_tank()
+    gen_wind()
+
+
+# ----------------------------------------------------------------------------------------------
+# UI skin (sizes in reference pixels x 2)
+# ----------------------------------------------------------------------------------------------
+
+SLATE, SLATE_HI, SLATE_LO, SLATE_EDGE = '#23283a', '#343b55', '#181b28', '#12141d'
+INSET = '#151925'
+GOLD, GOLD_HI, GOLD_LO = '#f2c14e', '#f8d98a', '#c28f2c'
+RAGE, RAGE_HI, RAGE_LO = '#ff6a3d', '#ff9a6e', '#c7442a'
+TEXT = '#ece8f4'
+
+# the hire icon's layout, in its own reference pixels: portrait window (x, y, size), price line, key badge
+ICON_W, ICON_H = 88, 108
+ICON_PORTRAIT = (8, 8, 72)
+ICON_PRICE = (8, 84, 72, 18)
+ICON_KEY = (74, 14, 10)
+
+
+def panel(s, x, y, w, h, r, body=SLATE, lip=8, edge=SLATE_EDGE, hi=SLATE_HI):
+    """Rounded slate panel with a dark edge, a top highlight and a bottom lip."""
+    s.rect(x, y, w, h, edge, None, rx=r)
+    s.rect(x + 4, y + 4, w - 8, h - 8, darker(body, 0.3), None, rx=r - 4)
+    s.rect(x + 4, y + 4, w - 8, h - 8 - lip, body, None, rx=r - 4)
+    s.rect(x + r * 0.6, y + 9, w - r * 1.2, 5, hi, None, rx=2.5)
+
+
+def ui_emit(name, s, note):
+    emit('ui/' + name, s, note=note, ui=True)
+
+
+def gen_ui_panels():
+    # top bar: full width, square top corners at the screen edge, rounded bottom corners
+    s = Svg(2560, 128)
+    s.path('M0 0H2560V96A32 32 0 0 1 2528 128H32A32 32 0 0 1 0 96Z', SLATE_EDGE, op=0.96)
+    s.path('M4 0H2556V92A28 28 0 0 1 2528 120H32A28 28 0 0 1 4 92Z', SLATE, op=0.96)
+    s.rect(40, 112, 2480, 5, GOLD, rx=2.5, op=0.8)
+    s.rect(4, 0, 2552, 6, SLATE_HI)
+    ui_emit('topbar', s, 'battle top bar, 1280 x 64 ref px across the top of the screen')
+    # counter: an inset pill for one value with its icon at the left
+    s = Svg(300, 80)
+    s.rect(0, 0, 300, 80, SLATE_EDGE, rx=40)
+    s.rect(4, 4, 292, 72, INSET, rx=36)
+    s.rect(20, 60, 260, 6, '#0c0e15', rx=3)
+    ui_emit('counter', s, 'inset pill for a counter, 150 x 40 ref px; icon at the left (4..40), text from x 44')
+    # generic dialog panel with a header band
+    s = Svg(1280, 840)
+    panel(s, 0, 0, 1280, 840, 40, lip=12)
+    s.rect(24, 24, 1232, 100, SLATE_LO, rx=24)
+    s.rect(60, 118, 1160, 5, GOLD, rx=2.5, op=0.8)
+    for x, y in ((36, 36), (1244, 36), (36, 796), (1244, 796)):
+        s.circle(x, y, 9, '#4a5272', SLATE_EDGE, 4)
+    ui_emit('panel', s, 'dialog panel, 640 x 420 ref px; header band y 12..62 ref px')
+    # tip bubble
+    s = Svg(1120, 148)
+    s.path('M60 4H1060A56 56 0 0 1 1060 116H150L112 144L104 116H60A56 56 0 0 1 60 4Z', SLATE_EDGE, op=0.94)
+    s.path('M60 10H1060A50 50 0 0 1 1060 110H146L116 132L110 110H60A50 50 0 0 1 60 10Z', SLATE, op=0.94)
+    s.path('M60 10H1060A50 50 0 0 1 1060 110H146L116 132L110 110H60A50 50 0 0 1 60 10Z', None, GOLD, 4, op=0.9)
+    s.rect(80, 20, 960, 5, SLATE_HI, rx=2.5)
+    ui_emit('tip', s, 'tip bubble, 560 x 74 ref px; the one-line text sits in y 5..55 ref px')
+    # buttons: wide, normal and pressed, slate and gold
+    for name, body, edge, hi, lipc in [('button', '#3a4260', SLATE_EDGE, '#56608a', '#1c2030'),
+                                       ('button_gold', GOLD, '#5a3f12', GOLD_HI, GOLD_LO)]:
+        for pressed in (False, True):
+            s = Svg(480, 128)
+            lip = 0 if pressed else 12
+            top = 12 if pressed else 0
+            s.rect(0, top, 480, 128 - top, edge, rx=34)
+            s.rect(5, top + 5, 470, 118 - top, lipc, rx=30)
+            s.rect(5, top + 5, 470, 118 - top - lip, darker(body, 0.12) if pressed else body, rx=30)
+            if not pressed:
+                s.rect(34, 16, 412, 10, hi, rx=5)
+            ui_emit(name + ('_pressed' if pressed else ''), s,
+                    'wide button, 240 x 64 ref px%s' % (' (pressed: face 6 ref px lower)' if pressed else ''))
+
+
+def round_button(s, pressed=False):
+    top = 6 if pressed else 0
+    s.rect(0, top, 112, 112 - top, SLATE_EDGE, rx=26)
+    s.rect(4, top + 4, 104, 104 - top, SLATE_LO, rx=22)
+    s.rect(4, top + 4, 104, 104 - top - (0 if pressed else 8), '#3a4260', rx=22)
+    if not pressed:
+        s.rect(22, 12, 68, 6, '#56608a', rx=3)
+    return top
+
+
+def gen_ui_buttons():
+    def arrow(s, x, col):
+        s.poly([(x, 34), (x + 30, 54), (x, 74)], col, OUT, SW)
+    s = Svg(112, 112)
+    round_button(s)
+    arrow(s, 42, TEXT)
+    ui_emit('speed_x1', s, 'speed toggle, normal speed: one arrow; 56 x 56 ref px')
+    s = Svg(112, 112)
+    round_button(s)
+    arrow(s, 26, GOLD)
+    arrow(s, 56, GOLD)
+    ui_emit('speed_x2', s, 'speed toggle, fast: two gold arrows; 56 x 56 ref px')
+
+    def note(s, col):
+        s.path('M38 70V36L78 28V62', None, OUT, 14)
+        s.path('M38 70V36L78 28V62', None, col, 6)
+        s.path('M38 40L78 32', None, col, 8)
+        for cx, cy in ((30, 72), (70, 64)):
+            s.ellipse(cx, cy, 11, 9, col, OUT, SW * 0.8)
+
+    def speaker(s, col):
+        s.poly([(24, 44), (38, 44), (56, 28), (56, 84), (38, 68), (24, 68)], col, OUT, SW)
+
+    def slash(s):
+        s.line(22, 88, 90, 22, OUT, 18)
+        s.line(22, 88, 90, 22, RAGE, 8)
+
+    for off in (False, True):
+        s = Svg(112, 112)
+        round_button(s)
+        note(s, TEXT)
+        if off:
+            slash(s)
+        ui_emit('music_off' if off else 'music', s,
+                'music toggle%s; 56 x 56 ref px' % (', muted look (the toggle\'s "on" mark)' if off else ''))
+        s = Svg(112, 112)
+        round_button(s)
+        speaker(s, TEXT)
+        if off:
+            slash(s)
+        else:
+            for r_ in (14, 26):
+                s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(62 + r_ * 0.3), f(56 - r_), f(r_), f(r_), f(62 + r_ * 0.3), f(56 + r_)),
+                       None, OUT, 12)
+                s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(62 + r_ * 0.3), f(56 - r_), f(r_), f(r_), f(62 + r_ * 0.3), f(56 + r_)),
+                       None, TEXT, 5)
+        ui_emit('sfx_off' if off else 'sfx', s,
+                'effects toggle%s; 56 x 56 ref px' % (', muted look (the toggle\'s "on" mark)' if off else ''))
+    for pressed in (False, True):
+        s = Svg(112, 112)
+        t = round_button(s, pressed)
+        for y in (36, 56, 76):
+            s.rect(28, y - 7 + t, 56, 14, OUT, rx=7)
+            s.rect(31, y - 4 + t, 50, 8, TEXT, rx=4)
+        ui_emit('menu' + ('_pressed' if pressed else ''), s, 'menu button, three bars; 56 x 56 ref px')
+    s = Svg(112, 112)
+    round_button(s)
+    ui_emit('button_round', s, 'plain square button for other glyphs; 56 x 56 ref px')
+
+
+def gen_ui_icons():
+    # coin
+    s = Svg(96, 96)
+    s.circle(48, 50, 40, GOLD_LO, OUT, SW)
+    s.circle(48, 46, 38, GOLD)
+    s.circle(48, 46, 27, None, GOLD_LO, 5)
+    s.path(star_d(48, 46, 17, 7, 5), GOLD_HI)
+    s.path('M24 30A30 30 0 0 1 44 16', None, '#fff1c2', 6)
+    s.circle(48, 48, 40, None, OUT, SW)
+    ui_emit('coin', s, 'coin, 48 x 48 ref px')
+    # crystal: a gold faceted gem
+    s = Svg(96, 96)
+    pts = [(48, 8), (80, 34), (48, 90), (16, 34)]
+    s.poly(pts, GOLD, OUT, SW)
+    s.poly([(48, 8), (60, 34), (48, 90), (36, 34)], GOLD_HI)
+    s.poly([(16, 34), (36, 34), (48, 90)], GOLD_LO)
+    s.poly([(48, 8), (36, 34), (16, 34)], '#fbe7a6')
+    s.poly([(48, 8), (80, 34), (60, 34)], '#e3ab3c')
+    s.line(16, 34, 80, 34, OUT, 3)
+    s.poly(pts, None, OUT, SW)
+    s.path(star_d(30, 24, 8, 2.5, 4), '#ffffff')
+    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
+    # support points: a red-orange flame
+    s = Svg(96, 96)
+    d = 'M48 90C24 90 14 72 18 56C22 42 32 38 34 24C44 32 44 42 44 48C50 38 52 24 48 8C68 20 82 40 80 60C78 78 66 90 48 90Z'
+    s.path(d, RAGE, OUT, SW)
+    s.path('M48 84C36 84 30 74 32 64C34 56 40 54 42 46C48 52 48 58 48 62C54 56 56 48 54 40C64 50 68 60 66 68C64 78 58 84 48 84Z',
+           '#ffb347')
+    s.path('M48 80C42 80 40 74 42 70C44 66 47 64 48 60C54 66 56 72 54 76C52 79 50 80 48 80Z', '#fff0a8')
+    ui_emit('rage', s, 'support points (rage), 48 x 48 ref px')
+    # population: a person
+    s = Svg(96, 96)
+    s.path('M14 90C14 66 30 56 48 56C66 56 82 66 82 90Z', '#c8d0e8', OUT, SW)
+    s.circle(48, 32, 20, '#c8d0e8', OUT, SW)
+    s.path('M36 24A14 14 0 0 1 50 16', None, '#ffffff', 5)
+    s.path('M24 76C26 68 32 64 40 62', None, '#ffffff', 5, op=0.7)
+    ui_emit('population', s, 'heroes / population cap, 48 x 48 ref px')
+    # clock: a stopwatch
+    s = Svg(96, 96)
+    s.rect(40, 4, 16, 12, '#9aa3bf', OUT, SW * 0.8, rx=3)
+    s.line(74, 20, 80, 14, OUT, 12)
+    s.line(74, 20, 80, 14, '#9aa3bf', 5)
+    s.circle(48, 54, 36, '#7a86b0', OUT, SW)
+    s.circle(48, 54, 28, '#f3eedf')
+    for i in range(12):
+        a = i * math.pi / 6
+        r0 = 22 if i % 3 else 19
+        s.line(48 + math.cos(a) * r0, 54 + math.sin(a) * r0, 48 + math.cos(a) * 25, 54 + math.sin(a) * 25, '#5a6288', 3)
+    s.line(48, 54, 48, 34, OUT, 6)
+    s.line(48, 54, 62, 62, RAGE_LO, 5)
+    s.circle(48, 54, 5, OUT)
+    ui_emit('clock', s, 'battle clock, 48 x 48 ref px')
+    # support box: a crate with gold bands and a red-orange cross
+    for name, size in (('supportbox', 96), ('supportbox_big', 144)):
+        s = Svg(size, size)
+        k = size / 96.0
+        if name == 'supportbox_big':
+            s.rect(0, 0, size, size, '#5b3440', rx=16)
+            s.circle(size / 2, size / 2, 60, '#74434f')
+            s.open('translate(%s %s) scale(1.1)' % (f(-4.8 * k), f(-2 * k)))
+        s.open('scale(%s)' % f(k))
+        s.rect(12, 26, 72, 62, '#a06c40', OUT, SW)
+        for y in (40, 56, 72):
+            s.line(16, y, 80, y, '#83552f', 3)
+        s.rect(12, 26, 72, 10, '#b9824f', OUT, SW * 0.6)
+        s.rect(40, 26, 16, 62, GOLD, OUT, SW * 0.6)
+        s.rect(12, 50, 72, 12, GOLD, OUT, SW * 0.6)
+        s.rect(36, 46, 24, 20, RAGE, OUT, SW * 0.6, rx=4)
+        s.rect(44, 49, 8, 14, '#fff0d8')
+        s.rect(41, 52, 14, 8, '#fff0d8')
+        # a little parachute tie on top
+        s.path('M22 26L48 8L74 26', None, OUT, 7)
+        s.path('M22 26L48 8L74 26', None, '#e8dcc0', 3)
+        s.circle(48, 8, 6, '#e8dcc0', OUT, 4)
+        s.close()
+        if name == 'supportbox_big':
+            s.close()
+        ui_emit(name, s, 'support box, %d x %d ref px%s' % (size / 2, size / 2,
+                                                           ' (portrait for the support-box icon)' if size > 96 else ''))
+    # padlock
+    s = Svg(96, 112)
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUT, 20)
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, '#aab2c4', 9)
+    s.rect(12, 48, 72, 58, GOLD, OUT, SW, rx=12)
+    s.rect(18, 54, 60, 10, GOLD_HI, rx=5)
+    s.rect(18, 90, 60, 10, GOLD_LO, rx=5)
+    s.circle(48, 74, 9, OUT)
+    s.rect(44, 76, 8, 16, OUT, rx=3)
+    ui_emit('lock', s, 'lock mark over a locked icon, 48 x 56 ref px')
+    # hire icon frames
+    for name, trim, trim_lo in (('iconframe', GOLD, GOLD_LO), ('iconframe_strike', RAGE, RAGE_LO)):
+        s = Svg(ICON_W * 2, ICON_H * 2)
+        s.rect(0, 0, 176, 216, SLATE_EDGE, rx=24)
+        s.rect(4, 4, 168, 208, SLATE, rx=20)
+        s.rect(4, 4, 168, 208, None, trim_lo, 4, rx=20)
+        px, py, ps = [v * 2 for v in ICON_PORTRAIT]
+        s.rect(px - 4, py - 4, ps + 8, ps + 8, SLATE_EDGE, rx=16)
+        s.rect(px, py, ps, ps, INSET, rx=12)
+        x, y, w, h = [v * 2 for v in ICON_PRICE]
+        s.rect(x, y, w, h, INSET, rx=12)
+        s.rect(x + 2, y + h - 6, w - 4, 4, '#0c0e15', rx=2)
+        s.circle(x + 16, y + h / 2, 10, trim, OUT, 3)
+        kx, ky, kr = [v * 2 for v in ICON_KEY]
+        s.circle(kx, ky, kr + 3, SLATE_EDGE)
+        s.circle(kx, ky, kr, '#4a5272', trim, 4)
+        ui_emit(name, s, 'hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
+                         'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
+                                                   'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
+                                                                          ICON_PORTRAIT[1], ICON_PORTRAIT[1] + ICON_PORTRAIT[2]),
+                                                   'x %d..%d y %d..%d' % (ICON_PRICE[0], ICON_PRICE[0] + ICON_PRICE[2],
+                                                                          ICON_PRICE[1], ICON_PRICE[1] + ICON_PRICE[3]),
+                                                   ICON_KEY[0], ICON_KEY[1], ICON_KEY[2]))
+    # cool-down masks
+    s = Svg(176, 216)
+    s.rect(0, 0, 176, 216, '#07080d', rx=24, op=0.68)
+    ui_emit('cooldown_mask', s, 'cool-down mask, the icon frame\'s size and shape (fill it vertically or radially)')
+    s = Svg(144, 144)
+    s.circle(72, 72, 72, '#07080d', op=0.68)
+    ui_emit('cooldown_disc', s, 'round cool-down mask, 72 x 72 ref px (the portrait window)')
+
+
+# ---- portraits ---------------------------------------------------------------------------------
+
+SKIN_T, SKIN_SH = '#f2c38f', '#d08f66'
+
+
+def portrait_back(s, strike=False):
+    s.rect(0, 0, 144, 144, '#5b3440' if strike else '#3b4566', rx=16)
+    s.circle(72, 70, 60, '#74434f' if strike else '#4d5a84')
+
+
+def face(s, cx, cy, r, skin=SKIN_T, shade=SKIN_SH, brows=True, mouth='smile'):
+    s.circle(cx, cy, r, skin, OUT, SW)
+    s.path('M%s %sA%s %s 0 0 0 %s %s' % (f(cx - r * 0.75), f(cy + r * 0.66), f(r), f(r), f(cx + r * 0.55), f(cy + r * 0.84)),
+           None, shade, 6, op=0.6)
+    # ear at the back, eyes towards the front (facing +x)
+    s.ellipse(cx - r * 0.55, cy + 4, 7, 10, skin, OUT, SW * 0.6)
+    for ex in (cx + r * 0.28, cx + r * 0.68):
+        s.ellipse(ex, cy, 5.5, 7.5, OUT)
+        s.circle(ex + 1.5, cy - 3, 2, '#ffffff')
+    s.ellipse(cx + r * 0.98, cy + 8, 7, 7, skin, OUT, SW * 0.6)
+    if brows:
+        s.line(cx + r * 0.16, cy - 13, cx + r * 0.4, cy - 15, OUT, 4)
+        s.line(cx + r * 0.56, cy - 15, cx + r * 0.8, cy - 13, OUT, 4)
+    if mouth == 'smile':
+        s.path('M%s %sQ%s %s %s %s' % (f(cx + r * 0.38), f(cy + r * 0.5), f(cx + r * 0.58), f(cy + r * 0.66),
+                                      f(cx + r * 0.78), f(cy + r * 0.46)), None, OUT, 4)
+    elif mouth == 'grit':
+        s.rect(cx + r * 0.36, cy + r * 0.42, r * 0.44, 8, '#ffffff', OUT, 3, rx=3)
+
+
+def shoulders(s, col, col_lo, w=100):
+    s.path('M%s 146C%s 110 %s 100 72 100C%s 100 %s 110 %s 146Z' % (f(72 - w / 2 - 8), f(72 - w / 2), f(72 - w / 4),
+                                                               f(72 + w / 4), f(72 + w / 2), f(72 + w / 2 + 8)), col, OUT, SW)
+    s.path('M%s 140C%s 124 %s 118 %s 116' % (f(72 - w / 2 + 4), f(72 - w / 2 + 10), f(72 - w / 4), f(72 - 6)), None, col_lo, 6)
+
+
+def port_blademan(s):
+    portrait_back(s)
+    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], '#d8443c', OUT, SW * 0.8)
+    shoulders(s, '#3f7fd8', '#2c57a8')
+    s.path('M58 100L72 116L86 100', None, '#2c57a8', 5)
+    face(s, 66, 62, 34)
+    s.poly([(32, 60), (28, 36), (40, 34), (36, 16), (54, 22), (60, 6), (72, 20), (84, 10), (90, 26), (104, 28), (100, 44),
+            (80, 40), (60, 46), (46, 42), (40, 58)], '#4a3026', OUT, SW * 0.8)
+    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', '#d8443c', OUT, SW * 0.6)
+    # sword held up at the front
+    s.open('rotate(12 122 124)')
+    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], '#c9d3df', OUT, SW * 0.8)
+    s.line(122, 30, 122, 108, '#8d97a8', 3)
+    s.line(119, 30, 119, 80, '#f4f8fc', 2)
+    s.rect(106, 110, 32, 10, '#e5b53c', OUT, SW * 0.6, rx=3)
+    s.rect(117, 120, 10, 20, '#8a5a36', OUT, SW * 0.6)
+    s.close()
+    s.circle(120, 128, 10, SKIN_T, OUT, SW * 0.7)
+
+
+def port_pistolman(s):
+    portrait_back(s)
+    shoulders(s, '#d3b06e', '#a8844e')
+    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', '#cf3b32', OUT, SW * 0.7)
+    face(s, 68, 66, 33, '#e7b07c', '#c2825a')
+    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', '#6b3f26', OUT, 3)
+    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], '#6b3f26', OUT, SW * 0.6)
+    # brimmed hat
+    s.path('M42 44L48 16Q70 6 92 14L98 44Z', '#8d5a33', OUT, SW)
+    s.rect(44, 32, 54, 10, '#3f2a22')
+    s.ellipse(70, 46, 48, 9, '#8d5a33', OUT, SW)
+    s.path('M60 14Q70 26 80 14', None, '#603a25', 4)
+    # pistol raised beside the face
+    s.open('rotate(-70 112 112)')
+    s.rect(100, 100, 46, 14, '#4a4f5c', OUT, SW * 0.8, rx=3)
+    s.rect(100, 110, 14, 24, '#6b4429', OUT, SW * 0.8, rx=3)
+    s.rect(104, 102, 38, 4, '#767d8e', rx=2)
+    s.close()
+    s.circle(112, 118, 11, '#e7b07c', OUT, SW * 0.8)
+
+
+def port_bombman(s):
+    portrait_back(s)
+    shoulders(s, '#4e5676', '#363b58')
+    s.path('M34 146L40 106Q56 100 62 102L62 146Z', '#f28a26', OUT, SW * 0.8)
+    s.path('M110 146L104 106Q90 100 82 102L82 146Z', '#f28a26', OUT, SW * 0.8)
+    s.line(40, 104, 100, 146, '#6e5430', 8)
+    face(s, 68, 66, 33, '#f6c9a0', '#d89a74')
+    # knit cap with a pom-pom, goggles pushed up
+    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', '#a8372e', OUT, SW)
+    for x in (48, 60, 72, 84, 96):
+        s.line(x, 28 + abs(x - 70) * 0.2, x + 1, 52, '#7a2626', 3)
+    s.circle(56, 16, 11, '#f2e6d2', OUT, SW * 0.7)
+    s.rect(34, 48, 72, 10, '#3c3a44', OUT, 3, rx=3)
+    s.circle(92, 52, 12, '#9a9eaa', OUT, SW * 0.7)
+    s.circle(92, 52, 7, '#7fd3ea', OUT, 3)
+    s.circle(90, 50, 2.5, '#d8f6ff')
+    # grenade held up
+    s.ellipse(114, 108, 15, 17, '#56763d', OUT, SW * 0.8)
+    s.line(100, 108, 128, 108, '#3b5530', 3)
+    s.rect(108, 86, 12, 8, '#4a4f5c', OUT, 3)
+    s.circle(124, 88, 5, None, GOLD, 3)
+    s.ellipse(104, 118, 9, 8, '#f6c9a0', OUT, SW * 0.6)
+
+
+def port_gunman(s):
+    portrait_back(s)
+    shoulders(s, '#c9773a', '#98542b')
+    for i in range(5):
+        x, y = 44 + i * 13, 108 + i * 8
+        s.rect(x - 4, y - 6, 8, 12, '#e5b53c', OUT, 2.5, rx=2)
+    face(s, 68, 66, 33, brows=False, mouth='grit')
+    s.line(78, 52, 88, 55, OUT, 5)
+    s.line(92, 55, 100, 53, OUT, 5)
+    s.path('M62 80Q80 96 104 88', None, SKIN_SH, 8, op=0.5)
+    # helmet
+    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', '#5e8a38', OUT, SW)
+    s.path('M44 36Q56 26 72 24', None, '#9cc26a', 6)
+    for x in (56, 80):
+        s.circle(x, 42, 4, '#3f6329')
+    s.rect(24, 54, 92, 10, '#5e8a38', OUT, SW * 0.8, rx=4)
+    s.line(40, 64, 50, 96, '#4a3a2b', 4)
+    # heavy gun across the front
+    s.rect(28, 112, 110, 20, '#4a4f5c', OUT, SW * 0.8, rx=4)
+    s.rect(96, 116, 46, 12, '#33323f', OUT, SW * 0.6, rx=3)
+    for x in (104, 116, 128):
+        s.circle(x, 122, 3, OUT)
+    s.ellipse(50, 132, 14, 10, '#6e7480', OUT, SW * 0.6)
+
+
+def port_sawman(s):
+    portrait_back(s)
+    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', '#f4c22e', OUT, SW)
+    for x in (10, 44, 78, 112):
+        s.poly([(x, 146), (x + 16, 146), (x + 34, 100), (x + 18, 100)], '#36313f')
+    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', None, OUT, SW)
+    face(s, 70, 64, 34, '#cf9266', '#a8694a', brows=False)
+    s.line(78, 50, 92, 54, OUT, 5)
+    s.line(95, 54, 104, 50, OUT, 5)
+    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', '#3a2a24', OUT, SW * 0.8)
+    s.path('M84 86Q92 84 98 86', None, '#1c1620', 3)
+    # hard hat
+    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', '#f6c83c', OUT, SW)
+    s.rect(64, 16, 14, 38, '#36313f')
+    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', None, OUT, SW)
+    s.rect(28, 48, 92, 10, '#f6c83c', OUT, SW * 0.8, rx=4)
+    # chainsaw bar with teeth
+    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], '#c9d3df', OUT, SW * 0.8)
+    for x in range(64, 134, 10):
+        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], '#6a6f7c', OUT, 2)
+    s.rect(22, 106, 44, 34, '#e4572e', OUT, SW * 0.8, rx=6)
+    s.rect(22, 126, 44, 14, '#36313f', None, rx=4)
+    s.rect(22, 106, 44, 34, None, OUT, SW * 0.8, rx=6)
+
+
+def port_squad(s):
+    portrait_back(s, True)
+    for x, y, col in [(36, 84, '#5e8a38'), (108, 84, '#3f7fd8'), (72, 74, '#5e8a38')]:
+        s.path('M%s 146C%s 118 %s 112 %s 112C%s 112 %s 118 %s 146Z' % (f(x - 34), f(x - 30), f(x - 16), f(x),
+                                                                   f(x + 16), f(x + 30), f(x + 34)),
+               '#3f7fd8' if col == '#5e8a38' else '#d3b06e', OUT, SW * 0.8)
+        s.circle(x, y + 6, 22, SKIN_T, OUT, SW * 0.8)
+        for ex in (x + 6, x + 16):
+            s.ellipse(ex, y + 6, 3.5, 5, OUT)
+        s.path('M%s %sQ%s %s %s %sZ' % (f(x - 26), f(y + 2), f(x), f(y - 36), f(x + 26), f(y + 2)), col, OUT, SW * 0.8)
+        s.rect(x - 30, y - 2, 60, 8, col, OUT, SW * 0.6, rx=3)
+        s.path('M%s %sQ%s %s %s %s' % (f(x - 14), f(y - 14), f(x - 6), f(y - 22), f(x + 4), f(y - 24)), None,
+               lighter(col, 0.35), 4)
+
+
+def port_tank(s):
+    portrait_back(s, True)
+    s.open('translate(-2 30) scale(0.255)')
+    tank_treads(s, 0)
+    tank_hull(s)
+    tank_barrel(s)
+    tank_turret(s)
+    s.close()
+
+
+def port_plane(s):
+    portrait_back(s, True)
+    k, tx, ty = 0.285, -5, 32
+    s.open('translate(%s %s) scale(%s)' % (f(tx), f(ty), f(k)))
+    draw_plane(s)
+    s.close()
+    s.ellipse(tx + (PLANE_HUB[0] + 4) * k, ty + PLANE_HUB[1] * k, 4, 26, '#d8dde8', op=0.6)
+
+
+def gen_portraits():
+    for name, fn in [('blademan', port_blademan), ('pistolman', port_pistolman), ('bombman', port_bombman),
+                     ('gunman', port_gunman), ('sawman', port_sawman), ('squad', port_squad), ('tank', port_tank),
+                     ('plane', port_plane)]:
+        s = Svg(144, 144)
+        fn(s)
+        ui_emit('portrait_' + name, s, 'portrait, 72 x 72 ref px (the icon\'s portrait window)')
+
+
+def gen_ui():
+    gen_ui_panels()
+    gen_ui_buttons()
+    gen_ui_icons()
+    gen_portraits()
+
+
+# ----------------------------------------------------------------------------------------------
+
+GROUPS = {'field': gen_field, 'projectiles': gen_projectiles, 'effects': gen_effects,
+          'strikes': gen_strikes, 'ui': gen_ui}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    ap.add_argument('--out', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites'))
+    ap.add_argument('--table', action='store_true', help='print the size/pivot table instead of writing files')
+    ap.add_argument('--manifest', help='also write the size/pivot data of every image as JSON')
+    ap.add_argument('--update-doc', action='store_true',
+                    help='rewrite the image table in docs/art-field.md (between its image-table markers)')
+    ap.add_argument('groups', nargs='*', help='only these groups: ' + ', '.join(GROUPS))
+    a = ap.parse_args()
+    for g in (a.groups or GROUPS):
+        GROUPS[g]()
+    if a.table:
+        print_table()
+        return
+    if a.update_doc:
+        update_doc()
+        return
+    for name, svg, meta in IMAGES:
+        check(name, svg.text())
+    for name, svg, meta in IMAGES:
+        path = os.path.join(a.out, name + '.svg')
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w') as fh:
+            fh.write(svg.text())
+    if a.manifest:
+        with open(a.manifest, 'w') as fh:
+            json.dump({n: m for n, _, m in IMAGES}, fh, indent=1, sort_keys=True)
+    print('wrote %d images under %s' % (len(IMAGES), os.path.normpath(a.out)), file=sys.stderr)
+
+
+ALLOWED = {'svg', 'defs', 'linearGradient', 'radialGradient', 'stop', 'g', 'path', 'rect', 'circle', 'ellipse'}
+
+
+def check(name, text):
+    """Refuses anything the game's SVG reader would drop or draw wrongly."""
+    import re
+    for tag in re.findall(r'<([a-zA-Z]+)', text):
+        if tag not in ALLOWED:
+            raise SystemExit('%s: <%s> is not drawn by the game' % (name, tag))
+    for g in re.findall(r'<g[ >][^>]*', text):
+        if 'opacity' in g:
+            raise SystemExit('%s: opacity on a group is ignored by the game' % name)
+    for grad in re.findall(r'<(?:linear|radial)Gradient[^>]*>', text):
+        if 'gradientUnits="userSpaceOnUse"' not in grad:
+            raise SystemExit('%s: gradients need userSpaceOnUse coordinates' % name)
+    for m in re.findall(r'url\(#([^)]+)\)', text):
+        if ('id="%s"' % m) not in text:
+            raise SystemExit('%s: missing gradient %s' % (name, m))
+
+
+DOC = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'docs', 'art-field.md')
+BEGIN, END = '<!-- image-table:begin -->', '<!-- image-table:end -->'
+
+
+def update_doc():
+    import io
+    import contextlib
+    buf = io.StringIO()
+    with contextlib.redirect_stdout(buf):
+        print_table()
+    with open(DOC) as fh:
+        text = fh.read()
+    head, rest = text.split(BEGIN, 1)
+    _, tail = rest.split(END, 1)
+    with open(DOC, 'w') as fh:
+        fh.write(head + BEGIN + '\n' + buf.getvalue() + END + tail)
+    print('updated', os.path.normpath(DOC), file=sys.stderr)
+
+
+def print_table():
+    print('| image | pixels | size | pivot | place | notes |')
+    print('|---|---|---|---|---|---|')
+    for name, svg, m in IMAGES:
+        size = ('%g x %g ref px' % tuple(m['ref_px'])) if m['ui'] else ('%.3g x %.3g units' % tuple(m['units']))
+        place = ('(%g, %g)' % tuple(m['place'])) if 'place' in m else ''
+        print('| %s | %dx%d | %s | (%g, %g) | %s | %s |' % (name, m['w_px'], m['h_px'], size, m['pivot'][0], m['pivot'][1],
+                                                            place, m['note']))
+
+
+if __name__ == '__main__':
+    main()
