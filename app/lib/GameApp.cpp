@@ -78,6 +78,15 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     world_->addSystem(ui_.get());
     renderer_->addLayer(ui_.get());
 
+    // A damaged settings file was set aside and the run starts fresh: the player is told once.
+    notice_ = std::make_unique<eng::NoticeBanner>(log_, std::vector<std::string>{assetsDir() + "/fonts"});
+    world_->addSystem(notice_.get());
+    renderer_->addLayer(notice_.get());
+    if (auto message = core_->store().takeNotice()) {
+        log_.warning("notice: " + *message);
+        notice_->show(*message, 10.0);
+    }
+
     // Audio: the mixer for the window (silent, with one log line, when no device opens); silent
     // in headless runs, which keep the same playing state.
     eng::registerAudioComponents(components_);

@@ -10,6 +10,7 @@
 #include "engine/BehaviourRegistry.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Log.h"
+#include "engine/NoticeBanner.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 
@@ -53,6 +54,7 @@ public:
     const Options& options() const { return options_; }
     eng::Renderer& renderer() { return *renderer_; }
     eng::UiSystem& ui() { return *ui_; }
+    eng::NoticeBanner& notice() { return *notice_; }
     eng::AudioSystem& audio() { return *audio_; }
 
     // The folder holding scenes, sprites, sounds and language tables.
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<eng::Renderer> renderer_;
     std::unique_ptr<eng::OffscreenBackend> screenshotTarget_;  // made at the first screenshot
     std::unique_ptr<eng::UiSystem> ui_;  // after the back ends: its textures go before their renderers
+    std::unique_ptr<eng::NoticeBanner> notice_;  // platform messages to the player, over everything
     std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<CoreServices> core_;  // the settings store and services; outlives the world

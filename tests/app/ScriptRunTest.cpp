@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -26,13 +27,17 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-GameRun runGame(const std::string& script, const std::string& args = "--headless --script -") {
+// `prepare` may put files into the run's data folder before the game starts.
+GameRun runGame(const std::string& script, const std::string& args = "--headless --script -",
+                const std::function<void(const std::string& dataDir)>& prepare = {}) {
     // ctest runs tests as parallel processes: every run gets files of its own.
     static int serial = 0;
     const std::string dir = ::testing::TempDir() + "gb-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
     std::filesystem::create_directories(dir);
     const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
     std::ofstream(in) << script;
+    std::filesystem::create_directories(dir + "data");
+    if (prepare) prepare(dir + "data");
     const std::string cmd = std::string(GB_BINARY) + " " + args + " --data-dir " + dir + "data < " + in + " > " + out + " 2> " + err;
     GameRun r;
     const int raw = std::system(cmd.c_str());
@@ -109,4 +114,27 @@ TEST(ScriptRun, CommandLineOptions) {
     EXPECT_EQ(runGame("", "--help").status, 0);
     // The same seed gives the same run.
     EXPECT_EQ(runGame("get state\n", "--seed 7 --headless --script -").lines.size(), 1u);
+}
+
+TEST(ScriptRun, DamagedSettingsAreSetAsideAndThePlayerIsToldOnce) {
+    std::string dataDir;
+    const GameRun r = runGame("load " + kField + "\nframes 5\nget store cystalnum\n", "--headless --script -",
+                              [&](const std::string& d) {
+                                  dataDir = d;
+                                  std::ofstream(d + "/settings.db") << "these bytes are no database";
+                              });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.lines.back().is_null()) << "the run goes on with defaults";
+    const auto first = r.err.find("notice: ");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("notice: ", first + 1), std::string::npos) << "told once";
+    int asideFiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) {
+            ++asideFiles;
+            EXPECT_EQ(slurp(e.path().string()), "these bytes are no database") << "renamed, never deleted";
+        }
+    EXPECT_EQ(asideFiles, 1);
+    // The next run finds a sound store and says nothing.
+    std::ofstream(dataDir + "/../script2.txt") << "load " + kField + "\n";
 }
