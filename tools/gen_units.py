@@ -485,10 +485,6 @@ def circle_pt(c, r, deg):
     return (c[0] + r * math.cos(a), c[1] - r * math.sin(a))
 
 
-def arc_pts(c, r, d0, d1, n=12):
-    return [circle_pt(c, r, d0 + (d1 - d0) * i / n) for i in range(n + 1)]
-
-
 def leg(rig, name, jx, hip_y, trouser, boot=BOOT, width=12, foot=19, shoe_h=22, note="hip"):
     """A straight leg: trouser from the hip down, a boot on the ground pointing forward."""
     pen = rig.pen
@@ -652,7 +648,7 @@ def blademan():
     h.add(pen.curve((34, -155), (39, -158), (44, -154), INK, 3.5))
     h.add(pen.curve((26, -124), (33, -120), (39, -125), INK, 3.5))
 
-    fa = arm(rig, "front_arm", (9, SHOULDER_Y), (16, -60), tunic, width=10, sleeve_to=0.45)
+    arm(rig, "front_arm", (9, SHOULDER_Y), (16, -60), tunic, width=10, sleeve_to=0.45)
     hand = (16, -60)
     w = rig.part("weapon", hand, "front_arm", note="hand (grip)")
     ang = 38.0
@@ -690,7 +686,6 @@ def pistolman():
     arm(rig, "back_arm", (-8, SHOULDER_Y), (-13, -60), shirt, skin, width=10, sleeve_to=0.6)
     t = tunic_torso(rig, shirt, [(-26, -38), (27, -38), (23, -110), (-22, -110)], belt=Tone("#5b3a26"),
                     belt_y=(-52, -42), skin=skin)
-    body = pen.poly([(-26, -38), (27, -38), (23, -110), (-22, -110)], 12)
     # pockets, placket and a red neckerchief
     for x0 in (-14, 6):
         pk = pen.poly([(x0, -92), (x0 + 13, -92), (x0 + 13, -78), (x0, -78)], 3)
@@ -726,14 +721,14 @@ def pistolman():
     arm(rig, "front_arm", (9, SHOULDER_Y), hand, shirt, skin, width=10, sleeve_to=0.6)
     w = rig.part("weapon", hand, "front_arm", note="hand (grip)")
     ang = -25.0
-    grip = frame_pts(hand, ang, [(-6, 6), (6, 6), (2, -16), (-9, -14)])
+    grip = frame_pts(hand, ang, [(-7, 6), (7, 6), (3, -18), (-11, -16)])
     w.add(shaded(pen.poly(grip, 3), Tone("#6b4429"), hl=0))
-    slide = frame_pts(hand, ang, [(-8, 6), (34, 6), (34, 16), (-8, 16)])
+    slide = frame_pts(hand, ang, [(-10, 6), (42, 6), (42, 19), (-10, 19)])
     w.add(shaded(pen.poly(slide, 3), DARKSTEEL, k=0.75))
-    w.add(shaded(pen.poly(frame_pts(hand, ang, [(0, 4), (30, 4), (30, 8), (0, 8)]), 1), DARKSTEEL, line=3, hl=0))
+    w.add(shaded(pen.poly(frame_pts(hand, ang, [(0, 4), (38, 4), (38, 9), (0, 9)]), 1), DARKSTEEL, line=3, hl=0))
     w.add(shaded(pen.ell(hand, 10), skin, hl=0))
-    m = rig.part("muzzle", ray(hand, ang, 36, 11), "weapon", fx=True, note="barrel end (shown on the striking frame)")
-    m.add(muzzle_flash(pen, ray(hand, ang, 36, 11), 18, ang))
+    m = rig.part("muzzle", ray(hand, ang, 44, 12), "weapon", fx=True, note="barrel end (shown on the striking frame)")
+    m.add(muzzle_flash(pen, ray(hand, ang, 44, 12), 20, ang))
     return rig
 
 
@@ -985,10 +980,8 @@ def zombie1():
         lg.add(fill(rag, trouser.shadow))
     t = rig.part("torso", rig.hip, "hip", note="hips")
     t.add(neck(pen, (8, -110), 8, skin))
-    pts = [(-25, -36), (22, -36), (30, -108), (-14, -110)]
-    body = pen.poly(pts, 12)
-    hem = [(22, -36)] + zigzag((22, -34), (-25, -34), 7, 8)[1:] + [(-25, -36)]
-    shirt_shape = pen.poly([(-14, -110), (30, -108)] + hem[:1] + zigzag((24, -30), (-25, -30), 7, -9)[1:] +
+    # the shirt's hem is torn into points
+    shirt_shape = pen.poly([(-14, -110), (30, -108), (22, -36)] + zigzag((24, -30), (-25, -30), 7, -9)[1:] +
                            [(-25, -36)], 8)
     t.add(shaded(pen.poly([(-23, -44), (21, -44), (26, -104), (-12, -106)], 10), skin, hl=0))
     t.add(shaded(shirt_shape, shirt, k=0.82))
@@ -1241,18 +1234,19 @@ def gaint():
     c = (40, -300)
     h.add(shaded(pen.ell(c, 66, 62), skin, k=0.84))
     h.add(ear(pen, (0, -300), skin, 10, 15))
-    h.add(shaded(pen.poly([(48, -318), (112, -324), (110, -300), (52, -298)], 10), skin, hl=0))
-    for dx in (66, 92):
-        h.add(fill(pen.ell((dx, -296), 9, 7), "#3a2433"))
-        h.add(fill(pen.ell((dx + 1, -296), 5, 4), "#ff7a3a"))
-        h.add(fill(pen.ell((dx + 2, -297), 2), "#ffe6b0"))
+    h.add(shaded(pen.poly([(46, -312), (70, -330), (104, -330), (116, -314), (108, -304), (84, -312), (54, -302)], 8),
+                 skin, hl=0))
+    for dx in (70, 96):
+        h.add(fill(pen.ell((dx, -298), 9, 7), "#3a2433"))
+        h.add(fill(pen.ell((dx + 1, -298), 5, 4), "#ff7a3a"))
+        h.add(fill(pen.ell((dx + 2, -299), 2), "#ffe6b0"))
     h.add(flat(pen.poly([(62, -266), (110, -270), (104, -252), (68, -250)], 8), "#3a2433", line=4))
     for x in (70, 96):
         h.add(flat(pen.poly([(x, -256), (x + 8, -256), (x + 4, -276)], 2), "#efe8cc", line=3))
     for a, b in (((0, -352), (-8, -376)), ((22, -362), (20, -390)), ((46, -362), (54, -386))):
         h.add(shaded(pen.cap(a, b, 7, 3), Tone("#4a4258"), line=THIN + 1, hl=0))
     hand = (56, -128)
-    fa = arm(rig, "front_arm", (44, -222), hand, skin, skin, width=24, sleeve_to=1.0, hand_r=20)
+    arm(rig, "front_arm", (44, -222), hand, skin, skin, width=24, sleeve_to=1.0, hand_r=20)
     w = rig.part("weapon", hand, "front_arm", note="hand (grip)")
     ang = 40.0
     w.add(shaded(pen.poly(frame_pts(hand, ang, [(-30, 9), (60, 14), (150, 30), (190, 24), (196, 0), (190, -24),
@@ -1264,7 +1258,7 @@ def gaint():
         w.add(shaded(pen.poly(frame_pts(hand, ang, [(d - 6, sd), (d + 6, sd), (d, sd * 1.5)]), 2), iron, line=THIN, hl=0))
     w.add(shaded(pen.ell(hand, 20), skin, hl=0))
     s = rig.part("slash", (150, -120), "hip", fx=True, note="club arc (shown on the striking frame)")
-    s.add(slash_arc(pen, (44, -222), 250, 80, -50, 44, core="#fff1d8", edge="#d8b890", n=24))
+    s.add(slash_arc(pen, (60, -200), 290, 75, -38, 44, core="#fff1d8", edge="#d8b890", n=24))
     return rig
 
 
@@ -1278,10 +1272,10 @@ def wolf():
         p = rig.part(name, joint, "hip", note="top of the leg")
         if hind:
             knee = (joint[0] - 14, joint[1] + 32)
-            p.add(shaded(pen.cap(joint, knee, 15, 10), tone, hl=0))
-            p.add(shaded(pen.cap(knee, foot, 8, 6), tone, hl=0))
+            p.add(shaded(pen.cap(joint, knee, 18, 11), tone, hl=0))
+            p.add(shaded(pen.cap(knee, foot, 9, 7), tone, hl=0))
         else:
-            p.add(shaded(pen.cap(joint, foot, 11, 7), tone, hl=0))
+            p.add(shaded(pen.cap(joint, foot, 13, 8), tone, hl=0))
         p.add(shaded(pen.poly([(foot[0] - 8, foot[1] - 9), (foot[0] + 8, foot[1] - 9), (foot[0] + 14, foot[1]),
                                (foot[0] - 8, foot[1])], 4), tone, line=LINE, hl=0))
         return p
@@ -1301,29 +1295,40 @@ def wolf():
     b.add(stroke(pen.ell((-30, -70), 9, 6), INK, 3))
     for a, c in (((-40, -112), (-30, -124)), ((-24, -110), (-14, -122)), ((-8, -110), (2, -120))):
         b.add(pen.line([a, c, (c[0] + 8, a[1])], INK, 4))
+    ruff = pen.poly([(34, -108), (46, -124), (52, -110), (64, -126), (68, -108), (80, -112), (76, -92), (84, -80),
+                     (70, -74), (74, -58), (58, -62), (44, -70)], 3)
+    b.add(shaded(ruff, fur, k=0.84, hl=0))
     wleg("hind_leg", (-36, -68), (-38, 0), True, fur)
     wleg("fore_leg", (50, -64), (54, 0), False, fur)
-    j = rig.part("jaw", (80, -88), "head", note="hinge of the jaw")
-    j.add(shaded(pen.poly([(74, -92), (126, -84), (124, -74), (80, -70)], 6), fur, hl=0))
+    neck = (66, -96)
+
+    def hs(q, k=1.2):      # the head is drawn 1.2 times its first sketch, about the neck
+        return (neck[0] + (q[0] - neck[0]) * k, neck[1] + (q[1] - neck[1]) * k)
+
+    def hp(pts, r):
+        return pen.poly([hs(q) for q in pts], r)
+    j = rig.part("jaw", hs((80, -88)), "head", note="hinge of the jaw")
+    j.add(shaded(hp([(74, -92), (126, -84), (124, -74), (80, -70)], 6), fur, hl=0))
     for x in (100, 112):
-        j.add(fill(pen.poly([(x, -84), (x + 6, -84), (x + 3, -92)]), "#efe8cc"))
-    hd = rig.part("head", (66, -96), "body", note="neck")
-    ears = [pen.poly([(64, -118), (70, -146), (86, -120)], 4), pen.poly([(80, -120), (92, -148), (100, -118)], 4)]
-    for e in ears:
-        hd.add(shaded(e, dark, hl=0))
-    skull = pen.poly([(58, -96), (64, -120), (92, -124), (108, -108), (138, -98), (136, -86), (98, -84), (68, -80)], 12)
+        j.add(fill(hp([(x, -84), (x + 6, -84), (x + 3, -92)], 0), "#efe8cc"))
+    hd = rig.part("head", neck, "body", note="neck")
+    for e in ([(62, -116), (68, -146), (86, -120)], [(80, -120), (92, -148), (100, -118)]):
+        hd.add(shaded(hp(e, 4), dark, hl=0))
+        hd.add(fill(hp([lerp(e[0], e[1], 0.3), e[1], lerp(e[2], e[1], 0.3)], 0).scaled(pen.P(hs(e[1])), 0.7), "#7a4a5a"))
+    skull = hp([(58, -96), (64, -120), (92, -124), (108, -108), (138, -98), (136, -86), (98, -84), (68, -80)], 12)
     hd.add(shaded(skull, fur, k=0.82))
-    hd.add(flat(pen.ell((137, -96), 6, 5), INK, line=0))
-    hd.add(fill(pen.ell((98, -106), 7.5, 6), "#3a2433"))
-    hd.add(fill(pen.ell((99, -106), 4.5, 4), "#ff4a2e"))
-    hd.add(fill(pen.ell((100, -107), 1.8), "#ffe6c0"))
-    hd.add(pen.line([(88, -114), (106, -110)], INK, 4))
+    hd.add(flat(pen.ell(hs((137, -96)), 7, 6), INK, line=0))
+    hd.add(fill(pen.ell(hs((98, -106)), 8.5, 7), "#3a2433"))
+    hd.add(fill(pen.ell(hs((99, -106)), 5, 4.5), "#ff4a2e"))
+    hd.add(fill(pen.ell(hs((100, -107)), 2), "#ffe6c0"))
+    hd.add(pen.line([hs((88, -114)), hs((106, -110))], INK, 4.5))
     for x in (112, 122):
-        hd.add(fill(pen.poly([(x, -87), (x + 6, -87), (x + 3, -79)]), "#efe8cc"))
-        hd.add(stroke(pen.poly([(x, -87), (x + 6, -87), (x + 3, -79)]), INK, 2))
-    s = rig.part("slash", (140, -84), "hip", fx=True, note="bite flash (shown on the striking frame)")
+        tooth = hp([(x, -87), (x + 6, -87), (x + 3, -79)], 0)
+        hd.add(fill(tooth, "#efe8cc"))
+        hd.add(stroke(tooth, INK, 2))
+    s = rig.part("slash", (150, -84), "hip", fx=True, note="bite flash (shown on the striking frame)")
     for dy in (-10, 6):
-        s.add(slash_arc(pen, (110, -96 + dy), 40, 80, -50, 7, core="#fff4f0", edge="#e8b4b8", n=12))
+        s.add(slash_arc(pen, (118, -96 + dy), 40, 80, -50, 7, core="#fff4f0", edge="#e8b4b8", n=12))
     return rig
 
 
@@ -1694,10 +1699,11 @@ def m_gaint():
         (0.0, {}),
         (0.45, {"hip": {"x": -8}, "torso": {"r": 10}, "head": {"r": 8}, "front_arm": {"r": 165}, "weapon": {"r": 20},
                 "back_arm": {"r": -20}, "front_leg": {"r": 6}, "back_leg": {"r": -6}}),
-        (0.7, {"hip": {"x": 12, "y": -10}, "torso": {"r": -16}, "head": {"r": -8}, "front_arm": {"r": 58},
+        # the club's head comes down onto the ground line (checked: its lowest point is 3 px into it)
+        (0.7, {"hip": {"x": 12, "y": -8}, "torso": {"r": -16}, "head": {"r": -8}, "front_arm": {"r": 64},
                "weapon": {"r": -132}, "back_arm": {"r": 24}, "front_leg": {"r": 18}, "back_leg": {"r": -16}}, "fast"),
-        (0.86, {"hip": {"x": 11, "y": -10}, "torso": {"r": -15}, "head": {"r": -7}, "front_arm": {"r": 56},
-                "weapon": {"r": -130}, "back_arm": {"r": 22}, "front_leg": {"r": 17}, "back_leg": {"r": -15}}),
+        (0.86, {"hip": {"x": 11, "y": -8}, "torso": {"r": -15}, "head": {"r": -7}, "front_arm": {"r": 63},
+                "weapon": {"r": -131}, "back_arm": {"r": 22}, "front_leg": {"r": 17}, "back_leg": {"r": -15}}),
         (1.2, {}),
     ]
     return Motion("run", 0.8, stomp, 1.2, lambda t: keyed(atk, t), 0.7, shows=[("slash", 0.66, 0.82)])
@@ -1937,7 +1943,7 @@ def r4(v):
 def rig_record(rig):
     """Lays out every part image and returns the rig description (see docs/art.md)."""
     parts = []
-    for order, p in enumerate(rig.parts):
+    for p in rig.parts:
         jw = rig.pen.P(p.joint)
         box = bounds_of(p.els, extra=[jw])
         p.bounds = box
