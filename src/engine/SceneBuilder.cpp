@@ -1,5 +1,6 @@
 #include "engine/SceneBuilder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +35,50 @@ Json* findNode(Json& objects, std::string_view path) {
         if (o.is_object() && o.value("name", std::string()) == head && o.contains("children"))
             if (Json* hit = findNode(o["children"], path.substr(slash + 1)); hit) return hit;
     return nullptr;
+}
+
+Json readJsonFile(const std::string& file, const std::string& missing) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError(file, "", "", missing);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+// Replaces every object {"include": "file.json", ...} by the object described in that file (a path
+// relative to the including file), with the including entry's other keys laid over it. Objects that
+// came from another file carry "_file", so that errors name the file they were written in.
+void markFile(Json& o, const std::string& file) {
+    if (!o.is_object() || o.contains("_file")) return;
+    o["_file"] = file;
+    if (o.contains("children") && o["children"].is_array())
+        for (Json& c : o["children"]) markFile(c, file);
+}
+
+void expandIncludes(Json& objects, const std::string& file, int depth) {
+    if (!objects.is_array()) return;
+    for (Json& o : objects) {
+        if (!o.is_object()) continue;
+        if (o.contains("include")) {
+            const std::string where = o.value("name", std::string());
+            if (!o["include"].is_string()) throw SceneError(file, where, "include", "expected a file path");
+            if (depth > 16) throw SceneError(file, where, "include", "includes nest too deep");
+            const std::string inc =
+                (std::filesystem::path(file).parent_path() / o["include"].get<std::string>()).lexically_normal().string();
+            Json base = readJsonFile(inc, "no such file to include");
+            if (!base.is_object()) throw SceneError(inc, "", "", "an included file holds one object");
+            markFile(base, inc);
+            if (base.contains("children")) expandIncludes(base["children"], inc, depth + 1);
+            for (auto it = o.begin(); it != o.end(); ++it)
+                if (it.key() != "include") base[it.key()] = it.value();
+            o = std::move(base);
+        }
+        if (o.contains("children")) expandIncludes(o["children"], o.value("_file", file), depth + 1);
+    }
 }
 
 }  // namespace
@@ -104,18 +149,10 @@ void LoadContext::checkKeys(const Json& desc, std::initializer_list<const char*>
 // ---------------------------------------------------------------------------------------------
 
 std::shared_ptr<SceneDocument> SceneBuilder::read(const std::string& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file, "", "", "no such scene '" + name + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
     auto doc = std::make_shared<SceneDocument>();
     doc->name = name;
     doc->file = file;
-    try {
-        doc->json = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
-    }
+    doc->json = readJsonFile(file, "no such scene '" + name + "'");
     const Json& j = doc->json;
     if (!j.is_object()) throw SceneError(file, "", "", "the top level must be a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -124,6 +161,7 @@ std::shared_ptr<SceneDocument> SceneBuilder::read(const std::string& file, const
             throw SceneError(file, "", k, "unknown top-level field");
     }
     if (!j.contains("objects") || !j["objects"].is_array()) throw SceneError(file, "", "objects", "expected an array of objects");
+    expandIncludes(doc->json["objects"], file, 0);
     if (j.contains("gravity")) {
         try {
             doc->gravity = FieldCodec<Vec2>::read(j["gravity"]);
@@ -165,7 +203,8 @@ void SceneBuilder::applyOverrides(SceneDocument& doc, const std::vector<SceneOve
 ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& filePath, LoadContext& ctx,
                                    std::vector<ObjectId>& made) {
     const Json& j = *desc.node;
-    const std::string& file = desc.doc->file;
+    // Objects included from another file name that file in their errors.
+    const std::string file = j.is_object() && j.contains("_file") && j["_file"].is_string() ? j["_file"].get<std::string>() : desc.doc->file;
     if (!j.is_object()) throw SceneError(file, filePath, "", "an object must be a JSON object");
     if (!j.contains("name") || !j["name"].is_string()) throw SceneError(file, filePath, "name", "every object needs a name (a string)");
     const std::string name = j["name"].get<std::string>();

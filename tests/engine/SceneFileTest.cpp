@@ -75,3 +75,25 @@ TEST_F(EngineTest, OverridesChangeTheDescriptionBeforeTheBuild) {
     for (const char* bad : {"waiter", "waiter.hp=3", "waiter:Waiter=3", ":Waiter.x=1", "waiter.active=3", "a:B.c=not json"})
         EXPECT_THROW(eng::SceneOverride::parse(bad), std::invalid_argument) << bad;
 }
+
+TEST_F(EngineTest, IncludedObjectsComeFromTheirOwnFilesWithKeysLaidOver) {
+    world->loadSceneNow("Includes");
+    EXPECT_EQ(beh<Recorder>("walker").label, "from the part file");
+    EXPECT_EQ(obj("second").position(), (eng::Vec3{1, 0, 0}));
+    EXPECT_EQ(obj("second").tag(), "Player") << "keys not laid over come from the part file";
+    EXPECT_NE(obj("group/nested").child("arm"), nullptr);
+    // A clone of an included object is built from the same description.
+    const auto id = world->clone(obj("second").id(), eng::Vec3{0, 0, 0});
+    EXPECT_EQ(world->get(id)->get<Recorder>()->label, "from the part file");
+
+    // An error inside an included file names that file.
+    try {
+        loadJson(R"({"objects": [{"include": ")" + scenesDir() + R"(/parts/BadChild.json"}]})", "Including");
+        ADD_FAILURE() << "loaded";
+    } catch (const eng::SceneError& e) {
+        EXPECT_NE(e.file.find("BadChild.json"), std::string::npos) << e.what();
+        EXPECT_EQ(e.object, "holder/broken");
+        EXPECT_EQ(e.field, "Waiter.seconds");
+    }
+    EXPECT_THROW(loadJson(R"({"objects": [{"include": "nowhere.json"}]})", "Including"), eng::SceneError);
+}
