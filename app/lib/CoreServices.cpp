@@ -3,6 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "combat/ProjectileBehaviours.h"
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
 #include "core/GameDataCodec.h"
@@ -23,7 +24,10 @@ CoreServices::~CoreServices() {
     core::GameData::resetForTests();
 }
 
-void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) { core::registerCoreBehaviours(registry); }
+void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
+    core::registerCoreBehaviours(registry);
+    combat::registerProjectileBehaviours(registry);
+}
 
 void CoreServices::attach(eng::World& world) {
     world_ = &world;

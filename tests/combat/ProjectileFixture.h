@@ -1,0 +1,75 @@
+#pragma once
+// A battlefield world for projectile and debris tests: the core wired as the app wires it, the
+// projectile and debris behaviours, and a probe behaviour standing in for units and the house.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "combat/ProjectileBehaviours.h"
+#include "core/CoreFixture.h"
+#include "engine/Behaviour.h"
+#include "engine/Body.h"
+#include "engine/ClassInfo.h"
+#include "engine/ComponentTypes.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+
+namespace projtest {
+
+// Records every "hurt" it takes, in whole hit points as the units take them.
+class HurtProbe : public eng::Behaviour {
+public:
+    std::vector<int> hurts;
+
+    static void describe(eng::ClassBuilder<HurtProbe>& c) { c.message("hurt", &HurtProbe::hurt); }
+    void hurt(int cHp) { hurts.push_back(cHp); }
+    int total() const { return std::accumulate(hurts.begin(), hurts.end(), 0); }
+};
+
+class FieldTest : public coretest::CoreTest {
+protected:
+    FieldTest() {
+        combat::registerProjectileBehaviours(reg);
+        reg.add<HurtProbe>("HurtProbe");
+        eng::registerSpriteComponents(types);
+        world->setTimeScale(1.0);
+    }
+
+    void loadFixture(const std::string& file) {
+        world->loadSceneNow(std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/" + file);
+        world->frame(1.0 / 60.0);
+    }
+    // Whole physics steps, one per frame.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) world->frame(eng::kStepSeconds);
+    }
+
+    eng::GameObject& obj(const std::string& path) {
+        eng::GameObject* o = world->findByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // A clone of `templ` at (x, y), renamed and tagged (a unit stand-in when templ is a probe).
+    eng::ObjectId spawn(const std::string& templ, float x, float y, const std::string& tag = "Untagged",
+                        const std::string& name = "") {
+        const eng::ObjectId id = world->clone(obj(templ).id(), eng::Vec3{x, y, 0});
+        eng::GameObject* o = world->get(id);
+        o->setTag(tag);
+        if (!name.empty()) o->setName(name);
+        return id;
+    }
+    // What a thrower does: clone the projectile, make its body dynamic, push it.
+    eng::ObjectId launch(const std::string& templ, float x, float y, eng::Vec2 force = {}, eng::Vec2 at = {}) {
+        const eng::ObjectId id = spawn(templ, x, y);
+        eng::Body* body = world->get(id)->get<eng::Body>();
+        body->setType(eng::Body::Type::dynamic);
+        body->applyForce(force, at);
+        return id;
+    }
+    HurtProbe& probe(eng::ObjectId id) { return *world->get(id)->get<HurtProbe>(); }
+};
+
+}  // namespace projtest
