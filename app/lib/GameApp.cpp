@@ -11,6 +11,7 @@
 #include "DemoMover.h"
 #include "DemoPanel.h"
 #include "WindowLoop.h"
+#include "core/GameManager.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/MixerBackend.h"
@@ -93,6 +94,8 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     audio_ = std::make_unique<eng::AudioSystem>(
         options_.headless ? std::make_unique<eng::SilentBackend>() : eng::openMixerOrSilent(log_), assetsDir(), log_);
     world_->addSystem(audio_.get());
+    // The hub's sound operations load their clips (sound\NAME) from this system's cache.
+    core::GameManager::configureClips(&audio_->clips());
 }
 
 GameApp::~GameApp() = default;

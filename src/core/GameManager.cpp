@@ -5,6 +5,9 @@
 
 #include "core/Const.h"
 #include "core/Localization.h"
+#include "core/musicScript.h"
+#include "engine/AudioClips.h"
+#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -15,6 +18,7 @@ std::string GameManager::systemLanguage;
 eng::ObjectId GameManager::purchaser;
 eng::World* GameManager::world_ = nullptr;
 plat::Platform* GameManager::platform_ = nullptr;
+eng::AudioClips* GameManager::clips_ = nullptr;
 
 // ------------------------------------------------------------------------------------------------
 // Wiring
@@ -30,10 +34,14 @@ void GameManager::resetForTests() {
     purchaser = {};
     world_ = nullptr;
     platform_ = nullptr;
+    clips_ = nullptr;
+    musicScript::instance = {};
 }
 
 eng::World* GameManager::configuredWorld() { return world_; }
 plat::Platform* GameManager::configuredPlatform() { return platform_; }
+void GameManager::configureClips(eng::AudioClips* clips) { clips_ = clips; }
+eng::AudioClips* GameManager::configuredClips() { return clips_; }
 
 eng::World& GameManager::world() {
     if (!world_) throw std::logic_error("GameManager used before GameManager::configure");
@@ -165,11 +173,85 @@ void GameManager::processState(int no, const std::string& state) {
 // ------------------------------------------------------------------------------------------------
 // Sound
 
-eng::AudioSourceRef GameManager::playSfx(const std::string&) { return {}; }
-void GameManager::playMusic(const std::string&, bool) {}
-void GameManager::stopBGMusic() {}
-void GameManager::stopAllSFX() {}
-void GameManager::stopMusic(const std::string&) {}
+namespace {
+constexpr const char* kSoundFolder = "sound\\";  // resource folder of every sound clip
+}  // namespace
+
+std::shared_ptr<const eng::AudioClip> GameManager::loadClip(const std::string& name) {
+    return clips_ ? clips_->load(kSoundFolder + name) : nullptr;
+}
+
+musicScript* GameManager::musicPlayer() const {
+    const eng::GameObject* m = world().get(music);
+    return m ? m->get<musicScript>() : nullptr;
+}
+
+eng::AudioSourceRef GameManager::playSfx(const std::string& str) {
+    musicScript* player = musicPlayer();
+    if (!player) return {};
+    std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
+    if (GameData::getInstance().isSfxOn != 0) return {};
+    eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), false);
+    if (p.isNone()) return {};
+    if (isPlayingSfx(str)) return p;  // a later copy: heard, not tracked
+    currentSFX.push_back(p);
+    sfxdic[str] = 1;
+    if (str == "walk") cWalk = p;
+    return p;
+}
+
+void GameManager::playMusic(const std::string& str, bool isforce) {
+    if (!isforce && bgMusic.get(world()) && musicName == str) return;
+    musicScript* player = musicPlayer();
+    if (!player) return;
+    std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
+    platform().log.info(clip ? clip->name() : "null");
+    if (GameData::getInstance().isSoundOn != 0) return;
+    if (eng::AudioSource* bg = bgMusic.get(world())) bg->stop();
+    eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), true);
+    if (str.starts_with("bg")) {
+        bgMusic = p;
+        musicName = str;
+    }
+}
+
+void GameManager::stopBGMusic() {
+    eng::AudioSource* bg = bgMusic.get(world());
+    if (!bg) return;
+    // bgMusic stays on the stopped player: playing the same name again restarts it.
+    bg->stop();
+    musicName.clear();
+}
+
+void GameManager::stopAllSFX() {
+    for (const eng::AudioSourceRef& r : currentSFX)
+        if (eng::AudioSource* p = r.get(world())) p->stop();  // trimmed players are gone already
+    currentSFX.clear();
+    sfxdic.clear();
+}
+
+void GameManager::stopMusic(const std::string& name) {
+    const eng::GameObject* m = world().get(music);
+    if (!m) return;
+    const std::vector<eng::AudioSource*> players = musicScript::playersOf(*m);
+    if (name.empty()) {
+        if (!players.empty()) players.front()->stop();
+        return;
+    }
+    for (eng::AudioSource* p : players) {
+        if (!p->clip() || p->clip()->name() != name) continue;
+        p->stop();  // one player only: the oldest of that name
+        if (auto it = sfxdic.find(name); it != sfxdic.end()) it->second = 0;
+        if (name == "walk") {
+            if (eng::AudioSource* w = cWalk.get(world())) {
+                w->stop();
+                cWalk = {};
+            }
+        }
+        return;
+    }
+}
+
 bool GameManager::isPlayingSfx(const std::string& str) {
     const auto it = sfxdic.find(str);
     return it != sfxdic.end() && it->second == 1;

@@ -21,10 +21,14 @@
 #include "platform/Platform.h"
 
 namespace eng {
+class AudioClip;
+class AudioClips;
 class World;
-}
+}  // namespace eng
 
 namespace core {
+
+class musicScript;
 
 class GameManager {
 public:
@@ -35,6 +39,11 @@ public:
     // What configure() was given; null before it.
     static eng::World* configuredWorld();
     static plat::Platform* configuredPlatform();
+    // Where the sound operations load their clips (resource path sound\NAME): the app's audio
+    // system's cache, handed in once it exists. Null (the default, and after resetForTests): every
+    // name has no clip, so nothing plays.
+    static void configureClips(eng::AudioClips* clips);
+    static eng::AudioClips* configuredClips();
 
     // The hub; the first call makes it and runs the start-up steps (needs configure()).
     static GameManager& getInstance();
@@ -119,6 +128,11 @@ public:
 private:
     static eng::World* world_;
     static plat::Platform* platform_;
+    static eng::AudioClips* clips_;
+    // The clip of sound name `name`, looked up on every call; null when there is none.
+    static std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name);
+    // The musicScript of the "music" object; null once that object is gone.
+    musicScript* musicPlayer() const;
     static eng::World& world();
     static plat::Platform& platform();
 };

@@ -1,0 +1,14 @@
+#include "core/SceneMusic.h"
+
+#include "core/GameManager.h"
+
+namespace core {
+
+void SceneMusic::describe(eng::ClassBuilder<SceneMusic>& c) {
+    c.field("music", &SceneMusic::music);
+    c.field("isforce", &SceneMusic::isforce);
+}
+
+void SceneMusic::start() { GameManager::getInstance().playMusic(music, isforce); }
+
+}  // namespace core

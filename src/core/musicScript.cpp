@@ -1,0 +1,84 @@
+#include "core/musicScript.h"
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace core {
+
+void musicScript::describe(eng::ClassBuilder<musicScript>&) {}
+
+void musicScript::start() {
+    if (world().exists(instance) && instance != objectId()) {
+        // A "music" object from an earlier scene is already playing; this scene's copy goes. It
+        // leaves at the end of the frame, so it keeps no routine and answers no key meanwhile.
+        world().remove(objectId());
+        return;
+    }
+    instance = objectId();
+    world().keepAcrossScenes(objectId());
+    asgroups.clear();
+    startRoutine("recycle", recycle());
+}
+
+void musicScript::update() {
+    if (gameObject().isRemoving() || !input().backKey()) return;
+    world().setTimeScale(kBackKeyTimeScale);
+    const std::string scene = world().sceneName();
+    log().info(scene);
+    if (scene == "level")
+        world().loadScene("LevelMenu");
+    else if (scene == "LevelMenu")
+        world().loadScene("MainMenu");
+}
+
+eng::AudioSourceRef musicScript::PlayAudioClip(std::shared_ptr<const eng::AudioClip> clip, bool isloop) {
+    if (!clip) return {};
+    if (isloop) {
+        // Each piece of music keeps the one player it got the first time.
+        for (eng::AudioSource* p : playersOf(gameObject()))
+            if (p->clip() && p->clip()->name() == clip->name()) {
+                p->play();
+                return p->ref();
+            }
+    }
+    // The player sits on this object, so the sound comes from this object's position.
+    eng::AudioSource& p = gameObject().add<eng::AudioSource>();
+    p.setClip(std::move(clip));
+    p.setMinDistance(1);
+    p.setMaxDistance(50);
+    p.setRollOff(eng::AudioRollOff::linear);
+    p.setLoop(isloop);
+    p.setVolume(0.5f);
+    p.play();
+    if (!isloop) asgroups.push_back(p.ref());
+    return p.ref();
+}
+
+std::vector<eng::AudioSource*> musicScript::playersOf(const eng::GameObject& object) {
+    std::vector<eng::AudioSource*> out = object.getAll<eng::AudioSource>();
+    for (eng::ObjectId id : object.children()) {
+        const eng::GameObject* c = object.world().get(id);
+        if (!c || !c->activeInHierarchy()) continue;
+        std::vector<eng::AudioSource*> more = playersOf(*c);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+eng::Routine musicScript::recycle() {
+    for (;;) {
+        co_await eng::wait(kRecycleSeconds);
+        if (asgroups.size() <= kMaxOneShots) continue;
+        // Finished or not: the oldest go, so the pile stays bounded however fast effects come.
+        for (std::size_t i = 0; i < kTrimCount; ++i) {
+            if (eng::AudioSource* p = asgroups.front().get(world())) gameObject().removeComponent(*p);
+            asgroups.erase(asgroups.begin());
+        }
+    }
+}
+
+}  // namespace core

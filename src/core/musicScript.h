@@ -1,0 +1,56 @@
+#pragma once
+// The game's one persistent sound object ("music"): it owns every audio player of the game. The
+// hub (GameManager) decides what to play and keeps the bookkeeping; this behaviour makes the
+// players, trims the pile of one-shot players in the background and answers the back key.
+//
+// The first "music" object of the run becomes the shared instance and moves to every later scene;
+// the copies that later scenes bring remove themselves when they start.
+#include <memory>
+#include <vector>
+
+#include "engine/AudioSourceRef.h"
+#include "engine/Behaviour.h"
+#include "engine/Routine.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+class GameObject;
+}  // namespace eng
+
+namespace core {
+
+class musicScript : public eng::Behaviour {
+public:
+    static constexpr const char* className = "musicScript";
+
+    // The object that carried the first musicScript of the run; none at program start.
+    static inline eng::ObjectId instance;
+    // One-shot players made by PlayAudioClip, oldest first. Entries may already read as none.
+    std::vector<eng::AudioSourceRef> asgroups;
+
+    // More one-shot players than this are trimmed by kTrimCount at once.
+    static constexpr std::size_t kMaxOneShots = 30;
+    static constexpr std::size_t kTrimCount = 15;
+    static constexpr double kRecycleSeconds = 0.1;  // game time between trims
+    static constexpr double kBackKeyTimeScale = 1.5;  // the game's normal speed
+
+    static void describe(eng::ClassBuilder<musicScript>& c);
+
+    void start() override;
+    void update() override;
+
+    // Plays `clip` (none: plays nothing and returns none). A looping request restarts the first
+    // player on this object or its children that holds a clip of the same name; anything else gets
+    // a new player at volume 0.5 (distances 1..50, linear roll-off). One-shot players join asgroups.
+    eng::AudioSourceRef PlayAudioClip(std::shared_ptr<const eng::AudioClip> clip, bool isloop);
+
+    // The audio players of `object` and its active descendants, depth-first, each object's players
+    // oldest first. Pointers are good for the current call only.
+    static std::vector<eng::AudioSource*> playersOf(const eng::GameObject& object);
+
+private:
+    eng::Routine recycle();
+};
+
+}  // namespace core
