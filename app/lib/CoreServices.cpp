@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "engine/ScriptRunner.h"
 #include "engine/World.h"
+#include "ui/MenuBehaviours.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ CoreServices::~CoreServices() {
 void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
     core::registerCoreBehaviours(registry);
     combat::registerProjectileBehaviours(registry);
+    ui::registerMenuBehaviours(registry);
 }
 
 void CoreServices::attach(eng::World& world) {

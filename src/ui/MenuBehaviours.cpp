@@ -1,0 +1,14 @@
+#include "ui/MenuBehaviours.h"
+
+#include "engine/BehaviourRegistry.h"
+#include "ui/PanelStartMenu.h"
+#include "ui/PanelTip.h"
+
+namespace ui {
+
+void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
+    registry.add<PanelStartMenu>(PanelStartMenu::className);
+    registry.add<PanelTip>(PanelTip::className);
+}
+
+}  // namespace ui

@@ -1,0 +1,173 @@
+#include "ui/PanelStartMenu.h"
+
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "engine/GameObject.h"
+#include "engine/UiText.h"
+#include "engine/UiToggle.h"
+#include "engine/World.h"
+#include "ui/PanelFade.h"
+
+namespace ui {
+
+namespace {
+
+eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
+    const eng::GameObject* o = world.get(id);
+    return o ? o->get<eng::UiToggle>() : nullptr;
+}
+
+// The wave generator is found by its class name, so that the menu needs nothing of it but that.
+eng::Behaviour* waveGenerator(const eng::World& world) {
+    const eng::GameObject* enemy = world.find("enemy");
+    if (!enemy) return nullptr;
+    for (eng::Behaviour* b : enemy->getAll<eng::Behaviour>())
+        if (b->classInfo().name == "LevelGenerator") return b;
+    return nullptr;
+}
+
+}  // namespace
+
+void PanelStartMenu::start() {
+    core::GameManager::getInstance();  // the stored progress is in the record from here on
+    core::GameData& data = core::GameData::getInstance();
+    world().setTimeScale(0);
+
+    data.cLevel = data.levelPassed < data.totalLevel ? data.levelPassed : data.totalLevel - 1;
+    if (!EndlessUnlocked && data.levelPassed >= data.totalLevel) EndlessUnlocked = true;
+    if (!UpgradeShopUnlocked && data.levelPassed > 0) UpgradeShopUnlocked = true;
+    findMissingPanels();
+
+    const std::string levelName = core::Localization::Get("levelname" + std::to_string(data.cLevel));
+    setLabel(btnPlay, core::Localization::Get("btnPlay") + " " + levelName);
+    setLabel(txtLevel, levelName);
+    setLabel(btnEndless, core::Localization::Get("btnEndless"));
+    setLabel(btnUpgradeShop, core::Localization::Get("btnUpgradeShop"));
+    setLabel(lockEndless, core::Localization::Get("btnEndless"));
+    setLabel(lockUpgradeShop, core::Localization::Get("btnUpgradeShop"));
+
+    if (PanelFade::returnType == 3) continueLevel();
+
+    if (EndlessUnlocked) offer(btnEndless, lockEndless);
+    if (UpgradeShopUnlocked) offer(btnUpgradeShop, lockUpgradeShop);
+
+    if (const plat::Platform* platform = core::GameManager::configuredPlatform()) {
+        if (platform->store.getInt("sound", 0) == 1)
+            if (eng::UiToggle* t = toggleOf(world(), tglMusic)) t->setIsOn(true, false);
+        if (platform->store.getInt("sfx", 0) == 1)
+            if (eng::UiToggle* t = toggleOf(world(), tglSFX)) t->setIsOn(true, false);
+    }
+}
+
+void PanelStartMenu::update() {
+    const core::GameData& data = core::GameData::getInstance();
+    if (eng::UiToggle* t = toggleOf(world(), tglMusic); t && t->isOn != (data.isSoundOn == 1)) t->setIsOn(data.isSoundOn == 1, false);
+    if (eng::UiToggle* t = toggleOf(world(), tglSFX); t && t->isOn != (data.isSfxOn == 1)) t->setIsOn(data.isSfxOn == 1, false);
+}
+
+void PanelStartMenu::OnClick(eng::ObjectId g) {
+    const eng::GameObject* o = world().get(g);
+    if (!o) return;
+    const std::string& name = o->name();
+    if (name == "btnPlay") continueLevel();
+    else if (name == "btnEndless") EndlessLevel();
+    else if (name == "btnUpgradeShop") UpgradeShop();
+    else if (name == "btnSettings") Settings();
+}
+
+void PanelStartMenu::OnToggle(eng::ObjectId toggle) {
+    const eng::UiToggle* t = toggleOf(world(), toggle);
+    if (!t) return;
+    core::GameData& data = core::GameData::getInstance();
+    core::GameManager& hub = core::GameManager::getInstance();
+    plat::Platform* platform = core::GameManager::configuredPlatform();
+    const int on = t->isOn ? 1 : 0;
+    const char* topBarToggle = nullptr;
+    if (toggle == tglMusic) {
+        data.isSoundOn = on;
+        if (on) hub.stopBGMusic();
+        else hub.playMusic("bgmusic", false);
+        if (platform) platform->store.setInt("sound", data.isSoundOn);
+        topBarToggle = "mainbg/ToggleMusic";
+    } else if (toggle == tglSFX) {
+        data.isSfxOn = on;
+        if (on) hub.stopAllSFX();
+        if (platform) platform->store.setInt("sfx", data.isSfxOn);
+        topBarToggle = "mainbg/ToggleSfx";
+    } else {
+        return;
+    }
+    // The top bar shows the same switch; it hears nothing, since the change is already made.
+    if (const eng::GameObject* bar = world().findByPath("PanelTopBar"))
+        if (const eng::GameObject* other = bar->child(topBarToggle))
+            if (eng::UiToggle* w = other->get<eng::UiToggle>()) w->setIsOn(t->isOn, false);
+}
+
+void PanelStartMenu::continueLevel() {
+    world().setTimeScale(kBattleTimeScale);
+    show(gameObject().id(), false);
+    if (core::GameData::getInstance().cLevel == 0 && world().exists(panelTutor)) show(panelTutor, true);
+    if (world().exists(panelTip)) {
+        show(panelTip, true);
+        send(panelTip, "showLevel");
+    }
+    startBattle();
+}
+
+void PanelStartMenu::EndlessLevel() {
+    world().setTimeScale(kBattleTimeScale);
+    show(gameObject().id(), false);
+    core::GameData::getInstance().cLevel = kEndlessLevel;
+    startBattle();
+}
+
+void PanelStartMenu::UpgradeShop() {
+    if (world().exists(panelUpgrade)) {
+        show(panelUpgrade, true);
+        send(panelUpgrade, "refreshView", {}, false);
+    }
+    show(btnUpgradeCLOSE, true);
+    show(btnUpgradeNext, false);
+}
+
+void PanelStartMenu::Settings() {
+    if (!world().exists(panelSettings)) return;
+    show(panelSettings, true);
+    send(panelSettings, "refreshView", {}, false);
+}
+
+void PanelStartMenu::findMissingPanels() {
+    const auto fill = [this](eng::ObjectId& field, const char* name) {
+        if (field) return;
+        if (const eng::GameObject* o = world().findByPath(name)) field = o->id();
+    };
+    fill(panelTutor, "PanelTutor");
+    fill(panelTip, "PanelTip");
+    fill(panelUpgrade, "PanelUpgrade");
+    fill(btnUpgradeNext, "btnUpgradeNext");
+    fill(btnUpgradeCLOSE, "btnUpgradeCLOSE");
+    fill(panelSettings, "PanelSettings");
+}
+
+void PanelStartMenu::startBattle() {
+    if (eng::Behaviour* generator = waveGenerator(world())) generator->setEnabled(true);
+    if (const eng::GameObject* bar = world().find("PanelTopBar")) send(bar->id(), "refreshView", {}, false);
+}
+
+void PanelStartMenu::setLabel(eng::ObjectId button, const std::string& text) {
+    const eng::GameObject* o = world().get(button);
+    if (eng::UiText* label = o ? o->getInChildren<eng::UiText>(true) : nullptr) label->setText(text);
+}
+
+void PanelStartMenu::offer(eng::ObjectId button, eng::ObjectId lockLook) {
+    eng::GameObject* b = world().get(button);
+    if (b && !b->activeSelf()) world().setActive(*b, true);
+    show(lockLook, false);
+}
+
+void PanelStartMenu::show(eng::ObjectId id, bool on) {
+    if (eng::GameObject* o = world().get(id)) world().setActive(*o, on);
+}
+
+}  // namespace ui

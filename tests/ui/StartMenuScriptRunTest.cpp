@@ -1,0 +1,92 @@
+// The battle scene's start menu through the real binary: the menu that "Game" opens with, play and
+// endless by clicking, and the tip.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::vector<nlohmann::json> lines;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// One headless run on a data folder of its own.
+GameRun runGame(const std::string& script) {
+    static int serial = 0;
+    const std::string dir = ::testing::TempDir() + "gb-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "data");
+    const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
+    std::ofstream(in) << script;
+    const std::string cmd = std::string(GB_BINARY) + " --headless --script - --data-dir " + dir + "data < " + in + " > " + out + " 2> " + err;
+    GameRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(slurp(out));
+    for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
+    r.err = slurp(err);
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+TEST(StartMenuScriptRun, GameOpensOnTheMenuAndPlayStartsTheFirstNight) {
+    const GameRun r = runGame(
+        "load Game\n"
+        "get state\n"
+        "find PanelStartMenu/panel/btnEndless\n"
+        "find PanelStartMenu/panel/btnPlay/text\n"
+        "click btnPlay\n"
+        "get state\n"
+        "find PanelStartMenu\n"
+        "find PanelTip/text\n"
+        "send PanelTip notUnlocked 2\n"
+        "find PanelTip/text\n"
+        "frames 101\n"
+        "find PanelTip\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 8u) << r.err;
+    EXPECT_EQ(r.lines[0]["timeScale"], 0.0) << "the menu stops time";
+    EXPECT_EQ(r.lines[1]["active"], false) << "endless stays locked on a fresh start";
+    EXPECT_EQ(r.lines[2]["text"], "Play Night 1: Last Light");
+    EXPECT_EQ(r.lines[3]["timeScale"], 1.5);
+    EXPECT_EQ(r.lines[4]["active"], false);
+    EXPECT_EQ(r.lines[5]["text"], "Night 1: Last Light");
+    EXPECT_EQ(r.lines[6]["text"], "Unlocks on Night 2");
+    EXPECT_EQ(r.lines[7]["active"], false) << "the tip has faded out";
+}
+
+TEST(StartMenuScriptRun, AllNightsWonOffersTheLastAndEndless) {
+    const GameRun r = runGame(
+        "set store levelPassed 6\n"
+        "load Game\n"
+        "find PanelStartMenu/panel/btnPlay/text\n"
+        "find PanelStartMenu/panel/lockEndless\n"
+        "click btnEndless\n"
+        "get GameData\n"
+        "get state\n"
+        "find PanelTip\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u) << r.err;
+    EXPECT_EQ(r.lines[0]["text"], "Play Night 6: Storm at the Gate");
+    EXPECT_EQ(r.lines[1]["active"], false) << "the locked look gives way to the button";
+    EXPECT_EQ(r.lines[2]["cLevel"], -2);
+    EXPECT_EQ(r.lines[3]["timeScale"], 1.5);
+    EXPECT_EQ(r.lines[4]["active"], false) << "endless shows no level name";
+}
+
+}  // namespace
