@@ -52,9 +52,16 @@ void World::frame(double realSeconds, int stepLimit) {
     // 2. Physics steps. Game time advances in whole steps of 0.02 s, as many as the scaled real
     //    time allows, so that the battle is the same at any frame rate and speed. A stall drops the
     //    backlog beyond the clamp rather than running ever more steps per frame.
+    //    Starts of objects made since the last frame run first: a start that changes the time
+    //    scale (a menu that pauses, say) decides this frame's game time.
+    runPendingStarts();
     accumulator_ += realSeconds * timeScale_;
     int ran = 0;
     while (accumulator_ + 1e-9 >= kStepSeconds && (stepLimit < 0 || ran < stepLimit)) {
+        if (timeScale_ <= 0) {  // paused during this frame's steps: the pause holds at once
+            accumulator_ = 0;
+            break;
+        }
         if (ran == config_.maxStepsPerFrame) {
             accumulator_ = 0;
             break;
