@@ -3,6 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "battle/BattleFlowBehaviours.h"
 #include "combat/ProjectileBehaviours.h"
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
@@ -28,6 +29,7 @@ CoreServices::~CoreServices() {
 void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
     core::registerCoreBehaviours(registry);
     combat::registerProjectileBehaviours(registry);
+    battle::registerBattleFlowBehaviours(registry);
     ui::registerMenuBehaviours(registry);
 }
 
