@@ -1,0 +1,4 @@
+// The benchmark runner's entry point; every bench/*.cpp registers its own benchmarks.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
