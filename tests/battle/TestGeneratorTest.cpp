@@ -219,7 +219,9 @@ TEST_F(ControllerTest, TestModeHiresEveryFourSecondsAndRunsTheTestWaves) {
     EXPECT_TRUE(waves().enabled());
     const auto heroes = [&] { return countNamed("new_blademan") + countNamed("new_pistolman"); };
 
-    runSteps(eng::stepsFor(4) - 1);
+    // Counted from the start, which ran before the first frame's game time (the first frame may
+    // already have run a step at the new speed).
+    runSteps(eng::stepsFor(4) - 1 - world->stepCount());
     EXPECT_EQ(heroes(), 0);
     runSteps(1);
     EXPECT_EQ(heroes(), 1);
