@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "battle/BattleFlowBehaviours.h"
+#include "battle/HireBehaviours.h"
 #include "combat/ProjectileBehaviours.h"
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
@@ -30,6 +31,7 @@ void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
     core::registerCoreBehaviours(registry);
     combat::registerProjectileBehaviours(registry);
     battle::registerBattleFlowBehaviours(registry);
+    battle::registerHireBehaviours(registry);
     ui::registerMenuBehaviours(registry);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
+#include "engine/UiShortcut.h"
 #include "engine/UiText.h"
 #include "engine/UiToggle.h"
 
@@ -21,6 +22,7 @@ void registerUiComponents(ComponentTypes& types) {
     types.add<UiImage>("UiImage");
     types.add<UiButton>("UiButton");
     types.add<UiToggle>("UiToggle");
+    types.add<UiShortcut>("UiShortcut");
 }
 
 namespace {
@@ -138,6 +140,21 @@ UiSystem::ClickCheck UiSystem::canClick(const GameObject& o) {
     return ClickCheck::ok;
 }
 
+void UiSystem::pressShortcuts(World& world) {
+    const Input& in = world.input();
+    std::vector<ObjectId> keyed;
+    world.forEach([&](GameObject& o) {
+        if (const UiShortcut* s = o.get<UiShortcut>(); s && s->pressedIn(in)) keyed.push_back(o.id());
+    });
+    for (ObjectId id : keyed) {
+        GameObject* o = world.get(id);
+        if (!o || canClick(*o) != ClickCheck::ok) continue;
+        // A key reaches only what a finger could: not a control behind a panel.
+        if (hitTest(world, rectOf(*o).centre()).widget != id) continue;
+        act(*o->get<UiSelectable>());
+    }
+}
+
 void UiSystem::processInput(World& world) {
     Input& in = world.input();
     if (viewportSource_) viewport_ = viewportSource_();
@@ -145,6 +162,7 @@ void UiSystem::processInput(World& world) {
     clicks.swap(queued_);
     for (ObjectId id : clicks)
         if (GameObject* o = world.get(id); o && canClick(*o) == ClickCheck::ok) act(*o->get<UiSelectable>());
+    pressShortcuts(world);
 
     if (in.pointerWentDown()) {
         const Hit hit = hitTest(world, in.pointerScreen);

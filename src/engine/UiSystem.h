@@ -10,6 +10,9 @@
 // button or toggle acts when the press is released over it. A press that no widget takes stays a
 // tap on the field.
 //
+// Keys: a button or toggle with a UiShortcut is pressed, as a click would press it, in the frame in
+// which one of its keys goes down, when a press at its centre would reach it (UiShortcut.h).
+//
 // Drawing: everything drawn is reached through the scene tree in order; a widget without its own
 // UiRect fills its parent's rect. The system keeps textures per SDL renderer it drew on: call
 // releaseRenderer before destroying one.
@@ -33,7 +36,7 @@ class GameObject;
 class Log;
 class UiSelectable;
 
-// UiRect, UiText, UiImage, UiButton and UiToggle for scene files.
+// UiRect, UiText, UiImage, UiButton, UiToggle and UiShortcut for scene files.
 void registerUiComponents(ComponentTypes& types);
 
 class UiSystem : public WorldSystem, public RenderLayer {
@@ -94,6 +97,7 @@ private:
                      const UiPainter::Look& look, int parent, std::vector<Node>& out) const;
     Hit hitTest(World& world, Vec2 point) const;
     void act(UiSelectable& widget);
+    void pressShortcuts(World& world);
     void showCheckmarks(World& world);
 
     Log& log_;
