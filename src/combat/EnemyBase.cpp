@@ -1,0 +1,159 @@
+#include "combat/EnemyBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "combat/UnitCommon.h"
+#include "core/GameData.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace combat {
+
+namespace {
+// Campaign levels from this code on give every zombie half again as many hit points.
+constexpr int kToughLevel = 2;
+constexpr float kToughFactor = 1.5f;
+}  // namespace
+
+eng::Sprite* EnemyBase::sp() const { return gameObject().get<eng::Sprite>(); }
+eng::Animator* EnemyBase::anim() const { return gameObject().get<eng::Animator>(); }
+eng::Sprite* EnemyBase::shadowsp() const {
+    const eng::GameObject* s = world().get(shadow);
+    return s ? s->get<eng::Sprite>() : nullptr;
+}
+
+bool EnemyBase::holdsTarget() const { return UnitCommon::live(world(), cEnemy) != nullptr; }
+
+void EnemyBase::start() {
+    eng::World& w = world();
+    eng::GameObject& self = gameObject();
+    if (const eng::GameObject* bar = find("PanelTopBar")) panelTopBar = bar->id();
+    // The gate keeps its class values and the hit points the wave generator gives it.
+    if (self.name() == "gate") return;
+    UnitCommon::setUnitOrder(w, self, UnitCommon::orderAt(kSpriteOrder, self.position().y));
+    if (eng::GameObject* s = self.child("shadow")) {
+        shadow = s->id();
+        if (auto* sprite = s->get<eng::Sprite>()) sprite->sortingOrder = 0;
+    }
+    initOther();
+    if (eng::Animator* a = anim()) a->speed = a->speed * random().range(1.0f, 1.1f);
+    if (const eng::GameObject* base = find("enemy")) enemyBase = base->id();
+    if (core::GameData::getInstance().cLevel >= kToughLevel) hp = hp * kToughFactor;
+}
+
+void EnemyBase::startMove() {
+    canmove = true;
+    // A second "startMove" restarts the looks instead of running two of them.
+    stopRoutine("detect");
+    startRoutine("detect", detect());
+    startRoutine("playStartSFX", playStartSFX());
+}
+
+void EnemyBase::fixedUpdate() {
+    if (canmove) {
+        if (isOver) return;
+        eng::GameObject& self = gameObject();
+        self.setPosition(self.position() + eng::Vec3{speed, 0, 0});
+    }
+    otherUpdate();
+}
+
+eng::Routine EnemyBase::playStartSFX() {
+    co_await eng::wait(kStartSfxSeconds);
+    UnitCommon::playSfx(startSFX);
+}
+
+eng::Routine EnemyBase::detect() {
+    for (;;) {
+        co_await eng::wait(kDetectSeconds);
+        if (!look()) co_return;
+    }
+}
+
+bool EnemyBase::look() {
+    eng::World& w = world();
+    const eng::Vec3 at = gameObject().position();
+    if (at.x < kLeftEdge) {
+        w.remove(gameObject().id());
+        return false;
+    }
+    if (!canAttack) return true;
+    // Zombies look left whatever their speed.
+    std::vector<eng::ObjectId> found = UnitCommon::objectsOf(w.physics().overlapBox(
+        {at.x - detectDis, at.y + UnitCommon::kDetectHalfHeight}, {at.x, at.y - UnitCommon::kDetectHalfHeight}));
+    std::stable_sort(found.begin(), found.end(),
+                     [this](eng::ObjectId a, eng::ObjectId b) { return CompareCondition(b, a) == 1; });
+    bool chosen = false;
+    for (eng::ObjectId id : found) {
+        const eng::GameObject* o = UnitCommon::live(w, id);
+        if (!o || !o->compareTag("Player")) continue;
+        enemyDis = at.x - o->position().x;
+        if (std::fabs(enemyDis) > detectDisMin) {
+            cEnemy = id;
+            chosen = true;
+            break;
+        }
+    }
+    if (!isOver) {
+        eng::Animator* a = anim();
+        if (holdsTarget()) {
+            canmove = false;
+            if (a) a->setTrigger("attack");
+        } else {
+            canmove = true;
+            if (a) a->setTrigger("run");
+        }
+        if (!chosen) cEnemy = {};
+    }
+    return true;
+}
+
+int EnemyBase::CompareCondition(eng::ObjectId a, eng::ObjectId b) const {
+    const eng::World& w = world();
+    const eng::Vec3 at = gameObject().position();
+    const eng::GameObject* oa = w.get(a);
+    const eng::GameObject* ob = w.get(b);
+    // An object already gone counts as the farthest.
+    if (!oa) return ob ? 1 : -1;
+    if (!ob) return -1;
+    return UnitCommon::distance(at, oa->position()) > UnitCommon::distance(at, ob->position()) ? 1 : -1;
+}
+
+void EnemyBase::attack() {
+    if (!holdsTarget()) return;
+    world().send(cEnemy, "hurt", eng::Value{damage}, false);
+    UnitCommon::playSfx(attackSFX);
+}
+
+void EnemyBase::hurt(int cHp) {
+    if (isDead || !canAttack) return;
+    hp = hp - static_cast<float>(cHp);
+    if (hp > 0) return;
+    die();
+    dieAnim();
+    stopRoutine("detect");
+    if (gameObject().name() == "gate") core::GameData::getInstance().gate_destroyed = true;
+    world().remove(gameObject().id());
+}
+
+void EnemyBase::die() {
+    core::GameData& gd = core::GameData::getInstance();
+    gd.coin = gd.coin + dieCoin;
+    gd.rage = gd.rage + dieRage;
+    gd.enemyKilled = gd.enemyKilled + 1;
+    gd.unitScore = gd.unitScore + dieScore;
+    if (UnitCommon::live(world(), panelTopBar)) world().send(panelTopBar, "refreshView", {}, false);
+}
+
+void EnemyBase::dieAnim() {
+    isDead = true;
+    UnitCommon::playSfx("diesound");
+    UnitCommon::burst(world(), "zombiepieces", random().range(3, 5), gameObject().position());
+}
+
+}  // namespace combat

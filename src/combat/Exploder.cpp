@@ -1,0 +1,39 @@
+#include "combat/Exploder.h"
+
+#include "combat/UnitCommon.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace combat {
+
+void Exploder::initOther() {
+    speed = -0.02f;
+    detectDis = 0.2f;
+    damage = 0.0f;
+    dieCoin = 80;
+    dieRage = 40;
+    dieScore = 300;
+    hp = 1200.0f;
+    attackSFX = "zombieattack";
+    startSFX = "";
+}
+
+void Exploder::attack() {
+    EnemyBase::attack();
+    eng::World& w = world();
+    if (eng::Sprite* s = shadowsp()) s->visible = false;
+    w.remove(gameObject().id(), kRemoveSeconds);
+    isOver = true;
+    const eng::Vec3 at = gameObject().position();
+    const auto hits = w.physics().overlapBox({at.x - kBlastHalfWidth, at.y + kBlastHalfHeight},
+                                             {at.x + kBlastHalfWidth, at.y - kBlastHalfHeight});
+    UnitCommon::playSfx("explosion");
+    for (const eng::ColliderHit& hit : hits) {
+        const eng::GameObject* o = w.get(hit.object);
+        if (o && o->compareTag("Player")) w.send(hit.object, "hurt", eng::Value{kBlastDamage}, false);
+    }
+}
+
+}  // namespace combat

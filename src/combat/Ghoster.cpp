@@ -1,0 +1,60 @@
+#include "combat/Ghoster.h"
+
+#include "combat/UnitCommon.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace combat {
+
+void Ghoster::initOther() {
+    speed = kWalkSpeed;
+    detectDis = 0.2f;
+    damage = 50.0f;
+    dieCoin = 100;
+    dieRage = 50;
+    dieScore = 500;
+    hp = 200.0f;
+    attackSFX = "zombieattack";
+    startSFX = "";
+}
+
+void Ghoster::otherUpdate() {
+    const eng::GameObject* base = world().get(enemyBase);
+    if (!base || isRoutineRunning("unvisible") || isRoutineRunning("revisible")) return;
+    const float line = base->position().x - kLineOffset;
+    const float x = gameObject().position().x;
+    if (x >= line && x + speed <= line) {
+        startRoutine("unvisible", unvisible());
+        const eng::GameObject* cloud = find("disappear");
+        dust = cloud ? cloud->id() : eng::ObjectId{};
+    }
+}
+
+eng::Routine Ghoster::unvisible() {
+    co_await eng::wait(kVanishSeconds);
+    eng::World& w = world();
+    eng::GameObject& self = gameObject();
+    UnitCommon::setUnitVisible(w, self, false);
+    canAttack = false;
+    cEnemy = {};
+    const eng::ObjectId cloud = UnitCommon::cloneAt(w, dust, self.position());
+    if (const eng::GameObject* c = w.get(cloud)) {
+        if (auto* s = c->getInChildren<eng::Sprite>(true); s && sp()) s->sortingOrder = sp()->sortingOrder;
+        w.remove(cloud, kDustSeconds);
+    }
+    startRoutine("revisible", revisible());
+    self.setTag("Untagged");
+    speed = kHiddenSpeed;
+}
+
+eng::Routine Ghoster::revisible() {
+    co_await eng::wait(random().range(3, 5));
+    UnitCommon::setUnitVisible(world(), gameObject(), true);
+    canAttack = true;
+    gameObject().setTag("enemy");
+    speed = kWalkSpeed;
+}
+
+}  // namespace combat

@@ -1,0 +1,200 @@
+#include "combat/HeroBase.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "combat/UnitCommon.h"
+#include "core/GameData.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace combat {
+
+namespace {
+
+// The spawned names and the upgrade row (hero index) each one takes.
+constexpr std::array<std::pair<std::string_view, int>, 5> kUpgradeRows{{
+    {"new_blademan", 0},
+    {"new_pistolman", 1},
+    {"new_bombman", 2},
+    {"new_gunman", 3},
+    {"new_sawman", 4},
+}};
+
+// v raised by `level` tenths of itself, in single precision.
+float raised(float v, int level) { return v + v * 0.1f * static_cast<float>(level); }
+
+}  // namespace
+
+eng::Animator* HeroBase::bodyAnim() const {
+    const eng::GameObject* b = world().get(body);
+    return b ? b->get<eng::Animator>() : nullptr;
+}
+
+bool HeroBase::holdsTarget() const { return UnitCommon::live(world(), cEnemy) != nullptr; }
+
+void HeroBase::start() {
+    eng::World& w = world();
+    eng::GameObject& self = gameObject();
+    if (const eng::GameObject* bar = find("PanelTopBar")) PanelTopBar = bar->id();
+    if (const eng::GameObject* base = find("enemy")) {
+        enemyStartPos = base->position();
+        knowsEnemyBase_ = true;
+    }
+    if (const eng::GameObject* bar = find("enemyhppbr")) enemyHPbar = bar->id();
+    if (const eng::GameObject* b = self.child("body")) {
+        body = b->id();
+        UnitCommon::setUnitOrder(w, *b, UnitCommon::orderAt(kBodyOrder, self.position().y));
+    }
+    if (const eng::GameObject* s = self.child("shadow")) {
+        shadow = s->id();
+        if (auto* sprite = s->get<eng::Sprite>()) sprite->sortingOrder = 0;
+    }
+    initOther();
+    applyUpgrades();
+}
+
+void HeroBase::applyUpgrades() {
+    const auto row = std::find_if(kUpgradeRows.begin(), kUpgradeRows.end(),
+                                  [&](const auto& r) { return r.first == gameObject().name(); });
+    if (row == kUpgradeRows.end()) return;
+    const core::UpgradeState& levels = *core::GameData::getInstance().heroState(row->second);
+    hp = raised(hp, levels[0]);
+    damage = raised(damage, levels[1]);
+    speed = raised(speed, levels[2]);
+    if (eng::Animator* anim = bodyAnim()) anim->speed = raised(anim->speed, levels[2]);
+}
+
+void HeroBase::startMove() {
+    if (isDead) return;
+    startRoutine("playStartSFX", playStartSFX());
+    canmove = true;
+    // A second "startMove" restarts the looks instead of running two of them.
+    stopRoutine("detect");
+    startRoutine("detect", detect());
+}
+
+void HeroBase::fixedUpdate() {
+    if (canmove) {
+        eng::GameObject& self = gameObject();
+        self.setPosition(self.position() + eng::Vec3{speed, 0, 0});
+    }
+    otherUpdate();
+}
+
+eng::Routine HeroBase::playStartSFX() {
+    co_await eng::wait(kStartSfxSeconds);
+    UnitCommon::playSfx(startSFX);
+}
+
+eng::Routine HeroBase::detect() {
+    for (;;) {
+        co_await eng::wait(kDetectSeconds);
+        if (!look()) co_return;
+    }
+}
+
+bool HeroBase::look() {
+    eng::World& w = world();
+    const eng::Vec3 at = gameObject().position();
+    if (knowsEnemyBase_ && at.x > enemyStartPos.x) {
+        leaveField();
+        return false;
+    }
+    const float ahead = speed >= 0 ? detectDis : -detectDis;
+    std::vector<eng::ObjectId> found = UnitCommon::objectsOf(w.physics().overlapBox(
+        {at.x + ahead, at.y + UnitCommon::kDetectHalfHeight}, {at.x, at.y - UnitCommon::kDetectHalfHeight}));
+    // Nearer first: a before b when b is strictly farther.
+    std::stable_sort(found.begin(), found.end(),
+                     [this](eng::ObjectId a, eng::ObjectId b) { return CompareCondition(b, a) == 1; });
+    bool chosen = false;
+    for (eng::ObjectId id : found) {
+        const eng::GameObject* o = UnitCommon::live(w, id);
+        if (!o || !o->compareTag("enemy")) continue;
+        cEnemy = id;
+        enemyDis = o->position().x - at.x;
+        chosen = true;
+        break;
+    }
+    // The target of an earlier look still counts here, so a hero keeps fighting for one more look.
+    eng::Animator* anim = bodyAnim();
+    if (holdsTarget()) {
+        canmove = false;
+        if (anim) anim->setTrigger("attack");
+    } else {
+        canmove = true;
+        if (anim) anim->setTrigger("walk");
+    }
+    if (!chosen) {
+        cEnemy = {};
+        enemyDis = 0;
+    }
+    return true;
+}
+
+void HeroBase::leaveField() {
+    eng::World& w = world();
+    core::GameData& gd = core::GameData::getInstance();
+    w.remove(gameObject().id());
+    if (gd.nPeople - 1 >= 0) {
+        gd.nPeople = gd.nPeople - 1;
+        refreshTopBar();
+        gd.heroDied = gd.heroDied + 1;
+        if (!gd.isLock) {
+            // Endless mode has no gate to weaken, and the hero scores nothing for leaving.
+            if (gd.cLevel == -2) return;
+            if (UnitCommon::live(w, enemyHPbar)) w.send(enemyHPbar, "hurt", eng::Value{gameObject().name()}, true);
+        }
+    }
+    gd.unitScore = gd.unitScore + dieScore;
+}
+
+int HeroBase::CompareCondition(eng::ObjectId a, eng::ObjectId b) const {
+    const eng::World& w = world();
+    const eng::Vec3 at = gameObject().position();
+    const eng::GameObject* oa = w.get(a);
+    const eng::GameObject* ob = w.get(b);
+    // An object already gone counts as the farthest.
+    if (!oa) return ob ? 1 : -1;
+    if (!ob) return -1;
+    return UnitCommon::distance(at, oa->position()) > UnitCommon::distance(at, ob->position()) ? 1 : -1;
+}
+
+void HeroBase::attack() {
+    if (!holdsTarget()) return;
+    world().send(cEnemy, "hurt", eng::Value{damage}, true);
+    UnitCommon::playSfx(attackSFX);
+}
+
+void HeroBase::hurt(int cHp) {
+    if (isDead) return;
+    hp = hp - static_cast<float>(cHp);
+    if (hp <= 0) {
+        dieAnim();
+        stopRoutine("detect");
+        world().remove(gameObject().id());
+    }
+}
+
+void HeroBase::dieAnim() {
+    core::GameData& gd = core::GameData::getInstance();
+    isDead = true;
+    if (gd.nPeople - 1 >= 0) {
+        gd.nPeople = gd.nPeople - 1;
+        refreshTopBar();
+    }
+    gd.unitScore = gd.unitScore + dieScore;
+    gd.heroDied = gd.heroDied + 1;
+    UnitCommon::burst(world(), "heropieces", random().range(1, 3), gameObject().position());
+}
+
+void HeroBase::refreshTopBar() {
+    if (UnitCommon::live(world(), PanelTopBar)) world().send(PanelTopBar, "refreshView", {}, false);
+}
+
+}  // namespace combat

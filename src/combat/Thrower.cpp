@@ -1,0 +1,30 @@
+#include "combat/Thrower.h"
+
+#include "combat/UnitCommon.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace combat {
+
+void Thrower::initOther() {
+    EnemyBase::initOther();
+    speed = -0.01f;
+    detectDis = 2.0f;
+    damage = 0.0f;
+    dieCoin = 80;
+    dieRage = 40;
+    dieScore = 300;
+    attackSFX = "";
+    startSFX = "";
+    const eng::GameObject* s = find("stone");
+    stone = s ? s->id() : eng::ObjectId{};
+}
+
+void Thrower::attack() {
+    EnemyBase::attack();
+    eng::World& w = world();
+    const eng::ObjectId thrown = UnitCommon::cloneAt(w, stone, gameObject().position() + eng::Vec3{0, kThrowHeight, 0});
+    UnitCommon::launch(w, thrown, {kThrowPush, UnitCommon::throwLift(enemyDis)});
+}
+
+}  // namespace combat

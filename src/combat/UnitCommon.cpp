@@ -1,0 +1,95 @@
+#include "combat/UnitCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/GameManager.h"
+#include "engine/Body.h"
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace combat {
+
+namespace {
+
+// Visits `obj` and its descendants; `skipShadow` leaves out the child "shadow" of the root.
+void eachSprite(eng::World& world, const eng::GameObject& root, bool skipShadow,
+                const std::function<void(eng::Sprite&)>& fn) {
+    std::function<void(const eng::GameObject&, bool)> visit = [&](const eng::GameObject& o, bool isRoot) {
+        for (eng::Sprite* s : o.getAll<eng::Sprite>()) fn(*s);
+        for (eng::ObjectId id : o.children()) {
+            const eng::GameObject* c = world.get(id);
+            if (!c || (isRoot && skipShadow && c->name() == "shadow")) continue;
+            visit(*c, false);
+        }
+    };
+    visit(root, true);
+}
+
+}  // namespace
+
+eng::GameObject* UnitCommon::live(const eng::World& world, eng::ObjectId id) {
+    eng::GameObject* o = world.get(id);
+    return o && o->activeInHierarchy() && !o->isRemoving() ? o : nullptr;
+}
+
+float UnitCommon::distance(eng::Vec3 a, eng::Vec3 b) {
+    const eng::Vec3 d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+std::vector<eng::ObjectId> UnitCommon::objectsOf(const std::vector<eng::ColliderHit>& hits) {
+    std::vector<eng::ObjectId> out;
+    out.reserve(hits.size());
+    for (const eng::ColliderHit& h : hits) out.push_back(h.object);
+    return out;
+}
+
+int UnitCommon::orderAt(int base, float y) { return base - static_cast<int>(y * 100.0f); }
+
+void UnitCommon::setUnitOrder(eng::World& world, const eng::GameObject& root, int order) {
+    eachSprite(world, root, true, [order](eng::Sprite& s) { s.sortingOrder = order; });
+}
+
+void UnitCommon::setUnitVisible(eng::World& world, const eng::GameObject& root, bool visible) {
+    eachSprite(world, root, false, [visible](eng::Sprite& s) { s.visible = visible; });
+}
+
+eng::ObjectId UnitCommon::cloneAt(eng::World& world, eng::ObjectId templ, eng::Vec3 at) {
+    if (!world.get(templ)) return {};
+    const eng::ObjectId id = world.clone(templ, at);
+    if (eng::GameObject* c = world.get(id)) c->setLocalRotation(0);
+    return id;
+}
+
+void UnitCommon::burst(eng::World& world, const std::string& pieces, int bloodKind, eng::Vec3 at) {
+    if (const eng::GameObject* p = world.find(pieces)) {
+        const eng::ObjectId burstId = cloneAt(world, p->id(), at);
+        if (burstId) world.send(burstId, "explode", {}, true);
+    }
+    if (const eng::GameObject* b = world.find("blood" + std::to_string(bloodKind))) {
+        const eng::ObjectId splat = cloneAt(world, b->id(), at + eng::Vec3{0, -kBloodDrop, 0});
+        if (const eng::GameObject* s = world.get(splat)) {
+            world.remove(splat, kBloodSeconds);
+            if (auto* sprite = s->getInChildren<eng::Sprite>(true)) sprite->sortingOrder = 0;
+        }
+    }
+}
+
+void UnitCommon::launch(eng::World& world, eng::ObjectId projectile, eng::Vec2 force) {
+    const eng::GameObject* p = world.get(projectile);
+    eng::Body* body = p ? p->get<eng::Body>() : nullptr;
+    if (!body) return;
+    body->setType(eng::Body::Type::dynamic);
+    body->applyForce(force, {-0.1f, 0.0f});
+}
+
+float UnitCommon::throwLift(float dis) { return std::clamp(std::fabs(dis) * kLiftPerUnit, kLiftMin, kLiftMax); }
+
+void UnitCommon::playSfx(const std::string& name) {
+    if (!name.empty()) core::GameManager::getInstance().playSfx(name);
+}
+
+}  // namespace combat

@@ -1,0 +1,62 @@
+#pragma once
+// What heroes and zombies share: which objects still count as present, the nearest-first order of
+// the detection, sprite orders by height, the death burst (debris and a blood splat), and the
+// launch of a thrown projectile.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ObjectId.h"
+#include "engine/Physics.h"
+
+namespace eng {
+class GameObject;
+class World;
+}  // namespace eng
+
+namespace combat {
+
+class UnitCommon {
+public:
+    // Half the height of a detection box, in world units (the box is 0.2 high, centred on the lane).
+    static constexpr float kDetectHalfHeight = 0.1f;
+    // Life of a blood splat, in seconds of game time.
+    static constexpr double kBloodSeconds = 5.0;
+    // A splat lies this far below the unit's origin.
+    static constexpr float kBloodDrop = 0.1f;
+    // Upward push of a thrown grenade or stone per world unit of distance to the target, and its
+    // bounds: the farther the target, the higher the throw.
+    static constexpr float kLiftPerUnit = 100.0f;
+    static constexpr float kLiftMin = 100.0f;
+    static constexpr float kLiftMax = 300.0f;
+
+    // The object behind `id` while it still takes part in the battle: present, active and not
+    // leaving at the end of this frame. Null otherwise; good for the current call only.
+    static eng::GameObject* live(const eng::World& world, eng::ObjectId id);
+    // Straight-line distance in x, y and z.
+    static float distance(eng::Vec3 a, eng::Vec3 b);
+    // The objects of the colliders found, in the order found (an object with two colliders twice).
+    static std::vector<eng::ObjectId> objectsOf(const std::vector<eng::ColliderHit>& hits);
+    // Sorting order of a unit standing at height y: lower units draw in front.
+    static int orderAt(int base, float y);
+    // Gives every sprite in the tree of `root` the order `order`, except the tree under the child
+    // "shadow" (which the units keep behind everything).
+    static void setUnitOrder(eng::World& world, const eng::GameObject& root, int order);
+    // Shows or hides every sprite in the tree of `root`, shadow included.
+    static void setUnitVisible(eng::World& world, const eng::GameObject& root, bool visible);
+    // A clone of `templ` at `at` with no rotation; none when the template is gone.
+    static eng::ObjectId cloneAt(eng::World& world, eng::ObjectId templ, eng::Vec3 at);
+    // The death burst at `at`: a clone of the object named `pieces`, sent "explode", and a clone
+    // of "blood<k>" a little below, drawn behind the units and removed after five seconds.
+    static void burst(eng::World& world, const std::string& pieces, int bloodKind, eng::Vec3 at);
+    // Makes the projectile's body dynamic and pushes it once with `force` at the world point
+    // (-0.1, 0).
+    static void launch(eng::World& world, eng::ObjectId projectile, eng::Vec2 force);
+    // Upward force of a throw at a target `dis` away along x.
+    static float throwLift(float dis);
+    // Plays a sound effect through the hub; a kind without that sound has the name "", which
+    // plays nothing and is not asked for.
+    static void playSfx(const std::string& name);
+};
+
+}  // namespace combat
