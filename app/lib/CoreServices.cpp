@@ -6,6 +6,7 @@
 #include "battle/BattleFlowBehaviours.h"
 #include "battle/HireBehaviours.h"
 #include "combat/ProjectileBehaviours.h"
+#include "combat/UnitBehaviours.h"
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
 #include "core/GameDataCodec.h"
@@ -30,6 +31,7 @@ CoreServices::~CoreServices() {
 void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
     core::registerCoreBehaviours(registry);
     combat::registerProjectileBehaviours(registry);
+    combat::registerUnitBehaviours(registry);
     battle::registerBattleFlowBehaviours(registry);
     battle::registerHireBehaviours(registry);
     ui::registerMenuBehaviours(registry);
