@@ -6,6 +6,7 @@
 #include "battle/BattleFlowBehaviours.h"
 #include "battle/HireBehaviours.h"
 #include "combat/ProjectileBehaviours.h"
+#include "combat/StrikeBehaviours.h"
 #include "combat/UnitBehaviours.h"
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
@@ -31,6 +32,7 @@ CoreServices::~CoreServices() {
 void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
     core::registerCoreBehaviours(registry);
     combat::registerProjectileBehaviours(registry);
+    combat::registerStrikeBehaviours(registry);
     combat::registerUnitBehaviours(registry);
     battle::registerBattleFlowBehaviours(registry);
     battle::registerHireBehaviours(registry);
