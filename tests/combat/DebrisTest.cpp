@@ -51,6 +51,7 @@ TEST_F(DebrisTest, HeroPiecesFlyWithTheirFivePushesAndLeaveAfterTwoSeconds) {
         ASSERT_TRUE(isDynamic(second[i]));
         EXPECT_EQ(pushOf(*second[i]), expected[i]) << "p" << i + 1;
     }
+    const ObjectId firstPiece = second[0]->id();
     const float startY = second[2]->position().y;
     steps(10);
     EXPECT_GT(second[2]->position().y, startY + 0.3f) << "the pieces fly up";
@@ -60,7 +61,7 @@ TEST_F(DebrisTest, HeroPiecesFlyWithTheirFivePushesAndLeaveAfterTwoSeconds) {
     EXPECT_TRUE(world->exists(bursts[1]));
     steps(3);
     EXPECT_FALSE(world->exists(bursts[1]));
-    EXPECT_FALSE(world->exists(second[0]->id())) << "pieces go with their burst";
+    EXPECT_FALSE(world->exists(firstPiece)) << "pieces go with their burst";
 }
 
 TEST_F(DebrisTest, ZombiePiecesLeanRightByARandomPartDrawnPerPiece) {

@@ -1,20 +1,26 @@
 #pragma once
-// A battlefield world for projectile and debris tests: the core wired as the app wires it, the
-// projectile and debris behaviours, and a probe behaviour standing in for units and the house.
+// A battlefield world for projectile and debris tests: the core wired as the app wires it (sound
+// effects played through the hub on a silent back end), the projectile and debris behaviours, and a
+// probe behaviour standing in for units and the house.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "combat/ProjectileBehaviours.h"
 #include "core/CoreFixture.h"
+#include "core/GameManager.h"
+#include "engine/AudioSystem.h"
 #include "engine/Behaviour.h"
 #include "engine/Body.h"
 #include "engine/ClassInfo.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/SilentBackend.h"
 #include "engine/World.h"
 
 namespace projtest {
@@ -36,7 +42,18 @@ protected:
         reg.add<HurtProbe>("HurtProbe");
         eng::registerSpriteComponents(types);
         world->setTimeScale(1.0);
+        // The burst sounds, as the fixture beep.
+        namespace fs = std::filesystem;
+        const fs::path sound = fs::path(dir()) / "assets" / "sound";
+        fs::create_directories(sound);
+        for (const char* name : {"explosion", "za"})
+            fs::copy_file(fs::path(GB_SOURCE_DIR) / "tests/fixtures/audio/sound/beep.wav", sound / (std::string(name) + ".wav"),
+                          fs::copy_options::overwrite_existing);
+        audio = std::make_unique<eng::AudioSystem>(std::make_unique<eng::SilentBackend>(), fs::path(dir()) / "assets", log);
+        world->addSystem(audio.get());
+        core::GameManager::configureClips(&audio->clips());
     }
+    ~FieldTest() override { world.reset(); }  // before the audio system it refers to
 
     void loadFixture(const std::string& file) {
         world->loadSceneNow(std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/" + file);
@@ -70,6 +87,10 @@ protected:
         return id;
     }
     HurtProbe& probe(eng::ObjectId id) { return *world->get(id)->get<HurtProbe>(); }
+    // The effect was played since the hub started (the fixture scene holds "music").
+    static bool played(const std::string& sfx) { return core::GameManager::getInstance().isPlayingSfx(sfx); }
+
+    std::unique_ptr<eng::AudioSystem> audio;
 };
 
 }  // namespace projtest

@@ -1,6 +1,6 @@
 // Projectiles: the grenade's damage by the bomb thrower's damage level, the areas each blast
-// reaches, bursting on the ground only, the stone reaching the house through its detector, the air
-// bomb's column and its blast drawn behind the house, and the tank shell.
+// reaches, bursting (and sounding) on the ground only, the stone reaching the house through its
+// detector, the air bomb's column and its blast drawn behind the house, and the tank shell.
 #include "ProjectileFixture.h"
 
 #include "core/GameData.h"
@@ -83,6 +83,7 @@ TEST_F(ProjectileTest, GrenadeBurstsWhereItLandsNotWhereItMeetsAUnit) {
     ASSERT_TRUE(world->exists(g)) << "flies through the unit";
     EXPECT_LT(world->get(g)->position().y, 0.4f);
     EXPECT_EQ(world->find("explode(Clone)"), nullptr);
+    EXPECT_FALSE(played("explosion")) << "silent in flight";
     steps(40);
     EXPECT_FALSE(world->exists(g)) << "gone at its burst";
     const eng::GameObject* fx = world->find("explode(Clone)");
@@ -108,6 +109,8 @@ TEST_F(ProjectileTest, BlastEffectsLeaveAfterTheirTime) {
     }
     ASSERT_GE(landed, 0);
     ASSERT_NE(world->find("dust(Clone)"), nullptr) << "the stone bursts into dust";
+    EXPECT_TRUE(played("explosion"));
+    EXPECT_TRUE(played("za"));
     steps(55);  // 1.1 s after the burst
     EXPECT_NE(world->find("explode(Clone)"), nullptr);
     EXPECT_NE(world->find("dust(Clone)"), nullptr);
@@ -144,6 +147,7 @@ TEST_F(ProjectileTest, AirBombHurtsZombiesInTheColumnAboveItsLandingPoint) {
     steps(60);
     EXPECT_FALSE(world->exists(bomb));
     for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(probe(ids[i]).hurts, cases[i].expected) << cases[i].why;
+    EXPECT_TRUE(played("explosion"));
     const eng::GameObject* fx = world->find("tankfire(Clone)");
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->get<eng::Sprite>()->sortingOrder, 5) << "well right of the house: drawn as the template says";
@@ -168,6 +172,7 @@ TEST_F(ProjectileTest, AirBombAfterTheHouseFellVanishesWithoutABlast) {
     steps(30);
     EXPECT_EQ(world->find("tankfire(Clone)"), nullptr);
     EXPECT_EQ(probe(zombie).total(), 0);
+    EXPECT_FALSE(played("explosion"));
 }
 
 TEST_F(ProjectileTest, TankShellHurtsZombiesInItsColumnOnce) {
@@ -183,6 +188,7 @@ TEST_F(ProjectileTest, TankShellHurtsZombiesInItsColumnOnce) {
     EXPECT_EQ(probe(far).total(), 0);
     EXPECT_EQ(probe(hero).total(), 0);
     EXPECT_EQ(probe(twin).hurts, (std::vector<int>{500, 500}));
+    EXPECT_FALSE(played("explosion")) << "the tank sounds its own shot";
 }
 
 }  // namespace
