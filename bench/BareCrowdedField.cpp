@@ -38,7 +38,7 @@ BareCrowdedField::BareCrowdedField(const CrowdedField& field) : world_(std::make
         fd.filter.categoryBits = 1;
         ground->CreateFixture(&fd);
     }
-    for (const UnitSpec& u : field.units) {
+    for (const UnitLayout& u : field.units) {
         b2BodyDef def;
         def.type = b2_kinematicBody;
         def.position.Set(u.x, u.y);
@@ -56,7 +56,7 @@ BareCrowdedField::BareCrowdedField(const CrowdedField& field) : world_(std::make
         body->GetUserData().pointer = u.hero ? 1 : 2;
         units_.push_back({u, body, u.phase + 1});
     }
-    for (const FlyerSpec& s : field.flyers) {
+    for (const FlyerLayout& s : field.flyers) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set(s.x, CrowdedField::kLaunchY);
@@ -86,8 +86,8 @@ BareCrowdedField::~BareCrowdedField() = default;
 
 void BareCrowdedField::detect(const Unit& u) {
     const b2Vec2 at = u.body->GetPosition();
-    const float s = u.spec.speed >= 0 ? 1.0f : -1.0f;
-    const b2Vec2 a{at.x + u.spec.detectDis * s, at.y + 0.1f}, b{at.x, at.y - 0.1f};
+    const float s = u.layout.speed >= 0 ? 1.0f : -1.0f;
+    const b2Vec2 a{at.x + u.layout.detectDis * s, at.y + 0.1f}, b{at.x, at.y - 0.1f};
     const b2Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
     BoxQuery q;
     q.box.SetAsBox((hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0);
@@ -96,7 +96,7 @@ void BareCrowdedField::detect(const Unit& u) {
     q.from = at;
     world_->QueryAABB(&q, b2AABB{lo, hi});
     std::sort(found_.begin(), found_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    const uintptr_t other = u.spec.hero ? 2 : 1;
+    const uintptr_t other = u.layout.hero ? 2 : 1;
     target_ = nullptr;
     for (const auto& [d, body] : found_)
         if (body->GetUserData().pointer == other) {
@@ -109,21 +109,21 @@ void BareCrowdedField::detect(const Unit& u) {
 void BareCrowdedField::step() {
     for (Unit& u : units_) {
         b2Vec2 p = u.body->GetPosition();
-        p.x += u.spec.speed;
+        p.x += u.layout.speed;
         if (p.x > CrowdedField::kRight) p.x = CrowdedField::kLeft;
         if (p.x < CrowdedField::kLeft) p.x = CrowdedField::kRight;
         u.body->SetTransform(p, 0);
     }
     for (Flyer& f : flyers_) {
-        if (++f.age < f.spec.life) continue;
+        if (++f.age < f.layout.life) continue;
         f.age = 0;
-        f.body->SetTransform({f.spec.x, CrowdedField::kLaunchY}, 0);
-        f.body->SetLinearVelocity({f.spec.vx, f.spec.vy});
+        f.body->SetTransform({f.layout.x, CrowdedField::kLaunchY}, 0);
+        f.body->SetLinearVelocity({f.layout.vx, f.layout.vy});
     }
     world_->Step(kStep, 8, 3);
     for (Unit& u : units_)
         if (--u.countdown == 0) {
-            u.countdown = u.spec.period;
+            u.countdown = u.layout.period;
             detect(u);
         }
 }

@@ -24,12 +24,12 @@ public:
 
 private:
     struct Unit {
-        UnitSpec spec;
+        UnitLayout layout;
         b2Body* body;
         int countdown;
     };
     struct Flyer {
-        FlyerSpec spec;
+        FlyerLayout layout;
         b2Body* body;
         int age;
     };

@@ -28,7 +28,7 @@ CrowdedField CrowdedField::make(int zombies, int heroes, int flyers) {
 
 double CrowdedField::detectionsPerStep() const {
     double n = 0;
-    for (const UnitSpec& u : units) n += 1.0 / u.period;
+    for (const UnitLayout& u : units) n += 1.0 / u.period;
     return n;
 }
 
@@ -39,7 +39,7 @@ std::string CrowdedField::writeScene() const {
                        {"position", {0, kGroundY}},
                        {"components", {{{"type", "Collider"}, {"size", {30, 0.4}}, {"category", "ground"}}}}});
     int n = 0;
-    for (const UnitSpec& u : units) {
+    for (const UnitLayout& u : units) {
         objects.push_back(
             {{"name", (u.hero ? "hero" : "zombie") + std::to_string(n++)},
              {"tag", u.hero ? "Player" : "enemy"},
@@ -50,7 +50,7 @@ std::string CrowdedField::writeScene() const {
                {{"type", "Collider"}, {"size", {kUnitW, kUnitH}}, {"category", "units"}, {"mask", 0}}}}});
     }
     n = 0;
-    for (const FlyerSpec& s : flyers) {
+    for (const FlyerLayout& s : flyers) {
         json collider = s.projectile ? json{{"type", "Collider"}, {"shape", "circle"}, {"radius", 0.05}, {"density", 127}}
                                      : json{{"type", "Collider"}, {"size", {0.1, 0.1}}, {"density", 100}};
         collider["category"] = s.projectile ? "projectiles" : "debris";

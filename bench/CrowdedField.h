@@ -7,7 +7,7 @@
 
 namespace bench {
 
-struct UnitSpec {
+struct UnitLayout {
     bool hero = true;
     float x = 0, y = 0;
     float speed = 0;      // world units per physics step, signed
@@ -16,7 +16,7 @@ struct UnitSpec {
     int phase = 0;        // steps before the first detection, so that detections spread over steps
 };
 
-struct FlyerSpec {
+struct FlyerLayout {
     bool projectile = true;  // a small ball (grenade, stone) or a debris piece (box)
     float x = 0;
     float vx = 0, vy = 0;  // launch velocity, world units per second
@@ -32,8 +32,8 @@ struct CrowdedField {
     static constexpr float kLaunchY = -0.6f;
     static constexpr float kUnitW = 0.3f, kUnitH = 0.5f;
 
-    std::vector<UnitSpec> units;
-    std::vector<FlyerSpec> flyers;
+    std::vector<UnitLayout> units;
+    std::vector<FlyerLayout> flyers;
 
     // 150 zombies, 120 heroes and `flyers` bodies in flight (half projectiles, half debris).
     static CrowdedField make(int zombies = 150, int heroes = 120, int flyers = 40);
