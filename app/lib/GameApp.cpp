@@ -20,6 +20,7 @@
 #include "engine/InputCommands.h"
 #include "engine/OffscreenBackend.h"
 #include "engine/Renderer.h"
+#include "engine/SceneBuilder.h"
 #include "engine/ScriptRunner.h"
 #include "engine/UiSystem.h"
 #include "engine/WindowBackend.h"
@@ -27,6 +28,38 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The battle as the self-running test mode plays it: the battle controller's test switch on (level
+// code -1, heroes hired by themselves, waves at once) and no start menu, which would stop the game
+// time and set a level of its own. An object the scene file lacks is left out, so the overrides
+// never stop the scene from loading.
+std::vector<eng::SceneOverride> testModeOverrides(const std::string& scenePath, eng::Log& log) {
+    std::vector<eng::SceneOverride> wanted{
+        eng::SceneOverride::parse("GameMain:TestGenerator.isTesting=true"),
+        eng::SceneOverride::parse("PanelStartMenu.active=false"),
+    };
+    std::shared_ptr<eng::SceneDocument> doc;
+    try {
+        doc = eng::SceneBuilder::read(scenePath, "Game");
+    } catch (const std::exception& e) {
+        log.error(std::string("test mode: cannot read the battle scene: ") + e.what());
+        return wanted;
+    }
+    std::vector<eng::SceneOverride> usable;
+    for (const eng::SceneOverride& o : wanted) {
+        try {
+            eng::SceneBuilder::applyOverrides(*doc, {o});
+            usable.push_back(o);
+        } catch (const eng::SceneError& e) {
+            log.warning(std::string("test mode: ") + e.what());
+        }
+    }
+    return usable;
+}
+
+}  // namespace
 
 std::string GameApp::assetsDir() {
     if (const char* env = std::getenv("GATEBREAKER_ASSETS"); env && *env) return env;
@@ -52,6 +85,12 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     cfg.sceneDirs = {assetsDir() + "/scenes"};
     cfg.backgroundLoadsWait = options_.headless;
     world_ = std::make_unique<eng::World>(behaviours_, components_, log_, random_, cfg);
+    // --test-mode: every load of the battle, in the window or by a script, is the test mode, and
+    // the window opens on the battle.
+    if (options_.testMode) {
+        world_->setLoadOverrides("Game", testModeOverrides(world_->scenePath("Game"), log_));
+        if (options_.scene == Options{}.scene) options_.scene = "Game";
+    }
 
     // Core state and services: the settings store in the data folder and the stand-in advert and
     // social services, handed with the world to the game's hub before any scene loads.
