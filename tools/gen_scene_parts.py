@@ -395,13 +395,18 @@ def field_gamemain():
                  'self-running test mode on (the app does so with --test-mode).')
 
 
-def ui_bar(container, fill_name, frame, fill_image, label_name, label_text, world_x, world_y, fill_components):
-    """A hit-point bar over a point of the field, on the 1280 x 720 canvas (camera size 2.0: 180
-    reference pixels per unit, the world origin at the canvas centre)."""
-    px = rnd(world_x * 180.0, 1)
+def ui_bar(container, fill_name, frame, fill_image, label_name, label_text, side, world_y, fill_components, comment):
+    """A hit-point bar over a base, on the 1280 x 720 canvas, held to the screen's edge on that base's
+    side. At 16:9 and camera size 2.0 (180 reference pixels per unit, the world origin at the canvas
+    centre) the bar's middle then stands over the base (x -3.0 or 3.0 is 100 px from the edge); on
+    narrower screens, where the bases reach past the edges, it stays in view, and on wider ones it
+    keeps to the corner above them."""
     py = rnd(360.0 - world_y * 180.0, 1)
+    anchor = [0, 0] if side == 'left' else [1, 0]
+    pivot = [0, 0.5] if side == 'left' else [1, 0.5]
+    px = 4 if side == 'left' else -4
     return obj(container, components=[
-        {'type': 'UiRect', 'anchor': [0.5, 0], 'pivot': [0.5, 0.5], 'position': [px, py], 'size': [200, 28]},
+        {'type': 'UiRect', 'anchor': anchor, 'pivot': pivot, 'position': [px, py], 'size': [200, 28]},
         {'type': 'UiImage', 'image': frame}],
         children=[
             obj(fill_name, components=[
@@ -411,25 +416,24 @@ def ui_bar(container, fill_name, frame, fill_image, label_name, label_text, worl
             obj(label_name, components=[
                 {'type': 'UiRect', 'anchor': [0.5, 0], 'pivot': [0.5, 1], 'position': [0, -1], 'size': [200, 26]},
                 {'type': 'UiText', 'text': label_text, 'size': 19, 'bold': True, 'color': '#f3f1ea',
-                 'align': 'centre', 'verticalAlign': 'bottom'}])])
+                 'align': 'centre', 'verticalAlign': 'bottom'}])],
+        _comment=comment)
 
 
 def field_househp():
-    o = ui_bar('househp', 'househppbr', 'field/househp_frame.svg', 'field/househp_fill.svg', 'Text', 'Base',
-               -3.0, 0.78, [])
-    o['_comment'] = 'The house\'s hit points: the frame, the fill "househppbr" and the label "Text" ("Base").'
-    return o
+    return ui_bar('househp', 'househppbr', 'field/househp_frame.svg', 'field/househp_fill.svg', 'Text', 'Base',
+                  'left', 0.78, [],
+                  'The house\'s hit points: the frame, the fill "househppbr" and the label "Text" ("Base").')
 
 
 def field_enemyhp():
-    o = ui_bar('enemyhp', 'enemyhppbr', 'field/enemyhpbar_frame.svg', 'field/enemyhpbar_fill.svg', 'txtenemy',
-               'Enemy', 3.0, 0.86,
-               [{'type': 'EnemyHpBar', 'gate': 'gate', 'txtenemy': 'enemyhp/txtenemy', 'OriginHP': TEST_GATE_HP,
-                 'HP': TEST_GATE_HP}])
-    o['_comment'] = ('The gate\'s hit points: the frame, the fill "enemyhppbr" (EnemyHpBar, which ends the battle '
-                     'when the gate falls) and the label "txtenemy". The campaign levels set OriginHP; test mode '
-                     'keeps the value here, the gate\'s test-mode hit points.')
-    return o
+    return ui_bar('enemyhp', 'enemyhppbr', 'field/enemyhpbar_frame.svg', 'field/enemyhpbar_fill.svg', 'txtenemy',
+                  'Enemy', 'right', 0.86,
+                  [{'type': 'EnemyHpBar', 'gate': 'gate', 'txtenemy': 'enemyhp/txtenemy', 'OriginHP': TEST_GATE_HP,
+                    'HP': TEST_GATE_HP}],
+                  ('The gate\'s hit points: the frame, the fill "enemyhppbr" (EnemyHpBar, which ends the battle '
+                   'when the gate falls) and the label "txtenemy". The campaign levels set OriginHP; test mode '
+                   'keeps the value here, the gate\'s test-mode hit points.'))
 
 
 # ------------------------------------------------------------------------------------------------
