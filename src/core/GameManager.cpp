@@ -178,6 +178,8 @@ constexpr const char* kSoundFolder = "sound\\";  // resource folder of every sou
 }  // namespace
 
 std::shared_ptr<const eng::AudioClip> GameManager::loadClip(const std::string& name) {
+    // Units whose sound is "" ask for it on every blow: no clip, and nothing to log.
+    if (name.empty()) return nullptr;
     return clips_ ? clips_->load(kSoundFolder + name) : nullptr;
 }
 

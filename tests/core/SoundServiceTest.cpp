@@ -244,6 +244,7 @@ TEST_F(SoundServiceTest, MissingClipsAndAMissingMusicObjectDoNothing) {
     }
     EXPECT_TRUE(hub.currentSFX.empty());
     EXPECT_EQ(playerCount(), 1u);
+    EXPECT_FALSE(log.contains("sound\\'")) << "the empty name plays nothing and is no fault to log";
 
     // A "bg" name without a clip still stops the music it replaces.
     hub.playMusic("bgnothing", false);
