@@ -1,8 +1,6 @@
 #include "combat/EnemyBase.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "combat/UnitCommon.h"
 #include "core/GameData.h"
@@ -57,23 +55,16 @@ void EnemyBase::startMove() {
 void EnemyBase::fixedUpdate() {
     if (canmove) {
         if (isOver) return;
-        eng::GameObject& self = gameObject();
-        self.setPosition(self.position() + eng::Vec3{speed, 0, 0});
+        UnitCommon::stepX(gameObject(), speed);
     }
     otherUpdate();
 }
 
 eng::Routine EnemyBase::playStartSFX() {
-    co_await eng::wait(kStartSfxSeconds);
-    UnitCommon::playSfx(startSFX);
+    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(startSFX); });
 }
 
-eng::Routine EnemyBase::detect() {
-    for (;;) {
-        co_await eng::wait(kDetectSeconds);
-        if (!look()) co_return;
-    }
-}
+eng::Routine EnemyBase::detect() { return UnitCommon::every(kDetectSeconds, [this] { return look(); }); }
 
 bool EnemyBase::look() {
     eng::World& w = world();
@@ -84,12 +75,8 @@ bool EnemyBase::look() {
     }
     if (!canAttack) return true;
     // Zombies look left whatever their speed.
-    std::vector<eng::ObjectId> found = UnitCommon::objectsOf(w.physics().overlapBox(
-        {at.x - detectDis, at.y + UnitCommon::kDetectHalfHeight}, {at.x, at.y - UnitCommon::kDetectHalfHeight}));
-    std::stable_sort(found.begin(), found.end(),
-                     [this](eng::ObjectId a, eng::ObjectId b) { return CompareCondition(b, a) == 1; });
     bool chosen = false;
-    for (eng::ObjectId id : found) {
+    for (eng::ObjectId id : UnitCommon::lookAhead(w, at, -detectDis)) {
         const eng::GameObject* o = UnitCommon::live(w, id);
         if (!o || !o->compareTag("Player")) continue;
         enemyDis = at.x - o->position().x;
@@ -100,35 +87,17 @@ bool EnemyBase::look() {
         }
     }
     if (!isOver) {
-        eng::Animator* a = anim();
-        if (holdsTarget()) {
-            canmove = false;
-            if (a) a->setTrigger("attack");
-        } else {
-            canmove = true;
-            if (a) a->setTrigger("run");
-        }
+        canmove = UnitCommon::standOrGo(holdsTarget(), anim(), "run");
         if (!chosen) cEnemy = {};
     }
     return true;
 }
 
 int EnemyBase::CompareCondition(eng::ObjectId a, eng::ObjectId b) const {
-    const eng::World& w = world();
-    const eng::Vec3 at = gameObject().position();
-    const eng::GameObject* oa = w.get(a);
-    const eng::GameObject* ob = w.get(b);
-    // An object already gone counts as the farthest.
-    if (!oa) return ob ? 1 : -1;
-    if (!ob) return -1;
-    return UnitCommon::distance(at, oa->position()) > UnitCommon::distance(at, ob->position()) ? 1 : -1;
+    return UnitCommon::compareDistance(world(), gameObject().position(), a, b);
 }
 
-void EnemyBase::attack() {
-    if (!holdsTarget()) return;
-    world().send(cEnemy, "hurt", eng::Value{damage}, false);
-    UnitCommon::playSfx(attackSFX);
-}
+void EnemyBase::attack() { UnitCommon::strike(world(), cEnemy, damage, attackSFX, false); }
 
 void EnemyBase::hurt(int cHp) {
     if (isDead || !canAttack) return;

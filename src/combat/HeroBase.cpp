@@ -80,24 +80,15 @@ void HeroBase::startMove() {
 }
 
 void HeroBase::fixedUpdate() {
-    if (canmove) {
-        eng::GameObject& self = gameObject();
-        self.setPosition(self.position() + eng::Vec3{speed, 0, 0});
-    }
+    if (canmove) UnitCommon::stepX(gameObject(), speed);
     otherUpdate();
 }
 
 eng::Routine HeroBase::playStartSFX() {
-    co_await eng::wait(kStartSfxSeconds);
-    UnitCommon::playSfx(startSFX);
+    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(startSFX); });
 }
 
-eng::Routine HeroBase::detect() {
-    for (;;) {
-        co_await eng::wait(kDetectSeconds);
-        if (!look()) co_return;
-    }
-}
+eng::Routine HeroBase::detect() { return UnitCommon::every(kDetectSeconds, [this] { return look(); }); }
 
 bool HeroBase::look() {
     eng::World& w = world();
@@ -107,13 +98,8 @@ bool HeroBase::look() {
         return false;
     }
     const float ahead = speed >= 0 ? detectDis : -detectDis;
-    std::vector<eng::ObjectId> found = UnitCommon::objectsOf(w.physics().overlapBox(
-        {at.x + ahead, at.y + UnitCommon::kDetectHalfHeight}, {at.x, at.y - UnitCommon::kDetectHalfHeight}));
-    // Nearer first: a before b when b is strictly farther.
-    std::stable_sort(found.begin(), found.end(),
-                     [this](eng::ObjectId a, eng::ObjectId b) { return CompareCondition(b, a) == 1; });
     bool chosen = false;
-    for (eng::ObjectId id : found) {
+    for (eng::ObjectId id : UnitCommon::lookAhead(w, at, ahead)) {
         const eng::GameObject* o = UnitCommon::live(w, id);
         if (!o || !o->compareTag("enemy")) continue;
         cEnemy = id;
@@ -122,14 +108,7 @@ bool HeroBase::look() {
         break;
     }
     // The target of an earlier look still counts here, so a hero keeps fighting for one more look.
-    eng::Animator* anim = bodyAnim();
-    if (holdsTarget()) {
-        canmove = false;
-        if (anim) anim->setTrigger("attack");
-    } else {
-        canmove = true;
-        if (anim) anim->setTrigger("walk");
-    }
+    canmove = UnitCommon::standOrGo(holdsTarget(), bodyAnim(), "walk");
     if (!chosen) {
         cEnemy = {};
         enemyDis = 0;
@@ -155,21 +134,10 @@ void HeroBase::leaveField() {
 }
 
 int HeroBase::CompareCondition(eng::ObjectId a, eng::ObjectId b) const {
-    const eng::World& w = world();
-    const eng::Vec3 at = gameObject().position();
-    const eng::GameObject* oa = w.get(a);
-    const eng::GameObject* ob = w.get(b);
-    // An object already gone counts as the farthest.
-    if (!oa) return ob ? 1 : -1;
-    if (!ob) return -1;
-    return UnitCommon::distance(at, oa->position()) > UnitCommon::distance(at, ob->position()) ? 1 : -1;
+    return UnitCommon::compareDistance(world(), gameObject().position(), a, b);
 }
 
-void HeroBase::attack() {
-    if (!holdsTarget()) return;
-    world().send(cEnemy, "hurt", eng::Value{damage}, true);
-    UnitCommon::playSfx(attackSFX);
-}
+void HeroBase::attack() { UnitCommon::strike(world(), cEnemy, damage, attackSFX, true); }
 
 void HeroBase::hurt(int cHp) {
     if (isDead) return;

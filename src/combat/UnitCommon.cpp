@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/GameManager.h"
+#include "engine/Animator.h"
 #include "engine/Body.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
@@ -45,6 +46,50 @@ std::vector<eng::ObjectId> UnitCommon::objectsOf(const std::vector<eng::Collider
     out.reserve(hits.size());
     for (const eng::ColliderHit& h : hits) out.push_back(h.object);
     return out;
+}
+
+int UnitCommon::compareDistance(const eng::World& world, eng::Vec3 at, eng::ObjectId a, eng::ObjectId b) {
+    const eng::GameObject* oa = world.get(a);
+    const eng::GameObject* ob = world.get(b);
+    if (!oa) return ob ? 1 : -1;
+    if (!ob) return -1;
+    return distance(at, oa->position()) > distance(at, ob->position()) ? 1 : -1;
+}
+
+std::vector<eng::ObjectId> UnitCommon::lookAhead(eng::World& world, eng::Vec3 at, float reach) {
+    std::vector<eng::ObjectId> found = objectsOf(world.physics().overlapBox(
+        {at.x + reach, at.y + kDetectHalfHeight}, {at.x, at.y - kDetectHalfHeight}));
+    // Nearer first: a before b when b is strictly farther.
+    std::stable_sort(found.begin(), found.end(), [&world, at](eng::ObjectId a, eng::ObjectId b) {
+        return compareDistance(world, at, b, a) == 1;
+    });
+    return found;
+}
+
+bool UnitCommon::standOrGo(bool holdsTarget, eng::Animator* anim, const char* goTrigger) {
+    if (anim) anim->setTrigger(holdsTarget ? "attack" : goTrigger);
+    return !holdsTarget;
+}
+
+void UnitCommon::strike(eng::World& world, eng::ObjectId target, float damage, const std::string& sfx,
+                        bool requireReceiver) {
+    if (!live(world, target)) return;
+    world.send(target, "hurt", eng::Value{damage}, requireReceiver);
+    playSfx(sfx);
+}
+
+void UnitCommon::stepX(eng::GameObject& obj, float dx) { obj.setPosition(obj.position() + eng::Vec3{dx, 0, 0}); }
+
+eng::Routine UnitCommon::every(double seconds, std::function<bool()> step) {
+    for (;;) {
+        co_await eng::wait(seconds);
+        if (!step()) co_return;
+    }
+}
+
+eng::Routine UnitCommon::after(double seconds, std::function<void()> act) {
+    co_await eng::wait(seconds);
+    act();
 }
 
 int UnitCommon::orderAt(int base, float y) { return base - static_cast<int>(y * 100.0f); }

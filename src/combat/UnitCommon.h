@@ -1,15 +1,19 @@
 #pragma once
 // What heroes and zombies share: which objects still count as present, the nearest-first order of
-// the detection, sprite orders by height, the death burst (debris and a blood splat), and the
-// launch of a thrown projectile.
+// the detection, the look ahead and the timed routines around it, standing to fight or going on,
+// the blow, sprite orders by height, the death burst (debris and a blood splat), and the launch of
+// a thrown projectile.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/ObjectId.h"
 #include "engine/Physics.h"
+#include "engine/Routine.h"
 
 namespace eng {
+class Animator;
 class GameObject;
 class World;
 }  // namespace eng
@@ -37,6 +41,27 @@ public:
     static float distance(eng::Vec3 a, eng::Vec3 b);
     // The objects of the colliders found, in the order found (an object with two colliders twice).
     static std::vector<eng::ObjectId> objectsOf(const std::vector<eng::ColliderHit>& hits);
+    // 1 when `a` is strictly farther from `at` than `b`, else -1; an object already gone counts as
+    // the farthest (two gone ones: -1).
+    static int compareDistance(const eng::World& world, eng::Vec3 at, eng::ObjectId a, eng::ObjectId b);
+    // The objects in the detection box from `at` to `reach` world units along x (negative: to the
+    // left), kDetectHalfHeight above and below, nearest first by compareDistance; objects at equal
+    // distance keep the order found.
+    static std::vector<eng::ObjectId> lookAhead(eng::World& world, eng::Vec3 at, float reach);
+    // After a look: with a target still held the unit stands (returns false for `canmove`) and the
+    // animator gets "attack", else it goes on (true) and gets `goTrigger`. `anim` may be null.
+    static bool standOrGo(bool holdsTarget, eng::Animator* anim, const char* goTrigger);
+    // One blow: "hurt" with `damage` to `target` and the attack sound; nothing when the target no
+    // longer counts as present (live).
+    static void strike(eng::World& world, eng::ObjectId target, float damage, const std::string& sfx,
+                       bool requireReceiver);
+    // Moves `obj` `dx` world units along x (one physics step of walking).
+    static void stepX(eng::GameObject& obj, float dx);
+    // A routine that waits `seconds` of game time and then calls `step`, again and again, until
+    // `step` returns false. The owner of the routine must outlive what `step` captures.
+    static eng::Routine every(double seconds, std::function<bool()> step);
+    // A routine that waits `seconds` of game time once and then calls `act`.
+    static eng::Routine after(double seconds, std::function<void()> act);
     // Sorting order of a unit standing at height y: lower units draw in front.
     static int orderAt(int base, float y);
     // Gives every sprite in the tree of `root` the order `order`, except the tree under the child
