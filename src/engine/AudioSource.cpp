@@ -6,40 +6,27 @@
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/SceneBuilder.h"
+#include "engine/SceneFields.h"
 
 namespace eng {
-
-namespace {
-
-template <class T>
-void readKey(const Json& desc, const char* key, T& out) {
-    if (!desc.contains(key)) return;
-    try {
-        out = FieldCodec<T>::read(desc[key]);
-    } catch (const FieldTypeError& e) {
-        throw FieldError(key, e.what());
-    }
-}
-
-}  // namespace
 
 AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) {}
 
 void AudioSource::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"clip", "loop", "volume", "playOnAwake", "minDistance", "maxDistance", "rollOff"});
     std::string path;
-    readKey(d, "clip", path);
+    readField(d, "clip", path);
     if (d.contains("clip") && path.empty()) throw FieldError("clip", "expected a resource path such as \"sound\\\\name\"");
     if (!path.empty()) setClipPath(std::move(path));
-    readKey(d, "loop", loop_);
-    readKey(d, "playOnAwake", playOnAwake_);
+    readField(d, "loop", loop_);
+    readField(d, "playOnAwake", playOnAwake_);
     float v = volume_;
-    readKey(d, "volume", v);
+    readField(d, "volume", v);
     if (v < 0 || v > 1) throw FieldError("volume", "expected 0..1");
     volume_ = v;
     float lo = minDistance_, hi = maxDistance_;
-    readKey(d, "minDistance", lo);
-    readKey(d, "maxDistance", hi);
+    readField(d, "minDistance", lo);
+    readField(d, "maxDistance", hi);
     if (lo < 0) throw FieldError("minDistance", "must be 0 or more");
     if (hi < lo) throw FieldError("maxDistance", "must be at least minDistance");
     minDistance_ = lo;

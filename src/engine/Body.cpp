@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/SceneBuilder.h"
+#include "engine/SceneFields.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -21,19 +22,11 @@ void Body::load(const Json& d, LoadContext&) {
         else if (t == "dynamic") type_ = Type::dynamic;
         else throw FieldError("bodyType", "expected \"static\", \"kinematic\" or \"dynamic\"");
     }
-    auto read = [&](const char* key, auto& out) {
-        if (!d.contains(key)) return;
-        try {
-            out = FieldCodec<std::decay_t<decltype(out)>>::read(d[key]);
-        } catch (const FieldTypeError& e) {
-            throw FieldError(key, e.what());
-        }
-    };
-    read("gravityScale", gravityScale_);
-    read("linearDamping", linearDamping_);
-    read("angularDamping", angularDamping_);
-    read("fixedRotation", fixedRotation_);
-    read("bullet", bullet_);
+    readField(d, "gravityScale", gravityScale_);
+    readField(d, "linearDamping", linearDamping_);
+    readField(d, "angularDamping", angularDamping_);
+    readField(d, "fixedRotation", fixedRotation_);
+    readField(d, "bullet", bullet_);
 }
 
 void Body::onActivated() { world().physics().attach(gameObject()); }

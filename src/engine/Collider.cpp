@@ -5,33 +5,26 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/SceneBuilder.h"
+#include "engine/SceneFields.h"
 #include "engine/World.h"
 
 namespace eng {
 
 void Collider::load(const Json& d, LoadContext& ctx) {
     LoadContext::checkKeys(d, {"shape", "size", "radius", "offset", "trigger", "category", "mask", "density", "friction", "restitution"});
-    auto read = [&](const char* key, auto& out) {
-        if (!d.contains(key)) return;
-        try {
-            out = FieldCodec<std::decay_t<decltype(out)>>::read(d[key]);
-        } catch (const FieldTypeError& e) {
-            throw FieldError(key, e.what());
-        }
-    };
     if (d.contains("shape")) {
         const std::string s = d["shape"].is_string() ? d["shape"].get<std::string>() : "";
         if (s == "box") shape = Shape::box;
         else if (s == "circle") shape = Shape::circle;
         else throw FieldError("shape", "expected \"box\" or \"circle\"");
     }
-    read("size", size);
-    read("radius", radius);
-    read("offset", offset);
-    read("trigger", trigger);
-    read("density", density);
-    read("friction", friction);
-    read("restitution", restitution);
+    readField(d, "size", size);
+    readField(d, "radius", radius);
+    readField(d, "offset", offset);
+    readField(d, "trigger", trigger);
+    readField(d, "density", density);
+    readField(d, "friction", friction);
+    readField(d, "restitution", restitution);
     if (d.contains("category")) category = ctx.layerBits("category", d["category"]);
     if (d.contains("mask")) mask = ctx.layerBits("mask", d["mask"]);
 }

@@ -1,26 +1,19 @@
 #include "engine/Sprite.h"
 
 #include "engine/SceneBuilder.h"
+#include "engine/SceneFields.h"
 
 namespace eng {
 
 void Sprite::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"image", "color", "visible", "sortingOrder", "pivot", "size", "pixelsPerUnit"});
-    auto read = [&](const char* key, auto& out) {
-        if (!d.contains(key)) return;
-        try {
-            out = FieldCodec<std::decay_t<decltype(out)>>::read(d[key]);
-        } catch (const FieldTypeError& e) {
-            throw FieldError(key, e.what());
-        }
-    };
-    read("image", image);
-    read("color", color);
-    read("visible", visible);
-    read("sortingOrder", sortingOrder);
-    read("pivot", pivot);
-    read("size", size);
-    read("pixelsPerUnit", pixelsPerUnit);
+    readField(d, "image", image);
+    readField(d, "color", color);
+    readField(d, "visible", visible);
+    readField(d, "sortingOrder", sortingOrder);
+    readField(d, "pivot", pivot);
+    readField(d, "size", size);
+    readField(d, "pixelsPerUnit", pixelsPerUnit);
     if (pixelsPerUnit <= 0) throw FieldError("pixelsPerUnit", "must be above 0");
 }
 

@@ -1,7 +1,7 @@
 #include "engine/UiRect.h"
 
 #include "engine/SceneBuilder.h"
-#include "engine/UiFields.h"
+#include "engine/SceneFields.h"
 
 namespace eng {
 
@@ -25,26 +25,26 @@ void UiRect::load(const Json& d, LoadContext&) {
         throw FieldError("anchor", "give either \"anchor\" or \"anchorMin\"/\"anchorMax\"");
     Vec2 anchor;
     if (d.contains("anchor")) {
-        ui::readField(d, "anchor", anchor);
+        readField(d, "anchor", anchor);
         anchorMin = anchorMax = anchor;
     }
-    ui::readField(d, "anchorMin", anchorMin);
-    ui::readField(d, "anchorMax", anchorMax);
-    ui::readField(d, "pivot", pivot);
+    readField(d, "anchorMin", anchorMin);
+    readField(d, "anchorMax", anchorMax);
+    readField(d, "pivot", pivot);
     const bool byOffsets = d.contains("offsetMin") || d.contains("offsetMax");
     if (byOffsets) {
         if (d.contains("position") || d.contains("size"))
             throw FieldError(d.contains("position") ? "position" : "size",
                              "give either \"position\" and \"size\" or \"offsetMin\" and \"offsetMax\"");
         Vec2 min, max;
-        ui::readField(d, "offsetMin", min);
-        ui::readField(d, "offsetMax", max);
+        readField(d, "offsetMin", min);
+        readField(d, "offsetMax", max);
         setOffsets(min, max);
     } else {
-        ui::readField(d, "position", position);
+        readField(d, "position", position);
         // Left out, the size is nothing along a stretched axis and 100 along a pinned one.
         if (!d.contains("size")) size = {anchorMin.x != anchorMax.x ? 0.0f : 100.0f, anchorMin.y != anchorMax.y ? 0.0f : 100.0f};
-        ui::readField(d, "size", size);
+        readField(d, "size", size);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "engine/UiSelectable.h"
 
-#include "engine/UiFields.h"
+#include "engine/SceneFields.h"
 
 namespace eng {
 
 void UiSelectable::loadCommon(const Json& d) {
-    ui::readField(d, "interactable", interactable);
-    ui::readField(d, "enabled", enabled);
+    readField(d, "interactable", interactable);
+    readField(d, "enabled", enabled);
 }
 
 }  // namespace eng

@@ -1,25 +1,25 @@
 #include "engine/UiText.h"
 
 #include "engine/SceneBuilder.h"
-#include "engine/UiFields.h"
+#include "engine/SceneFields.h"
 
 namespace eng {
 
 void UiText::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"text", "size", "color", "bold", "font", "align", "verticalAlign", "wrap", "enabled",
                                "raycastTarget"});
-    ui::readField(d, "text", text);
-    ui::readField(d, "size", size);
+    readField(d, "text", text);
+    readField(d, "size", size);
     if (size <= 0) throw FieldError("size", "must be above 0");
-    ui::readField(d, "color", color);
-    ui::readField(d, "bold", bold);
-    ui::readField(d, "font", font);
-    ui::readChoice(d, "align", horizontal,
+    readField(d, "color", color);
+    readField(d, "bold", bold);
+    readField(d, "font", font);
+    readChoice(d, "align", horizontal,
                    {{"left", Align::start}, {"centre", Align::centre}, {"center", Align::centre}, {"right", Align::end}});
-    ui::readChoice(d, "verticalAlign", vertical, {{"top", Align::start}, {"middle", Align::centre}, {"bottom", Align::end}});
-    ui::readField(d, "wrap", wrap);
-    ui::readField(d, "enabled", enabled);
-    ui::readField(d, "raycastTarget", raycastTarget);
+    readChoice(d, "verticalAlign", vertical, {{"top", Align::start}, {"middle", Align::centre}, {"bottom", Align::end}});
+    readField(d, "wrap", wrap);
+    readField(d, "enabled", enabled);
+    readField(d, "raycastTarget", raycastTarget);
 }
 
 Json UiText::inspect() const {

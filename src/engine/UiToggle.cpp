@@ -1,7 +1,7 @@
 #include "engine/UiToggle.h"
 
 #include "engine/SceneBuilder.h"
-#include "engine/UiFields.h"
+#include "engine/SceneFields.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -26,7 +26,7 @@ void UiToggle::showCheckmark() {
 void UiToggle::load(const Json& d, LoadContext& ctx) {
     LoadContext::checkKeys(d, {"interactable", "enabled", "isOn", "checkmark", "onChange"});
     loadCommon(d);
-    ui::readField(d, "isOn", isOn);
+    readField(d, "isOn", isOn);
     if (d.contains("checkmark")) {
         if (!d["checkmark"].is_string() && !d["checkmark"].is_null()) throw FieldError("checkmark", "expected an object path or null");
         ctx.reference("UiToggle.checkmark", d["checkmark"], [this](ObjectId id) { checkmark = id; });

@@ -1,5 +1,6 @@
 #pragma once
-// Reading the widgets' scene keys: one value per key, a wrong type naming the key.
+// Reading a component's scene keys: one value per key, a key left out keeps the value the
+// component already has, a value of the wrong type is a FieldError naming the key.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -7,7 +8,7 @@
 #include "engine/ClassInfo.h"
 #include "engine/Component.h"
 
-namespace eng::ui {
+namespace eng {
 
 // Sets `out` from desc[key] when the key is there; a value of the wrong type is a FieldError.
 template <class T>
@@ -37,4 +38,4 @@ void readChoice(const Json& desc, const char* key, E& out, std::initializer_list
     throw FieldError(key, "expected one of " + names);
 }
 
-}  // namespace eng::ui
+}  // namespace eng
