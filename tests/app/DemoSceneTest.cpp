@@ -1,52 +1,16 @@
 // The demo scene through the real binary: its buttons and toggle reach the demo panel behaviour,
 // and the runner refuses the locked button as a player would find it.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
-namespace {
+#include "support/GameRun.h"
 
-struct DemoRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-DemoRun runScript(const std::string& script) {
-    // ctest runs tests as parallel processes: every run gets files of its own.
-    static int serial = 0;
-    const std::string dir = ::testing::TempDir() + "gb-demo-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
-    std::filesystem::create_directories(dir);
-    const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = std::string(GB_BINARY) + " --headless --script - --data-dir " + dir + "data < " + in + " > " + out +
-                            " 2> " + err;
-    DemoRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(slurp(out));
-    for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
-    r.err = slurp(err);
-    return r;
-}
-
-}  // namespace
+using gbtest::GameRun;
+using gbtest::runGame;
 
 TEST(DemoScene, WidgetsReachThePanelAndTheLockedButtonIsRefused) {
-    const DemoRun r = runScript(
+    const GameRun r = runGame(
         "load Demo\n"
         "click Canvas/Panel/ButtonSelf\n"
         "click Canvas/Panel/ButtonSeven\n"
@@ -73,7 +37,7 @@ TEST(DemoScene, WidgetsReachThePanelAndTheLockedButtonIsRefused) {
 TEST(DemoScene, ATapOnAButtonPressesIt) {
     // With the scene's size-2 camera, world (-2.11, 0.11) is reference pixel (260, 340): the middle
     // of "Pick 7". World (2, 1) is open field.
-    const DemoRun r = runScript("load Demo\ntap -2.11 0.11\ntap 2 1\nfind Canvas/Panel\n");
+    const GameRun r = runGame("load Demo\ntap -2.11 0.11\ntap 2 1\nfind Canvas/Panel\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0]["behaviours"]["DemoPanel"]["clicks"], 1);

@@ -1,52 +1,18 @@
 // The headless runner as outside tools use it: the real binary, a script on standard input, JSON
 // lines out, exit status 2 with the line number on a bad line.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <functional>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "support/GameRun.h"
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// `prepare` may put files into the run's data folder before the game starts.
-GameRun runGame(const std::string& script, const std::string& args = "--headless --script -",
-                const std::function<void(const std::string& dataDir)>& prepare = {}) {
-    // ctest runs tests as parallel processes: every run gets files of its own.
-    static int serial = 0;
-    const std::string dir = ::testing::TempDir() + "gb-run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
-    std::filesystem::create_directories(dir);
-    const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
-    std::ofstream(in) << script;
-    std::filesystem::create_directories(dir + "data");
-    if (prepare) prepare(dir + "data");
-    const std::string cmd = std::string(GB_BINARY) + " " + args + " --data-dir " + dir + "data < " + in + " > " + out + " 2> " + err;
-    GameRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(slurp(out));
-    for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
-    r.err = slurp(err);
-    return r;
-}
+using gbtest::GameRun;
+using gbtest::runGame;
+using gbtest::slurp;
 
 const std::string kField = std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/Field.json";
 
@@ -117,12 +83,13 @@ TEST(ScriptRun, CommandLineOptions) {
 }
 
 TEST(ScriptRun, DamagedSettingsAreSetAsideAndThePlayerIsToldOnce) {
+    const gbtest::GameRunner runner;
     std::string dataDir;
-    const GameRun r = runGame("load " + kField + "\nframes 5\nget store cystalnum\n", "--headless --script -",
-                              [&](const std::string& d) {
-                                  dataDir = d;
-                                  std::ofstream(d + "/settings.db") << "these bytes are no database";
-                              });
+    const GameRun r = runner.run("load " + kField + "\nframes 5\nget store cystalnum\n", "--headless --script -",
+                                 [&](const std::string& d) {
+                                     dataDir = d;
+                                     std::ofstream(d + "/settings.db") << "these bytes are no database";
+                                 });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.lines.back().is_null()) << "the run goes on with defaults";
     const auto first = r.err.find("notice: ");

@@ -8,16 +8,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "engine/Camera.h"
 #include "engine/WindowBackend.h"
 #include "lib/GameApp.h"
 #include "lib/WindowLoop.h"
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using gbtest::GameRun;
+using gbtest::runGame;
+using gbtest::slurp;
 
 const std::string kDemoScene = std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/RenderDemo.json";
 
@@ -182,27 +186,6 @@ TEST(StartScene, FallsBackToTheDemoThenToAnEmptyWorld) {
     }
 }
 
-// The real binary, as outside tools use it.
-struct GameRun {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-GameRun runScript(const std::string& script, const std::string& args = "") {
-    // Files of this test's own, so that tests run in parallel do not share them.
-    const std::string dir = ::testing::TempDir() + "WindowTest_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
-    std::ofstream(dir + "script.txt") << script;
-    const std::string cmd = std::string(GB_BINARY) + " --headless --script - --data-dir " + dir + "data " + args + " < " +
-                            dir + "script.txt > " + dir + "out.txt 2> " + dir + "err.txt";
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "out.txt"), slurp(dir + "err.txt")};
-}
-
 TEST(Screenshot, WritesThePngAtTheSizeAskedAndSaysNothing) {
     // The fixture scene reaches its images from assets/sprites; here they are named outright, so
     // that the test does not depend on that folder.
@@ -214,7 +197,7 @@ TEST(Screenshot, WritesThePngAtTheSizeAskedAndSaysNothing) {
 
     const std::string png = ::testing::TempDir() + "WindowTest_shot.png";
     fs::remove(png);
-    const GameRun r = runScript("load " + sceneFile + "\nscreenshot " + png + "\n", "--size 320x180");
+    const GameRun r = runGame("load " + sceneFile + "\nscreenshot " + png + "\n", "--headless --script - --size 320x180");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "") << "screenshot prints nothing on success";
     SDL_Surface* s = IMG_Load(png.c_str());
@@ -233,7 +216,7 @@ TEST(Screenshot, WritesThePngAtTheSizeAskedAndSaysNothing) {
 }
 
 TEST(Screenshot, AnUnwritablePathIsAScriptError) {
-    const GameRun r = runScript("screenshot /nonexistent-folder/x.png\nget state\n");
+    const GameRun r = runGame("screenshot /nonexistent-folder/x.png\nget state\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("line 1: cannot write /nonexistent-folder/x.png"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << "the run stops at the bad line";

@@ -109,30 +109,11 @@ protected:
         world->setTimeScale(scale);
     }
 
-    eng::GameObject& obj(const std::string& path) {
-        eng::GameObject* o = world->findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    template <class T>
-    T& behaviour(const std::string& path) {
-        T* b = obj(path).get<T>();
-        if (!b) throw std::runtime_error("no behaviour on " + path);
-        return *b;
-    }
     FixtureUnit& unit(const std::string& path) { return behaviour<FixtureUnit>(path); }
     battle::TestGenerator& controller() { return behaviour<battle::TestGenerator>("GameMain"); }
     battle::LevelGenerator& waves() { return behaviour<battle::LevelGenerator>("enemy"); }
     core::GameData& data() { return core::GameData::getInstance(); }
 
-    // Active objects whose name is that of a clone of `templ`.
-    std::vector<eng::GameObject*> clonesOf(const std::string& templ) {
-        std::vector<eng::GameObject*> out;
-        world->forEach([&](eng::GameObject& o) {
-            if (o.name() == templ + "(Clone)" && !o.isRemoving()) out.push_back(&o);
-        });
-        return out;
-    }
     int interstitialsShown() const {
         int n = 0;
         for (const auto& c : ads.calls) n += c.rfind("showInterstitial", 0) == 0;

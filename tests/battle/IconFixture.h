@@ -15,8 +15,6 @@
 #include "battle/TestGenerator.h"
 #include "core/CoreFixture.h"
 #include "core/musicScript.h"
-#include "engine/AudioSystem.h"
-#include "engine/SilentBackend.h"
 #include "engine/UiImage.h"
 #include "engine/UiSystem.h"
 #include "engine/UiText.h"
@@ -53,11 +51,8 @@ protected:
         reg.add<IconProbe>("IconProbe");
         eng::registerUiComponents(types);
         ui = std::make_unique<eng::UiSystem>(log, std::string(GB_SOURCE_DIR) + "/assets/sprites");
-        audio = std::make_unique<eng::AudioSystem>(std::make_unique<eng::SilentBackend>(),
-                                                   std::string(GB_SOURCE_DIR) + "/assets", log);
         world->addSystem(ui.get());
-        world->addSystem(audio.get());
-        core::GameManager::configureClips(&audio->clips());
+        addSilentAudio(std::string(GB_SOURCE_DIR) + "/assets");
     }
     ~IconTest() override { world.reset(); }  // before the systems it refers to
 
@@ -108,7 +103,6 @@ protected:
     float spawnX() { return object("GameMain").position().x; }
 
     std::unique_ptr<eng::UiSystem> ui;
-    std::unique_ptr<eng::AudioSystem> audio;
 };
 
 }  // namespace icontest

@@ -1,48 +1,15 @@
 // The battle scene as the game ships it, played by the headless runner of the real binary: the
 // first night from the start menu, hiring by click and by key.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <unistd.h>
-#include <sys/wait.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-namespace {
+#include "support/GameRun.h"
 
-struct GameRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
-
-GameRun runGame(const std::string& script) {
-    static int serial = 0;
-    const std::string dir =
-        ::testing::TempDir() + "gb-icons-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
-    std::filesystem::create_directories(dir + "data");
-    std::ofstream(dir + "script.txt") << script;
-    const std::string cmd = std::string(GB_BINARY) + " --headless --seed 3 --script - --data-dir " + dir + "data < " + dir +
-                            "script.txt > " + dir + "out.txt 2> " + dir + "err.txt";
-    GameRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(dir + "out.txt");
-    for (std::string l; std::getline(out, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
-    std::stringstream err;
-    err << std::ifstream(dir + "err.txt").rdbuf();
-    r.err = err.str();
-    return r;
-}
-
-}  // namespace
+using gbtest::GameRun;
 
 TEST(IconScript, TheFirstNightHiresByClickAndByKey) {
-    const GameRun r = runGame(
+    const GameRun r = gbtest::runGame(
         "load Game\n"
         "click btnPlay\n"
         "click h1\n"
@@ -54,7 +21,8 @@ TEST(IconScript, TheFirstNightHiresByClickAndByKey) {
         "seconds 1.5\n"
         "key 1\n"  // cooled down: a second blademan
         "get GameData\n"
-        "objects tag=Player\n");
+        "objects tag=Player\n",
+        "--headless --seed 3 --script -");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 5u) << r.err;
     const auto& first = r.lines[0];

@@ -4,36 +4,21 @@
 // probe behaviour standing in for units and the house.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <numeric>
 #include <string>
-#include <vector>
 
+#include "HurtProbe.h"
 #include "combat/ProjectileBehaviours.h"
 #include "core/CoreFixture.h"
 #include "core/GameManager.h"
-#include "engine/AudioSystem.h"
-#include "engine/Behaviour.h"
 #include "engine/Body.h"
-#include "engine/ClassInfo.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/SilentBackend.h"
 #include "engine/World.h"
 
 namespace projtest {
 
-// Records every "hurt" it takes, in whole hit points as the units take them.
-class HurtProbe : public eng::Behaviour {
-public:
-    std::vector<int> hurts;
-
-    static void describe(eng::ClassBuilder<HurtProbe>& c) { c.message("hurt", &HurtProbe::hurt); }
-    void hurt(int cHp) { hurts.push_back(cHp); }
-    int total() const { return std::accumulate(hurts.begin(), hurts.end(), 0); }
-};
+using combattest::HurtProbe;
 
 class FieldTest : public coretest::CoreTest {
 protected:
@@ -42,16 +27,7 @@ protected:
         reg.add<HurtProbe>("HurtProbe");
         eng::registerSpriteComponents(types);
         world->setTimeScale(1.0);
-        // The burst sounds, as the fixture beep.
-        namespace fs = std::filesystem;
-        const fs::path sound = fs::path(dir()) / "assets" / "sound";
-        fs::create_directories(sound);
-        for (const char* name : {"explosion", "za"})
-            fs::copy_file(fs::path(GB_SOURCE_DIR) / "tests/fixtures/audio/sound/beep.wav", sound / (std::string(name) + ".wav"),
-                          fs::copy_options::overwrite_existing);
-        audio = std::make_unique<eng::AudioSystem>(std::make_unique<eng::SilentBackend>(), fs::path(dir()) / "assets", log);
-        world->addSystem(audio.get());
-        core::GameManager::configureClips(&audio->clips());
+        addSilentAudio(beepClips({"explosion", "za"}));  // the burst sounds
     }
     ~FieldTest() override { world.reset(); }  // before the audio system it refers to
 
@@ -64,11 +40,6 @@ protected:
         for (int i = 0; i < n; ++i) world->frame(eng::kStepSeconds);
     }
 
-    eng::GameObject& obj(const std::string& path) {
-        eng::GameObject* o = world->findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     // A clone of `templ` at (x, y), renamed and tagged (a unit stand-in when templ is a probe).
     eng::ObjectId spawn(const std::string& templ, float x, float y, const std::string& tag = "Untagged",
                         const std::string& name = "") {
@@ -89,8 +60,6 @@ protected:
     HurtProbe& probe(eng::ObjectId id) { return *world->get(id)->get<HurtProbe>(); }
     // The effect was played since the hub started (the fixture scene holds "music").
     static bool played(const std::string& sfx) { return core::GameManager::getInstance().isPlayingSfx(sfx); }
-
-    std::unique_ptr<eng::AudioSystem> audio;
 };
 
 }  // namespace projtest

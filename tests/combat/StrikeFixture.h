@@ -3,35 +3,26 @@
 // their animators and sound, and probe behaviours standing in for units, the house and the gate bar.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "HurtProbe.h"
 #include "combat/StrikeBehaviours.h"
 #include "core/CoreFixture.h"
 #include "core/musicScript.h"
 #include "engine/AnimationSystem.h"
 #include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/SilentBackend.h"
 #include "engine/World.h"
 
 namespace striketest {
 
-// Records every "hurt" it takes, in whole hit points.
-class StrikeHurtProbe : public eng::Behaviour {
-public:
-    std::vector<int> hurts;
-    static void describe(eng::ClassBuilder<StrikeHurtProbe>& c) { c.message("hurt", &StrikeHurtProbe::hurt); }
-    void hurt(int cHp) { hurts.push_back(cHp); }
-};
+// The units' and the house's stand-in.
+using StrikeHurtProbe = combattest::HurtProbe;
 
 // The gate bar's stand-in: records the unit names it is told.
 class StrikeNameProbe : public eng::Behaviour {
@@ -51,10 +42,7 @@ protected:
         eng::registerAnimationComponents(types, animation);
         eng::registerAudioComponents(types);
         world->addSystem(&animation);
-        audio = std::make_unique<eng::AudioSystem>(std::make_unique<eng::SilentBackend>(),
-                                                   std::string(GB_SOURCE_DIR) + "/assets", log);
-        world->addSystem(audio.get());
-        core::GameManager::configureClips(&audio->clips());
+        addSilentAudio(std::string(GB_SOURCE_DIR) + "/assets");
         world->loadSceneNow(std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/Strikes.json");
         world->frame(0);  // runs the starts, no physics step
     }
@@ -63,17 +51,6 @@ protected:
     // Whole physics steps, one per frame.
     void steps(int n) {
         for (int i = 0; i < n; ++i) world->frame(eng::kStepSeconds);
-    }
-    eng::GameObject& obj(const std::string& path) {
-        eng::GameObject* o = world->findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    template <class B>
-    B& behaviour(const std::string& path) {
-        B* b = obj(path).get<B>();
-        if (!b) throw std::runtime_error("no behaviour on " + path);
-        return *b;
     }
     eng::Vec3 pos(const std::string& path) { return obj(path).position(); }
     void startMove(const std::string& path) { world->send(obj(path).id(), "startMove"); }
@@ -86,7 +63,7 @@ protected:
     }
     std::vector<int> hurtsOf(eng::ObjectId id) { return world->get(id)->get<StrikeHurtProbe>()->hurts; }
 
-    // Clones of `templ` in the scene now.
+    // Clones of `templ` in the scene now, by handle.
     std::vector<eng::ObjectId> clonesOf(const std::string& templ) {
         std::vector<eng::ObjectId> out;
         world->forEach([&](eng::GameObject& o) {
@@ -109,7 +86,6 @@ protected:
     }
 
     eng::AnimationSystem animation;
-    std::unique_ptr<eng::AudioSystem> audio;
 };
 
 }  // namespace striketest

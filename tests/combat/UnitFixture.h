@@ -85,14 +85,6 @@ protected:
         const eng::GameObject* o = world->get(id);
         return !o || o->isRemoving();
     }
-    // The clones of a template still on the field.
-    std::vector<eng::GameObject*> clonesOf(const std::string& templ) const {
-        std::vector<eng::GameObject*> out;
-        world->forEach([&](eng::GameObject& o) {
-            if (o.name() == templ + "(Clone)" && !o.isRemoving()) out.push_back(&o);
-        });
-        return out;
-    }
     eng::Animator& animatorOf(eng::ObjectId id, const std::string& child = "") {
         eng::GameObject* o = world->get(id);
         if (!child.empty()) o = o->child(child);

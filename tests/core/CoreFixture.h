@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,14 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "engine/AudioSystem.h"
 #include "engine/BehaviourRegistry.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/SilentBackend.h"
 #include "engine/World.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
@@ -121,6 +125,49 @@ protected:
         loadJson(R"({"objects": [{"name": "texts", "components": [{"type": "Localization", "languages": [)" + list +
                  "]}]}]}");
     }
+    // The fixture beep under each of these names, in a sound folder of this process's own; returns
+    // the assets folder above it, for addSilentAudio().
+    static std::filesystem::path beepClips(std::initializer_list<const char*> names) {
+        namespace fs = std::filesystem;
+        const fs::path assets = fs::path(dir()) / "assets";
+        fs::create_directories(assets / "sound");
+        for (const char* name : names)
+            fs::copy_file(fs::path(GB_SOURCE_DIR) / "tests/fixtures/audio/sound/beep.wav",
+                          assets / "sound" / (std::string(name) + ".wav"), fs::copy_options::overwrite_existing);
+        return assets;
+    }
+    // Sound on a silent back end, as the app wires it: an audio system over the clips below `assets`
+    // that the world runs and the hub plays its effects through. A fixture that adds it resets the
+    // world in its destructor, before the system goes. Returns the back end, which records what it
+    // was told.
+    eng::SilentBackend& addSilentAudio(const std::filesystem::path& assets) {
+        auto backend = std::make_unique<eng::SilentBackend>();
+        eng::SilentBackend& silent = *backend;
+        audio = std::make_unique<eng::AudioSystem>(std::move(backend), assets, log);
+        world->addSystem(audio.get());
+        core::GameManager::configureClips(&audio->clips());
+        return silent;
+    }
+
+    eng::GameObject& obj(const std::string& path) {
+        eng::GameObject* o = world->findByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    template <class B>
+    B& behaviour(const std::string& path) {
+        B* b = obj(path).get<B>();
+        if (!b) throw std::runtime_error("no behaviour on " + path);
+        return *b;
+    }
+    // The clones of a template still on the field.
+    std::vector<eng::GameObject*> clonesOf(const std::string& templ) const {
+        std::vector<eng::GameObject*> out;
+        world->forEach([&](eng::GameObject& o) {
+            if (o.name() == templ + "(Clone)" && !o.isRemoving()) out.push_back(&o);
+        });
+        return out;
+    }
     core::Localization& texts() { return *world->findByPath("texts")->get<core::Localization>(); }
     int logLinesWith(const std::string& fragment) const {
         int n = 0;
@@ -138,6 +185,7 @@ protected:
     plat::Platform platform{store, ads, social, log, std::string(GB_SOURCE_DIR) + "/assets/lang"};
     std::string systemLanguage = "de";
     int languageQueries = 0;
+    std::unique_ptr<eng::AudioSystem> audio;  // made by addSilentAudio()
     std::unique_ptr<eng::World> world;
 };
 

@@ -1,58 +1,19 @@
 // The record and the settings store through the real binary: what one run stores, the next run's
 // hub loads, and the runner's view of both.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/GameRun.h"
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
+using gbtest::GameRun;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class CoreScriptRun : public ::testing::Test {
+// Runs of the game on this test's own data folder (empty at the first run).
+class CoreScriptRun : public gbtest::GameRunTest {
 protected:
-    CoreScriptRun() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base_ = ::testing::TempDir() + "core-run-" + std::to_string(getpid()) + "-" + info->name() + "/";
-        std::filesystem::remove_all(base_);
-        std::filesystem::create_directories(base_);
-    }
-    ~CoreScriptRun() override { std::filesystem::remove_all(base_); }
-
-    // One run of the game on this test's own data folder (empty at the first run).
-    GameRun run(const std::string& script) {
-        const std::string in = base_ + "script.txt", out = base_ + "out.txt", err = base_ + "err.txt";
-        std::ofstream(in) << script;
-        const std::string cmd = std::string(GB_BINARY) + " --headless --script - --data-dir " + base_ + "data < " +
-                                in + " > " + out + " 2> " + err;
-        GameRun r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream lines(slurp(out));
-        for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
-        r.err = slurp(err);
-        return r;
-    }
-
     static std::string scene() { return std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/CoreHub.json"; }
-
-    std::string base_;
 };
 
 TEST_F(CoreScriptRun, StoredHeroStateReachesTheNextRunsRecord) {

@@ -1,60 +1,23 @@
 // The sound object and the back key in the game's own scenes, through the real binary.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/GameRun.h"
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
+using gbtest::GameRun;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class SoundScriptRun : public ::testing::Test {
+class SoundScriptRun : public gbtest::GameRunTest {
 protected:
-    SoundScriptRun() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base_ = ::testing::TempDir() + "sound-run-" + std::to_string(getpid()) + "-" + info->name() + "/";
-        std::filesystem::remove_all(base_);
-        std::filesystem::create_directories(base_);
-    }
-    ~SoundScriptRun() override { std::filesystem::remove_all(base_); }
-
-    GameRun run(const std::string& script) {
-        const std::string in = base_ + "script.txt", out = base_ + "out.txt", err = base_ + "err.txt";
-        std::ofstream(in) << script;
-        const std::string cmd = std::string(GB_BINARY) + " --headless --script - --data-dir " + base_ + "data < " +
-                                in + " > " + out + " 2> " + err;
-        GameRun r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream lines(slurp(out));
-        for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
-        r.err = slurp(err);
-        return r;
-    }
     static bool hasLine(const std::string& text, const std::string& line) {
         std::istringstream in(text);
         for (std::string l; std::getline(in, l);)
             if (l == line) return true;
         return false;
     }
-
-    std::string base_;
 };
 
 TEST_F(SoundScriptRun, BackKeyLeadsFromLevelMenuToMainMenu) {

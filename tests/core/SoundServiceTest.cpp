@@ -16,22 +16,11 @@ using core::musicScript;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SoundServiceTest : public coretest::CoreTest {
 protected:
     SoundServiceTest() {
         // Clips of our own: the fixture beep under every name the tests ask for.
-        const fs::path sound = fs::path(dir()) / "assets" / "sound";
-        fs::create_directories(sound);
-        const fs::path beep = fs::path(GB_SOURCE_DIR) / "tests/fixtures/audio/sound/beep.wav";
-        for (const char* name : {"explosion", "tank", "walk", "bgmusic", "bgsound"})
-            fs::copy_file(beep, sound / (std::string(name) + ".wav"), fs::copy_options::overwrite_existing);
-        auto backend = std::make_unique<eng::SilentBackend>();
-        silent = backend.get();
-        audio = std::make_unique<eng::AudioSystem>(std::move(backend), fs::path(dir()) / "assets", log);
-        world->addSystem(audio.get());
-        GameManager::configureClips(&audio->clips());
+        silent = &addSilentAudio(beepClips({"explosion", "tank", "walk", "bgmusic", "bgsound"}));
     }
     ~SoundServiceTest() override { world.reset(); }  // before the audio system it refers to
 
@@ -63,7 +52,6 @@ protected:
         for (int i = 0; i < n; ++i) world->frame(1.0 / 60.0);
     }
 
-    std::unique_ptr<eng::AudioSystem> audio;
     eng::SilentBackend* silent = nullptr;
 };
 

@@ -4,52 +4,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <iostream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/GameRun.h"
+
 namespace {
 
+using gbtest::GameRun;
+using gbtest::runGame;
 using nlohmann::json;
-
-struct GameRun {
-    int status = -1;
-    std::vector<json> lines;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-GameRun runGame(const std::string& script, const std::string& args) {
-    static int serial = 0;
-    const std::string dir =
-        ::testing::TempDir() + "gb-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
-    std::filesystem::create_directories(dir + "data");
-    const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = std::string(GB_BINARY) + " " + args + " --data-dir " + dir + "data < " + in + " > " + out +
-                            " 2> " + err;
-    GameRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(slurp(out));
-    for (std::string l; std::getline(lines, l);) r.lines.push_back(json::parse(l, nullptr, false));
-    r.err = slurp(err);
-    return r;
-}
 
 // Answers are read back in the order the script asked for them.
 struct Answers {

@@ -1,48 +1,15 @@
 // The battle scene's start menu through the real binary: the menu that "Game" opens with, play and
 // endless by clicking, and the tip.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/GameRun.h"
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// One headless run on a data folder of its own.
-GameRun runGame(const std::string& script) {
-    static int serial = 0;
-    const std::string dir = ::testing::TempDir() + "gb-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir + "data");
-    const std::string in = dir + "script.txt", out = dir + "out.txt", err = dir + "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = std::string(GB_BINARY) + " --headless --script - --data-dir " + dir + "data < " + in + " > " + out + " 2> " + err;
-    GameRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(slurp(out));
-    for (std::string l; std::getline(lines, l);) r.lines.push_back(nlohmann::json::parse(l, nullptr, false));
-    r.err = slurp(err);
-    std::filesystem::remove_all(dir);
-    return r;
-}
+using gbtest::GameRun;
+using gbtest::runGame;
 
 TEST(StartMenuScriptRun, GameOpensOnTheMenuAndPlayStartsTheFirstNight) {
     const GameRun r = runGame(

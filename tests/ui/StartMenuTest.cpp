@@ -52,11 +52,6 @@ protected:
         world->loadSceneNow(kScenes + scene);
         world->frame(1.0 / 60.0);
     }
-    eng::GameObject& obj(const std::string& path) {
-        eng::GameObject* o = world->findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     bool active(const std::string& path) { return obj(path).activeInHierarchy(); }
     std::string text(const std::string& path) { return obj(path).getInChildren<eng::UiText>(true)->text; }
     // What a player's click on the button does, then one frame.
