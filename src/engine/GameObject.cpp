@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/World.h"
 
 namespace eng {
@@ -60,6 +62,14 @@ void GameObject::setPosition(Vec3 p) {
 void GameObject::attach(std::unique_ptr<Component> c) { world_->attachComponent(*this, std::move(c)); }
 
 void GameObject::removeComponent(Component& c) {
+    // The component leaves the object that holds it, whichever object was asked: queued anywhere
+    // else it would stay on and be left as a pointer that outlives it when its holder goes.
+    if (c.object_ != this) {
+        if (c.object_) c.object_->removeComponent(c);
+        return;
+    }
+    // Asked twice in a frame: it leaves once (a second entry would name it after it is freed).
+    if (std::find(componentsToRemove_.begin(), componentsToRemove_.end(), &c) != componentsToRemove_.end()) return;
     c.onDeactivated();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->stopRoutines(*b);
     componentsToRemove_.push_back(&c);

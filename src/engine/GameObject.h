@@ -91,7 +91,9 @@ public:
         attach(std::move(c));
         return ref;
     }
-    // Removes a component at the end of the frame.
+    // Removes a component: it stops at once (onDeactivated, routines); at the end of the frame its
+    // onDestroy runs and it leaves. It leaves the object that holds it, even when asked through
+    // another one; asking again within the frame changes nothing.
     void removeComponent(Component& c);
 
 private:

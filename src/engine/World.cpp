@@ -363,8 +363,11 @@ void World::flushRemovals() {
             GameObject* o = get(id);
             if (!o) continue;
             for (Component* c : std::exchange(o->componentsToRemove_, {})) {
+                // Only a component the object still holds is touched: the queue keeps addresses.
+                auto holds = [c](const auto& p) { return p.get() == c; };
+                if (std::none_of(o->components_.begin(), o->components_.end(), holds)) continue;
                 if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) b->onDestroy();
-                std::erase_if(o->components_, [c](const auto& p) { return p.get() == c; });
+                std::erase_if(o->components_, holds);
             }
         }
     }

@@ -1,0 +1,92 @@
+// Removing a component at run time: however the removal is asked for (twice in a frame, through
+// an object that does not hold the component, together with the object itself), the component
+// leaves once at the end of the frame, its onDestroy runs once, and nothing else is touched.
+#include <algorithm>
+#include <functional>
+
+#include "engine/EngineFixture.h"
+
+using namespace fixture;
+
+namespace {
+
+// "a" holds a Recorder and a Waiter; "b" holds a Recorder of its own.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "a", "components": [{"type": "Recorder"}, {"type": "Waiter", "seconds": 0.02}]},
+  {"name": "b", "components": [{"type": "Recorder"}]}
+]})";
+
+long count(const std::string& event) { return std::count(events().begin(), events().end(), event); }
+
+}  // namespace
+
+TEST_F(EngineTest, RemovingAComponentTakesItOnceFromTheObjectItIsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::World&, eng::GameObject& a, eng::GameObject& b)> remove;
+        bool objectGoes;  // "a" itself is removed in the same frame
+    };
+    auto recorderOf = [](eng::GameObject& o) -> eng::Component& { return *o.get<Recorder>(); };
+    const Case cases[] = {
+        {"once", [&](eng::World&, eng::GameObject& a, eng::GameObject&) { a.removeComponent(recorderOf(a)); }, false},
+        {"twice in one frame",
+         [&](eng::World&, eng::GameObject& a, eng::GameObject&) {
+             a.removeComponent(recorderOf(a));
+             a.removeComponent(recorderOf(a));
+         },
+         false},
+        {"through another object",
+         [&](eng::World&, eng::GameObject& a, eng::GameObject& b) { b.removeComponent(recorderOf(a)); }, false},
+        {"through another object, its own object removed too",
+         [&](eng::World& w, eng::GameObject& a, eng::GameObject& b) {
+             b.removeComponent(recorderOf(a));
+             w.remove(a.id());
+         },
+         true},
+        {"with its object removed in the same frame",
+         [&](eng::World& w, eng::GameObject& a, eng::GameObject&) {
+             a.removeComponent(recorderOf(a));
+             a.removeComponent(recorderOf(a));
+             w.remove(a.id());
+         },
+         true},
+        {"after its object was marked for removal",
+         [&](eng::World& w, eng::GameObject& a, eng::GameObject&) {
+             w.remove(a.id());
+             a.removeComponent(recorderOf(a));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadJson(kScene, "ComponentRemoval");
+        frame();
+        events().clear();
+        eng::GameObject& a = obj("a");
+        eng::GameObject& b = obj("b");
+        const eng::ObjectId aId = a.id();
+        const eng::ObjectId bId = b.id();
+        const int loopsBefore = beh<Waiter>("a").loops;
+
+        c.remove(*world, a, b);
+        ASSERT_NE(world->get(aId), nullptr) << "removal waits for the end of the frame";
+        steps(2);
+
+        EXPECT_EQ(count("a:onDestroy"), 1);
+        EXPECT_EQ(count("b:onDestroy"), 0);
+        eng::GameObject* after = world->get(aId);
+        if (c.objectGoes) {
+            EXPECT_EQ(after, nullptr);
+        } else {
+            ASSERT_NE(after, nullptr);
+            EXPECT_EQ(after->get<Recorder>(), nullptr);
+            ASSERT_NE(after->get<Waiter>(), nullptr) << "the other component stays";
+            EXPECT_GT(after->get<Waiter>()->loops, loopsBefore) << "and keeps running";
+        }
+        ASSERT_NE(world->get(bId), nullptr);
+        EXPECT_NE(world->get(bId)->get<Recorder>(), nullptr) << "the object asked keeps its own component";
+        EXPECT_EQ(world->get(bId)->components().size(), 1u);
+        frame();  // nothing left over for a later frame
+        EXPECT_EQ(count("a:onDestroy"), 1);
+    }
+}
