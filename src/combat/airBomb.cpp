@@ -1,7 +1,7 @@
 #include "combat/airBomb.h"
 
 #include "combat/BlastArea.h"
-#include "core/GameManager.h"
+#include "combat/GroundLanding.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
@@ -22,22 +22,17 @@ void airBomb::start() {
 }
 
 void airBomb::onCollisionEnter(const eng::Contact& contact) {
+    const auto landing = GroundLanding::land(*this, contact, done_, explode);
+    if (!landing) return;
     eng::World& w = world();
-    const eng::GameObject* other = w.get(contact.other);
-    if (done_ || !other || other->name() != "ground") return;
-    done_ = true;
-    const eng::Vec3 at = gameObject().position();
-    const eng::ObjectId fxId = explode ? w.clone(explode, at) : eng::ObjectId{};
-    const std::vector<eng::ColliderHit> hits = BlastArea::column(w.physics(), at.xy());
-    if (eng::GameObject* fx = w.get(fxId); fx && fx->position().x < basePos.x + kBehindHouse)
+    const std::vector<eng::ColliderHit> hits = BlastArea::column(w.physics(), landing->at.xy());
+    if (eng::GameObject* fx = w.get(landing->effect); fx && fx->position().x < basePos.x + kBehindHouse)
         if (auto* sprite = fx->getInChildren<eng::Sprite>(true)) sprite->sortingOrder = 0;
     for (const eng::ColliderHit& hit : hits) {
         const eng::GameObject* target = w.get(hit.object);
         if (target && target->compareTag("enemy")) w.send(hit.object, "hurt", eng::Value{damage}, true);
     }
-    core::GameManager::getInstance().playSfx("explosion");
-    if (fxId) w.remove(fxId, kEffectSeconds);
-    w.remove(gameObject().id());
+    GroundLanding::finish(*this, *landing, "explosion");
 }
 
 }  // namespace combat

@@ -13,8 +13,6 @@ namespace combat {
 class airBomb : public eng::Behaviour {
 public:
     static constexpr float kBaseDamage = 50.0f;
-    // Life of the blast effect clone, in seconds of game time.
-    static constexpr double kEffectSeconds = 1.2;
     // A blast less than this far right of the house is drawn behind the house and the units.
     static constexpr float kBehindHouse = 1.0f;
 

@@ -1,8 +1,8 @@
 #include "combat/grenade.h"
 
 #include "combat/BlastArea.h"
+#include "combat/GroundLanding.h"
 #include "core/GameData.h"
-#include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -16,19 +16,14 @@ void grenade::start() {
 }
 
 void grenade::onCollisionEnter(const eng::Contact& contact) {
+    const auto landing = GroundLanding::land(*this, contact, burst_, explode);
+    if (!landing) return;
     eng::World& w = world();
-    const eng::GameObject* other = w.get(contact.other);
-    if (burst_ || !other || other->name() != "ground") return;
-    burst_ = true;
-    const eng::Vec3 at = gameObject().position();
-    const eng::ObjectId fx = explode ? w.clone(explode, at) : eng::ObjectId{};
-    for (const eng::ColliderHit& hit : BlastArea::box(w.physics(), at.xy())) {
+    for (const eng::ColliderHit& hit : BlastArea::box(w.physics(), landing->at.xy())) {
         const eng::GameObject* target = w.get(hit.object);
         if (target && target->compareTag("enemy")) w.send(hit.object, "hurt", eng::Value{damage}, true);
     }
-    core::GameManager::getInstance().playSfx("explosion");
-    if (fx) w.remove(fx, kEffectSeconds);
-    w.remove(gameObject().id());
+    GroundLanding::finish(*this, *landing, "explosion");
 }
 
 }  // namespace combat

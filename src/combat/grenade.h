@@ -12,8 +12,6 @@ class grenade : public eng::Behaviour {
 public:
     // Damage of a grenade thrown at damage level 0; each level adds a tenth of it.
     static constexpr float kBaseDamage = 50.0f;
-    // Life of the blast effect clone, in seconds of game time.
-    static constexpr double kEffectSeconds = 1.2;
 
     eng::ObjectId explode;        // the blast effect template "explode", found at start
     float damage = kBaseDamage;   // hit points per collider in the blast, raised at start

@@ -12,8 +12,6 @@ class stone_W : public eng::Behaviour {
 public:
     // Hit points per collider in the burst.
     static constexpr int kDamage = 50;
-    // Life of the dust clone, in seconds of game time.
-    static constexpr double kEffectSeconds = 1.2;
 
     eng::ObjectId explode;  // the dust effect template "dust", found at start
 
