@@ -33,7 +33,10 @@ struct Options {
     std::string dataDir;             // empty: the user's data folder
     bool testMode = false;
     int width = 1280, height = 720;  // screenshot size
-    std::string scene = "MainMenu";  // the scene the window opens on (a name or a path to .json)
+    // The scene the window opens on (a name or a path to .json). The battle scene with its start
+    // menu until the title screen is more than a placeholder: a player must be able to go on from
+    // the first screen.
+    std::string scene = "Game";
 };
 
 class GameApp {
