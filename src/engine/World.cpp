@@ -130,23 +130,18 @@ void World::runPendingStarts() {
     }
 }
 
-void World::runFixedUpdates() {
-    std::vector<ObjectId> order;
-    collectSceneOrder(order);
-    for (ObjectId id : order) {
-        GameObject* o = get(id);
-        for (std::size_t i = 0; o && o->activeInHierarchy_ && i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->enabled_ && b->started_) b->fixedUpdate();
-    }
-}
+void World::runFixedUpdates() { runStartedHook(&Behaviour::fixedUpdate); }
+void World::runUpdates() { runStartedHook(&Behaviour::update); }
 
-void World::runUpdates() {
-    std::vector<ObjectId> order;
-    collectSceneOrder(order);
-    for (ObjectId id : order) {
+// Calls `hook` on every enabled, started behaviour of the active objects, in scene order. The order
+// is taken first, so objects made by a hook join at the next call; a hook that deactivates an object
+// stops the calls on it.
+void World::runStartedHook(void (Behaviour::*hook)()) {
+    collectSceneOrder(orderScratch_);
+    for (ObjectId id : orderScratch_) {
         GameObject* o = get(id);
         for (std::size_t i = 0; o && o->activeInHierarchy_ && i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->enabled_ && b->started_) b->update();
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->enabled_ && b->started_) (b->*hook)();
     }
 }
 
@@ -182,25 +177,29 @@ void World::runDueRoutines() {
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (routines_[i].dead || routines_[i].due > steps_) continue;
-        Routine::Handle h = routines_[i].handle;
-        h.resume();
-        RoutineEntry& e = routines_[i];  // the vector may have grown during the resume
-        if (e.dead) continue;
-        if (h.done()) {
-            if (h.promise().error) {
-                try {
-                    std::rethrow_exception(h.promise().error);
-                } catch (const std::exception& ex) {
-                    log_.error("routine '" + e.name + "' failed: " + ex.what());
-                }
-            }
-            e.dead = true;
-            routinesDirty_ = true;
-        } else {
-            e.due = steps_ + h.promise().waitSteps;
-        }
+        resumeRoutine(i);
     }
     compactRoutines();
+}
+
+void World::resumeRoutine(std::size_t i) {
+    Routine::Handle h = routines_[i].handle;
+    h.resume();
+    RoutineEntry& e = routines_[i];  // the vector may have grown during the resume
+    if (e.dead) return;              // it stopped itself, or its object went
+    if (!h.done()) {
+        e.due = steps_ + h.promise().waitSteps;
+        return;
+    }
+    e.dead = true;
+    routinesDirty_ = true;
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& ex) {
+            log_.error("routine '" + e.name + "' failed: " + ex.what());
+        }
+    }
 }
 
 void World::compactRoutines() {
@@ -547,24 +546,8 @@ void World::startRoutine(Behaviour& owner, std::string name, Routine routine) {
         return;
     }
     routines_.push_back({owner.objectId(), &owner, std::move(name), h, 0});
-    const std::size_t i = routines_.size() - 1;
     // A routine runs at once up to its first wait.
-    h.resume();
-    RoutineEntry& e = routines_[i];
-    if (e.dead) return;
-    if (h.done()) {
-        e.dead = true;
-        routinesDirty_ = true;
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& ex) {
-                log_.error("routine '" + e.name + "' failed: " + ex.what());
-            }
-        }
-    } else {
-        e.due = steps_ + h.promise().waitSteps;
-    }
+    resumeRoutine(routines_.size() - 1);
 }
 
 void World::stopRoutine(Behaviour& owner, std::string_view name) {

@@ -184,6 +184,8 @@ private:
     void runPendingStarts();
     void runFixedUpdates();
     void runUpdates();
+    void runStartedHook(void (Behaviour::*hook)());
+    void resumeRoutine(std::size_t index);
     void dispatchContacts();
     void runDueRoutines();
     void runTimedRemovals();
