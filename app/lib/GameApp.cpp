@@ -10,6 +10,7 @@
 #include "CoreServices.h"
 #include "DemoMover.h"
 #include "DemoPanel.h"
+#include "ExitSignals.h"
 #include "WindowLoop.h"
 #include "core/GameManager.h"
 #include "engine/AudioSource.h"
@@ -140,17 +141,34 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
 GameApp::~GameApp() = default;
 
 int GameApp::runScript() {
+    ExitSignals::install();
     eng::ScriptRunner runner(*world_, std::cout, std::cerr);
+    runner.setStopCheck([] { return ExitSignals::received() != 0; });
     core_->addRunnerCommands(runner);
     runner.addCommand("screenshot", [this](const std::vector<std::string>& a) { screenshot(a); });
     eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
-    if (options_.script == "-") return runner.run(std::cin);
-    std::ifstream in(options_.script);
-    if (!in) {
-        std::cerr << "cannot read script '" << options_.script << "'\n";
-        return 2;
+    int status = 0;
+    if (options_.script == "-") {
+        status = runner.run(std::cin);
+    } else {
+        std::ifstream in(options_.script);
+        if (!in) {
+            std::cerr << "cannot read script '" << options_.script << "'\n";
+            return 2;
+        }
+        status = runner.run(in);
     }
-    return runner.run(in);
+    return finish(status);
+}
+
+int GameApp::finish(int status) {
+    // What the player earned is on disk when the program ends, however it ends short of a crash.
+    if (!core_->store().flush()) log_.error("settings: the store could not be written at exit");
+    if (const int sig = ExitSignals::received()) {
+        log_.info("app: ended by signal " + std::to_string(sig));
+        return 128 + sig;
+    }
+    return status;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -184,6 +202,8 @@ std::string GameApp::openStartScene() {
 }
 
 int GameApp::runWindow() {
+    // Ours before SDL's: SDL then leaves SIGINT and SIGTERM to us.
+    ExitSignals::install();
     std::unique_ptr<eng::WindowBackend> window;
     try {
         window = std::make_unique<eng::WindowBackend>("Gatebreaker");
@@ -195,10 +215,12 @@ int GameApp::runWindow() {
     world_->camera().setOutputSize(window->width(), window->height());
     renderer_->setWindow(window.get());
     openStartScene();
-    const int status = WindowLoop(*world_, *window).run();
+    WindowLoop loop(*world_, *window);
+    loop.setStopCheck([] { return ExitSignals::received() != 0; });
+    const int status = loop.run();
     renderer_->setWindow(nullptr);
     ui_->releaseRenderer(window->renderer());  // the UI's textures go before the window's renderer
-    return status;
+    return finish(status);
 }
 
 }  // namespace app

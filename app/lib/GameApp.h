@@ -33,10 +33,8 @@ struct Options {
     std::string dataDir;             // empty: the user's data folder
     bool testMode = false;
     int width = 1280, height = 720;  // screenshot size
-    // The scene the window opens on (a name or a path to .json). The battle scene with its start
-    // menu until the title screen is more than a placeholder: a player must be able to go on from
-    // the first screen.
-    std::string scene = "Game";
+    // The scene the window opens on (a name or a path to .json): the title screen.
+    std::string scene = "MainMenu";
 };
 
 class GameApp {
@@ -81,6 +79,8 @@ private:
     std::unique_ptr<eng::World> world_;
 
     void screenshot(const std::vector<std::string>& args);
+    // The end of a run: flushes the settings store; the status, or 128 + the signal that ended it.
+    int finish(int status);
 };
 
 }  // namespace app

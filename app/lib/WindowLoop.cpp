@@ -91,9 +91,10 @@ int WindowLoop::run() {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (!handle(e)) running_ = false;
-        if (!running_) break;
+        if (!running_ || (stopCheck_ && stopCheck_())) break;
 
         world_.frame(std::min(seconds, kMaxFrameSeconds));
+        if (world_.quitRequested() || (stopCheck_ && stopCheck_())) break;
 
         Uint64 now = SDL_GetPerformanceCounter();
         seconds = static_cast<double>(now - last) / freq;

@@ -2,7 +2,9 @@
 // The window's main loop: each frame it pumps SDL's events into the world's input (pointer presses
 // in reference-screen and world positions, key presses by lowercase name), runs one world frame of
 // the real time that passed (at most 0.1 s, so a stall is not replayed at once), and the renderer
-// presents in the frame's render hook. Closing the window ends the loop.
+// presents in the frame's render hook. Closing the window, the game's own quit request or the stop
+// check (the app's end signals) end the loop.
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
@@ -26,6 +28,8 @@ public:
     // Runs until the window is closed or quit() is called; returns the exit status.
     int run();
     void quit() { running_ = false; }
+    // Asked after every frame; true ends the loop.
+    void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
 
     // One event into the input; false when it asks to quit.
     bool handle(const SDL_Event& event);
@@ -39,6 +43,7 @@ private:
     eng::World& world_;
     eng::WindowBackend& window_;
     bool running_ = true;
+    std::function<bool()> stopCheck_;
 };
 
 }  // namespace app

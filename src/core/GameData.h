@@ -62,6 +62,13 @@ public:
     bool isWin = false;      // init
     bool isFail = false;     // init
 
+    // The level a battle scene loaded to start at once (fade code 3) plays, when a player chose it
+    // (a night replayed from the campaign map, the same night again after a retry, endless mode as
+    // -2); kNoPick leaves the choice to the start menu: the first night not yet won. The start menu
+    // takes it once. Not reset by init(), which runs during the fade that carries it.
+    static constexpr int kNoPick = -100;
+    int pickedLevel = kNoPick;
+
     // Resets the battle fields; progress, cLevel, bestScore and ads_counter stay.
     void init();
     // Every hero back to level 0 with one crystal refunded per level; writes the five states and

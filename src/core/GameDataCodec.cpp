@@ -51,6 +51,7 @@ const Field kFields[] = {
     {"isPause", &GameData::isPause},
     {"isWin", &GameData::isWin},
     {"isFail", &GameData::isFail},
+    {"pickedLevel", &GameData::pickedLevel},
 };
 
 int readInt(const nlohmann::json& j, const std::string& field) {

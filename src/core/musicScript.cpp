@@ -2,6 +2,7 @@
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
+#include "engine/ClassInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -26,13 +27,30 @@ void musicScript::start() {
 
 void musicScript::update() {
     if (gameObject().isRemoving() || !input().backKey()) return;
-    world().setTimeScale(kBackKeyTimeScale);
     const std::string scene = world().sceneName();
-    log().info(scene);
-    if (scene == "level")
-        world().loadScene("LevelMenu");
-    else if (scene == "LevelMenu")
-        world().loadScene("MainMenu");
+    log().info("back key in scene '" + scene + "'");
+    // In the menu scene the back key leads to the title screen at the normal speed.
+    if (scene == "level" || scene == "LevelMenu") {
+        world().setTimeScale(kBackKeyTimeScale);
+        world().loadScene(scene == "level" ? "LevelMenu" : "MainMenu");
+        return;
+    }
+    // Elsewhere the key belongs to what the player sees on top, and the time scale is that panel's
+    // business: setting it here would run a battle behind an open menu.
+    if (eng::GameObject* top = topmostBackHandler(world())) world().send(top->id(), kBackMessage, {}, false);
+}
+
+eng::GameObject* musicScript::topmostBackHandler(const eng::World& world) {
+    eng::GameObject* top = nullptr;
+    world.forEach([&](eng::GameObject& o) {
+        if (o.isRemoving()) return;
+        for (const eng::Behaviour* b : o.getAll<eng::Behaviour>())
+            if (b->classInfo().message(kBackMessage)) {
+                top = &o;
+                return;
+            }
+    });
+    return top;
 }
 
 eng::AudioSourceRef musicScript::PlayAudioClip(std::shared_ptr<const eng::AudioClip> clip, bool isloop) {

@@ -1,7 +1,11 @@
 #pragma once
 // The game's one persistent sound object ("music"): it owns every audio player of the game. The
 // hub (GameManager) decides what to play and keeps the bookkeeping; this behaviour makes the
-// players, trims the pile of one-shot players in the background and answers the back key.
+// players, trims the pile of one-shot players in the background and answers the back key
+// (Escape): in the menu scene "LevelMenu" it sets the normal speed and loads the title screen;
+// in any other scene it sends "OnBack" to the topmost open panel that handles it, which closes
+// itself (or, for the battle's top bar, opens the pause menu). "Topmost" is the last such active
+// object in scene order, which is the one drawn on top.
 //
 // The first "music" object of the run becomes the shared instance and moves to every later scene;
 // the copies that later scenes bring remove themselves when they start.
@@ -16,6 +20,7 @@ namespace eng {
 class AudioClip;
 class AudioSource;
 class GameObject;
+class World;
 }  // namespace eng
 
 namespace core {
@@ -35,6 +40,9 @@ public:
     static constexpr double kRecycleSeconds = 0.1;  // game time between trims
     static constexpr double kBackKeyTimeScale = 1.5;  // the game's normal speed
 
+    // The message the back key sends to the topmost panel that handles it.
+    static constexpr const char* kBackMessage = "OnBack";
+
     static void describe(eng::ClassBuilder<musicScript>& c);
 
     void start() override;
@@ -48,6 +56,8 @@ public:
     // The audio players of `object` and its active descendants, depth-first, each object's players
     // oldest first. Pointers are good for the current call only.
     static std::vector<eng::AudioSource*> playersOf(const eng::GameObject& object);
+    // The last active object in scene order with a behaviour that handles "OnBack"; null for none.
+    static eng::GameObject* topmostBackHandler(const eng::World& world);
 
 private:
     eng::Routine recycle();

@@ -146,13 +146,15 @@ void ScriptRunner::println(const Json& j) {
     out_.flush();
 }
 
+bool ScriptRunner::stopped() const { return quit_ || world_.quitRequested() || (stopCheck_ && stopCheck_()); }
+
 void ScriptRunner::advanceFrames(long long n) {
-    for (long long i = 0; i < n; ++i) world_.frame(kFrameSeconds);
+    for (long long i = 0; i < n && !stopped(); ++i) world_.frame(kFrameSeconds);
 }
 
 void ScriptRunner::advanceSteps(long long n) {
     const long long target = world_.stepCount() + n;
-    while (world_.stepCount() < target) {
+    while (world_.stepCount() < target && !stopped()) {
         if (world_.timeScale() <= 0) throw ScriptError("the time scale is 0: game time does not advance");
         world_.frame(kFrameSeconds, static_cast<int>(std::min<long long>(target - world_.stepCount(), 1 << 20)));
     }
@@ -224,7 +226,7 @@ void ScriptRunner::runLine(const std::string& line) {
 int ScriptRunner::run(std::istream& in) {
     std::string line;
     int number = 0;
-    while (!quit_ && std::getline(in, line)) {
+    while (!stopped() && std::getline(in, line)) {
         ++number;
         try {
             runLine(line);

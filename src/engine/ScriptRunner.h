@@ -43,6 +43,10 @@ public:
     // One line (tests). Throws ScriptError.
     void runLine(const std::string& line);
     bool quitRequested() const { return quit_; }
+    // Checked before every line and after every frame: true ends the run where it stands (with
+    // status 0), as `quit` or the world's own quit request do. The app uses it for end signals.
+    void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
+    bool stopped() const;
 
     // One frame of the headless loop: 1/60 s of real time.
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -61,6 +65,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     bool quit_ = false;
+    std::function<bool()> stopCheck_;
     std::map<std::string, Command> commands_;
     std::map<std::string, Getter> getters_;
     std::map<std::string, Setter> setters_;

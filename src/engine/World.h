@@ -141,6 +141,10 @@ public:
     void loadSceneInBackground(std::string name);
     // Builds the scene now (tools and tests). Throws SceneError; on error nothing is changed.
     void loadSceneNow(const std::string& name, const std::vector<SceneOverride>& overrides = {});
+    // The game asks the program to end (a quit control); the window's loop and the headless runner
+    // stop after the frame in which it was asked.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Applied to every load of a scene of this name (the app's test mode uses it).
     void setLoadOverrides(std::string sceneName, std::vector<SceneOverride> overrides);
     std::string scenePath(const std::string& name) const;
@@ -233,6 +237,7 @@ private:
     long long frames_ = 0;
 
     std::string sceneName_;
+    bool quitRequested_ = false;
     std::optional<PendingLoad> pendingLoad_;
     std::shared_ptr<const SceneDocument> currentDoc_;
     std::unordered_map<std::string, std::vector<SceneOverride>> loadOverrides_;

@@ -1,5 +1,5 @@
 #pragma once
-// The start menu's behaviours for scene files: PanelStartMenu and PanelTip.
+// The menus' and panels' behaviours for scene files.
 namespace eng {
 class BehaviourRegistry;
 }

@@ -1,7 +1,113 @@
 #include "ui/PanelFade.h"
 
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/UiImage.h"
+#include "engine/World.h"
+
 namespace ui {
 
 int PanelFade::returnType = -100;
+
+namespace {
+
+eng::UiImage* imageOf(const eng::World& world, eng::ObjectId id) {
+    const eng::GameObject* o = world.get(id);
+    return o ? o->get<eng::UiImage>() : nullptr;
+}
+
+}  // namespace
+
+PanelFade::Target PanelFade::targetOf(int code) {
+    switch (code) {
+    case -1: return {"Game", true};
+    case 1: return {"MainMenu", true};
+    case 2: return {"LevelMenu", true};
+    case 3: return {"Game", false};
+    default: return {nullptr, false};
+    }
+}
+
+void PanelFade::start() {
+    image = gameObject().get<eng::UiImage>() ? gameObject().id() : eng::ObjectId{};
+    isFadeIn = false;
+    isFadeOut = false;
+    showImage(false);
+}
+
+void PanelFade::returnTitle(int cType) {
+    core::GameManager::getInstance().stopAllSFX();
+    returnType = cType;
+    fadeIn();
+}
+
+void PanelFade::fadeIn() {
+    // A message may come before this object's start: take the image now.
+    if (!image && gameObject().get<eng::UiImage>()) image = gameObject().id();
+    showImage(true);
+    isFadeIn = true;
+    isFadeOut = false;
+    setAlpha(0);
+}
+
+void PanelFade::fadeOut() {
+    if (!image && gameObject().get<eng::UiImage>()) image = gameObject().id();
+    showImage(true);
+    isFadeIn = false;
+    isFadeOut = true;
+    setAlpha(1);
+}
+
+void PanelFade::exit() {
+    if (eng::GameObject* o = world().get(panelExit)) world().setActive(*o, true);
+}
+
+void PanelFade::fixedUpdate() {
+    if (isFadeOut) {
+        setAlpha(currentAlpha() - kAlphaPerStep);
+        if (currentAlpha() <= 0) {
+            setAlpha(0);
+            isFadeOut = false;
+            showImage(false);
+        }
+    }
+    if (isFadeIn) {
+        setAlpha(currentAlpha() + kAlphaPerStep);
+        if (currentAlpha() >= 1) {
+            setAlpha(1);
+            isFadeIn = false;
+            core::GameData::getInstance().init();
+            loadTarget();
+        }
+    }
+}
+
+void PanelFade::loadTarget() {
+    const Target t = targetOf(returnType);
+    if (!t.scene) {
+        log().warning("fade: code " + std::to_string(returnType) + " names no scene; the screen stays black");
+        return;
+    }
+    if (t.background)
+        world().loadSceneInBackground(t.scene);
+    else
+        world().loadScene(t.scene);
+}
+
+void PanelFade::setAlpha(float a) {
+    alpha_ = a;
+    if (eng::UiImage* img = imageOf(world(), image)) img->color = eng::Color{0, 0, 0, a};
+}
+
+float PanelFade::currentAlpha() const {
+    if (const eng::UiImage* img = imageOf(world(), image)) return img->color.a;
+    return alpha_;
+}
+
+void PanelFade::showImage(bool on) {
+    if (eng::UiImage* img = imageOf(world(), image)) img->enabled = on;
+}
 
 }  // namespace ui

@@ -37,17 +37,22 @@ void PanelStartMenu::start() {
     data.cLevel = data.levelPassed < data.totalLevel ? data.levelPassed : data.totalLevel - 1;
     if (!EndlessUnlocked && data.levelPassed >= data.totalLevel) EndlessUnlocked = true;
     if (!UpgradeShopUnlocked && data.levelPassed > 0) UpgradeShopUnlocked = true;
+    // A night the player chose (on the map, or the same night again by a retry) is played instead,
+    // when the scene was loaded to start at once and the night is open to this player.
+    const int picked = data.pickedLevel;
+    data.pickedLevel = core::GameData::kNoPick;
+    const bool startNow = PanelFade::returnType == 3;
+    const bool pickEndless = startNow && picked == kEndlessLevel && EndlessUnlocked;
+    if (startNow && picked >= 0 && picked <= data.levelPassed && picked < data.totalLevel) data.cLevel = picked;
     findMissingPanels();
+    setLabels();
 
-    const std::string levelName = core::Localization::Get("levelname" + std::to_string(data.cLevel));
-    setLabel(btnPlay, core::Localization::Get("btnPlay") + " " + levelName);
-    setLabel(txtLevel, levelName);
-    setLabel(btnEndless, core::Localization::Get("btnEndless"));
-    setLabel(btnUpgradeShop, core::Localization::Get("btnUpgradeShop"));
-    setLabel(lockEndless, core::Localization::Get("btnEndless"));
-    setLabel(lockUpgradeShop, core::Localization::Get("btnUpgradeShop"));
-
-    if (PanelFade::returnType == 3) continueLevel();
+    if (startNow) {
+        if (pickEndless)
+            EndlessLevel();
+        else
+            continueLevel();
+    }
 
     if (EndlessUnlocked) offer(btnEndless, lockEndless);
     if (UpgradeShopUnlocked) offer(btnUpgradeShop, lockUpgradeShop);
@@ -58,6 +63,31 @@ void PanelStartMenu::start() {
         if (platform->store.getInt("sfx", 0) == 1)
             if (eng::UiToggle* t = toggleOf(world(), tglSFX)) t->setIsOn(true, false);
     }
+}
+
+void PanelStartMenu::refreshView() {
+    core::GameData& data = core::GameData::getInstance();
+    // While the menu shows no battle has started, so the night on offer may change with the progress.
+    if (gameObject().activeInHierarchy())
+        data.cLevel = data.levelPassed < data.totalLevel ? data.levelPassed : data.totalLevel - 1;
+    EndlessUnlocked = data.levelPassed >= data.totalLevel;
+    UpgradeShopUnlocked = data.levelPassed > 0;
+    setLabels();
+    offer(btnEndless, lockEndless, EndlessUnlocked);
+    offer(btnUpgradeShop, lockUpgradeShop, UpgradeShopUnlocked);
+}
+
+void PanelStartMenu::OnBack() {}
+
+void PanelStartMenu::setLabels() {
+    const core::GameData& data = core::GameData::getInstance();
+    const std::string levelName = core::Localization::Get("levelname" + std::to_string(data.cLevel));
+    setLabel(btnPlay, core::Localization::Get("btnPlay") + " " + levelName);
+    setLabel(txtLevel, levelName);
+    setLabel(btnEndless, core::Localization::Get("btnEndless"));
+    setLabel(btnUpgradeShop, core::Localization::Get("btnUpgradeShop"));
+    setLabel(lockEndless, core::Localization::Get("btnEndless"));
+    setLabel(lockUpgradeShop, core::Localization::Get("btnUpgradeShop"));
 }
 
 void PanelStartMenu::update() {
@@ -107,7 +137,12 @@ void PanelStartMenu::OnToggle(eng::ObjectId toggle) {
 void PanelStartMenu::continueLevel() {
     world().setTimeScale(kBattleTimeScale);
     show(gameObject().id(), false);
-    if (core::GameData::getInstance().cLevel == 0 && world().exists(panelTutor)) show(panelTutor, true);
+    // The tutorial starts at its first page and stops time, also when it was opened before in this
+    // scene (from the settings panel) and left on another page.
+    if (core::GameData::getInstance().cLevel == 0 && world().exists(panelTutor)) {
+        show(panelTutor, true);
+        send(panelTutor, "refresh", {}, false);
+    }
     if (world().exists(panelTip)) {
         show(panelTip, true);
         send(panelTip, "showLevel");
@@ -160,10 +195,10 @@ void PanelStartMenu::setLabel(eng::ObjectId button, const std::string& text) {
     if (eng::UiText* label = o ? o->getInChildren<eng::UiText>(true) : nullptr) label->setText(text);
 }
 
-void PanelStartMenu::offer(eng::ObjectId button, eng::ObjectId lockLook) {
+void PanelStartMenu::offer(eng::ObjectId button, eng::ObjectId lockLook, bool on) {
     eng::GameObject* b = world().get(button);
-    if (b && !b->activeSelf()) world().setActive(*b, true);
-    show(lockLook, false);
+    if (b && b->activeSelf() != on) world().setActive(*b, on);
+    show(lockLook, !on);
 }
 
 void PanelStartMenu::show(eng::ObjectId id, bool on) {

@@ -3,7 +3,8 @@
 // first campaign level not yet won (the last one once all are won); play starts that level, the
 // endless button (offered once every campaign level is won) starts endless mode, the upgrade-shop
 // button (offered once a level is won) opens the shop over the menu, and the settings button the
-// settings panel. A scene loaded to continue or retry (fade code 3) starts its battle at once.
+// settings panel. A scene loaded to continue or retry (fade code 3) starts its battle at once, with
+// the night the record's pickedLevel names when the player chose one (see GameData).
 //
 // Starting a battle: game time runs at 1.5, the menu hides, the tutorial opens on the first level,
 // the level's name shows as a tip, the wave generator on "enemy" is enabled and the top bar redraws.
@@ -70,6 +71,8 @@ public:
         c.message("EndlessLevel", &PanelStartMenu::EndlessLevel);
         c.message("UpgradeShop", &PanelStartMenu::UpgradeShop);
         c.message("Settings", &PanelStartMenu::Settings);
+        c.message("refreshView", &PanelStartMenu::refreshView);
+        c.message("OnBack", &PanelStartMenu::OnBack);
     }
 
     void start() override;
@@ -90,12 +93,20 @@ public:
     void UpgradeShop();
     // Opens the settings panel over the menu.
     void Settings();
+    // Takes the progress again (after it was cleared): the night on offer while the menu shows, the
+    // play label, and which extra buttons are offered, both ways.
+    void refreshView();
+    // The back key while the menu is the topmost panel: nothing. In particular game time stays
+    // stopped, so the battle gets no head start behind the menu.
+    void OnBack();
 
 private:
     void findMissingPanels();
     void startBattle();
     void setLabel(eng::ObjectId button, const std::string& text);
-    void offer(eng::ObjectId button, eng::ObjectId lockLook);
+    void setLabels();
+    // Shows the button and hides its locked look, or the other way round.
+    void offer(eng::ObjectId button, eng::ObjectId lockLook, bool on = true);
     void show(eng::ObjectId id, bool on);
 };
 

@@ -39,7 +39,7 @@ TEST_F(CoreScriptRun, StoredHeroStateReachesTheNextRunsRecord) {
     EXPECT_EQ(d["coin"], 0);
     EXPECT_EQ(d["timeScale"], 1.5);
     EXPECT_EQ(d["cLevel"], 0);
-    EXPECT_EQ(d.size(), 38u) << "every field of the record: " << d.dump();
+    EXPECT_EQ(d.size(), 39u) << "every field of the record: " << d.dump();
     EXPECT_EQ(second.err.find("Localization is needed"), std::string::npos) << second.err;
     EXPECT_EQ(second.err.find("cannot read language file"), std::string::npos) << second.err;
 }

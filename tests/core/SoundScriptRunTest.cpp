@@ -29,16 +29,17 @@ TEST_F(SoundScriptRun, BackKeyLeadsFromLevelMenuToMainMenu) {
     EXPECT_EQ(r.lines[1]["scene"], "MainMenu");
     EXPECT_EQ(r.lines[1]["timeScale"], 1.5);
     EXPECT_EQ(r.lines[2].size(), 1u) << "MainMenu's own copy removed itself: " << r.lines[2].dump();
-    EXPECT_TRUE(hasLine(r.err, "LevelMenu")) << "the back key logs the scene it was pressed in:\n" << r.err;
+    EXPECT_TRUE(hasLine(r.err, "back key in scene 'LevelMenu'")) << "the back key logs the scene it was pressed in:\n" << r.err;
 }
 
-TEST_F(SoundScriptRun, BackKeyInBattleOnlySetsTheSpeed) {
-    const GameRun r = run("load Game\nkey escape\nframes 2\nget state\n");
+TEST_F(SoundScriptRun, BackKeyOnTheStartMenuLeavesTheBattleStopped) {
+    const GameRun r = run("load Game\nkey escape\nframes 60\nget state\nfind PanelTopBar/mainbg/TextTime\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 1u);
+    ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0]["scene"], "Game");
-    EXPECT_EQ(r.lines[0]["timeScale"], 1.5);
-    EXPECT_TRUE(hasLine(r.err, "Game")) << r.err;
+    EXPECT_EQ(r.lines[0]["timeScale"], 0.0) << "no head start behind the open menu";
+    EXPECT_EQ(r.lines[1]["text"], "00:00");
+    EXPECT_TRUE(hasLine(r.err, "back key in scene 'Game'")) << r.err;
 }
 
 TEST_F(SoundScriptRun, OneMusicObjectPlaysThroughTheScenes) {

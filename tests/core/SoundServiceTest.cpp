@@ -274,19 +274,32 @@ TEST_F(SoundServiceTest, TheFirstMusicObjectOutlivesSceneChanges) {
     EXPECT_FALSE(hub.playSfx("tank").isNone()) << "the hub's object is still the one that plays";
 }
 
-TEST_F(SoundServiceTest, BackKeySetsNormalSpeedAndLeavesTheMenus) {
+// Which panel answers the back key: the last open one in scene order, the one drawn on top.
+class BackPanel : public eng::Behaviour {
+public:
+    int backs = 0;
+    static void describe(eng::ClassBuilder<BackPanel>& c) { c.message("OnBack", &BackPanel::OnBack); }
+    void OnBack() { ++backs; }
+};
+
+TEST_F(SoundServiceTest, BackKeyLeavesTheMenuSceneAndElsewhereGoesToTheTopmostPanel) {
     struct Case {
         const char* scene;
         const char* after;
+        double timeScale;  // after the key, from a stopped game
     };
     const Case cases[] = {
-        {"LevelMenu", "MainMenu"},
-        {"level", "LevelMenu"},
-        {"Game", "Game"},
-        {"MainMenu", "MainMenu"},
+        {"LevelMenu", "MainMenu", 1.5},
+        {"level", "LevelMenu", 1.5},
+        {"Game", "Game", 0},
+        {"MainMenu", "MainMenu", 0},
     };
+    reg.add<BackPanel>("BackPanel");
     for (const char* name : {"LevelMenu", "level", "Game", "MainMenu"})
-        writeFile(std::string(name) + ".json", R"({"objects": [{"name": "music", "components": [{"type": "musicScript"}]}]})");
+        writeFile(std::string(name) + ".json", R"({"objects": [{"name": "music", "components": [{"type": "musicScript"}]},
+            {"name": "under", "components": [{"type": "BackPanel"}]},
+            {"name": "top", "components": [{"type": "BackPanel"}]},
+            {"name": "closed", "active": false, "components": [{"type": "BackPanel"}]}]})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         world->loadSceneNow(c.scene);
@@ -296,10 +309,13 @@ TEST_F(SoundServiceTest, BackKeySetsNormalSpeedAndLeavesTheMenus) {
         world->input().pressKey("escape");
         frames(1);
         EXPECT_EQ(world->sceneName(), c.after);
-        EXPECT_DOUBLE_EQ(world->timeScale(), 1.5);
-        EXPECT_TRUE(logged(c.scene));
+        EXPECT_DOUBLE_EQ(world->timeScale(), c.timeScale);
+        EXPECT_TRUE(logged(std::string("back key in scene '") + c.scene + "'"));
         frames(2);
         EXPECT_EQ(world->sceneName(), c.after) << "one press, one change";
+        if (c.after != std::string(c.scene)) continue;
+        EXPECT_EQ(obj("top").get<BackPanel>()->backs, 1);
+        EXPECT_EQ(obj("under").get<BackPanel>()->backs, 0);
     }
 }
 
