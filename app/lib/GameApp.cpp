@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "CoreServices.h"
 #include "DemoMover.h"
 #include "DemoPanel.h"
@@ -214,6 +216,8 @@ int GameApp::runWindow() {
     log_.info("window renderer: " + window->rendererName() + (window->vsync() ? ", vsync" : ", no vsync"));
     world_->camera().setOutputSize(window->width(), window->height());
     renderer_->setWindow(window.get());
+    // Web addresses open in the player's browser, handed to SDL as they are: never through a shell.
+    core_->platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
     openStartScene();
     WindowLoop loop(*world_, *window);
     loop.setStopCheck([] { return ExitSignals::received() != 0; });

@@ -27,6 +27,10 @@ public:
     static constexpr const char* kLeaderboardIdKey = "leaderboardId";
     static constexpr const char* kDefaultLeaderboardId = "gatebreaker.best";
 
+    // Settings key of the more-games address on the title screen. There is no default: until a
+    // publisher sets one the title screen leaves its button out.
+    static constexpr const char* kMoreGamesUrlKey = "moreGamesUrl";
+
     // Sets LEADER_BOARD_ID from the store: its string under kLeaderboardIdKey, else the default.
     static void load(const plat::SettingsStore& store);
 };

@@ -21,6 +21,9 @@ struct Platform {
     std::string langDir;
     // The device's language, asked for by the game and then not used (it always shows language 0).
     std::function<std::string()> systemLanguage = systemLanguageName;
+    // Opens a web address in the player's browser; true when the platform took it. Empty (headless
+    // runs and tests): nothing opens and the caller logs what it would have opened.
+    std::function<bool(const std::string&)> openUrl = nullptr;
 };
 
 }  // namespace plat

@@ -1,7 +1,9 @@
 #include "ui/MenuBehaviours.h"
 
 #include "engine/BehaviourRegistry.h"
+#include "ui/PanelExit.h"
 #include "ui/PanelFade.h"
+#include "ui/PanelMain.h"
 #include "ui/PanelStartMenu.h"
 #include "ui/PanelTip.h"
 
@@ -9,6 +11,8 @@ namespace ui {
 
 void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelFade>(PanelFade::className);
+    registry.add<PanelMain>(PanelMain::className);
+    registry.add<PanelExit>(PanelExit::className);
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
 }

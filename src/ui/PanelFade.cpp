@@ -30,7 +30,7 @@ PanelFade::Target PanelFade::targetOf(int code) {
     }
 }
 
-void PanelFade::start() {
+void PanelFade::awake() {
     image = gameObject().get<eng::UiImage>() ? gameObject().id() : eng::ObjectId{};
     isFadeIn = false;
     isFadeOut = false;
@@ -61,6 +61,9 @@ void PanelFade::fadeOut() {
 }
 
 void PanelFade::exit() {
+    // A scene that leaves the field empty still gets its exit panel by its usual name.
+    if (!world().exists(panelExit))
+        if (const eng::GameObject* o = world().findByPath("PanelExit")) panelExit = o->id();
     if (eng::GameObject* o = world().get(panelExit)) world().setActive(*o, true);
 }
 
@@ -85,6 +88,10 @@ void PanelFade::fixedUpdate() {
 }
 
 void PanelFade::loadTarget() {
+    // A change of scene is where a phone app's store would be saved: what the player earned in the
+    // scene that ends is on disk before the next one starts.
+    if (plat::Platform* p = core::GameManager::configuredPlatform())
+        if (!p->store.flush()) log().error("settings: the store could not be written");
     const Target t = targetOf(returnType);
     if (!t.scene) {
         log().warning("fade: code " + std::to_string(returnType) + " names no scene; the screen stays black");

@@ -29,7 +29,7 @@ public:
     static int returnType;
 
     eng::ObjectId image;        // this object, whose UiImage is the black cover; taken at start
-    eng::ObjectId panelExit;    // shown by exit(); may be absent
+    eng::ObjectId panelExit;    // shown by exit(); else the scene's "PanelExit"; may be absent
     eng::ObjectId panelTutor;   // held for the scene
     eng::ObjectId panelTip;     // held for the scene
     bool isFadeIn = false;      // darkening
@@ -49,7 +49,9 @@ public:
         c.message("exit", &PanelFade::exit);
     }
 
-    void start() override;
+    // Takes the image and switches it off when the object first becomes active, before any message
+    // can reach it: a fade asked for in the scene's first frame is not undone by a later start.
+    void awake() override;
     void fixedUpdate() override;
 
     // Starts the change of scene to the scene of fade code cType.

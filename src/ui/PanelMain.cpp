@@ -1,0 +1,112 @@
+#include "ui/PanelMain.h"
+
+#include "core/Const.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/UiText.h"
+#include "engine/UiToggle.h"
+#include "engine/World.h"
+
+namespace ui {
+
+namespace {
+
+eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
+    const eng::GameObject* o = world.get(id);
+    return o ? o->get<eng::UiToggle>() : nullptr;
+}
+
+void storeInt(const char* key, int value) {
+    if (plat::Platform* p = core::GameManager::configuredPlatform()) p->store.setInt(key, value);
+}
+
+}  // namespace
+
+std::string PanelMain::moreGamesUrl(const std::string& stored) {
+    if (stored.empty() || stored.size() > kMaxUrlLength) return {};
+    const bool web = stored.rfind("https://", 0) == 0 || stored.rfind("http://", 0) == 0;
+    if (!web) return {};
+    for (const unsigned char c : stored)
+        if (c <= 0x20 || c == 0x7f) return {};
+    return stored;
+}
+
+void PanelMain::start() {
+    core::GameManager::getInstance();  // the stored progress and mute switches are in the record from here on
+    const core::GameData& data = core::GameData::getInstance();
+    // A battle left paused (its menu stops time) would hold the fade to the map forever.
+    if (world().timeScale() <= 0) world().setTimeScale(kMenuTimeScale);
+
+    setLabel(btnStart, "btnStart");
+    setLabel(btnMore, "btnMore");
+    setLabel(btnReview, "btnReview");
+    setLabel(btnQuit, "btnQuit");
+    setLabel(titleCN, "titleTagline");
+    if (const eng::GameObject* fade = world().find("PanelFade")) panelFade = fade->id();
+    if (eng::UiToggle* t = toggleOf(world(), toggleMusic)) t->setIsOn(data.isSoundOn == 1, false);
+    if (eng::UiToggle* t = toggleOf(world(), toggleSFX)) t->setIsOn(data.isSfxOn == 1, false);
+
+    const plat::Platform* platform = core::GameManager::configuredPlatform();
+    const std::string url = platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
+    if (url.empty())
+        if (eng::GameObject* more = world().get(btnMoreButton)) world().setActive(*more, false);
+}
+
+void PanelMain::setLabel(eng::ObjectId label, const std::string& key) {
+    const eng::GameObject* o = world().get(label);
+    if (eng::UiText* t = o ? o->getInChildren<eng::UiText>(true) : nullptr) t->setText(core::Localization::Get(key));
+}
+
+void PanelMain::OnClick(eng::ObjectId g) {
+    const eng::GameObject* o = world().get(g);
+    if (!o) return;
+    const std::string& name = o->name();
+    if (name == "btnStart") {
+        if (world().exists(panelFade)) send(panelFade, "returnTitle", 2);
+    } else if (name == "btnMore") {
+        plat::Platform* platform = core::GameManager::configuredPlatform();
+        const std::string url = platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
+        if (url.empty()) {
+            log().warning("title: the more-games address is not set or not a web address");
+        } else if (platform->openUrl) {
+            if (!platform->openUrl(url)) log().warning("title: the browser could not open " + url);
+        } else {
+            log().info("title: more games at " + url + " (no browser in this run)");
+        }
+    } else if (name == "btnQuit") {
+        askQuit();
+    }
+}
+
+void PanelMain::OnToggle(eng::ObjectId toggle) {
+    const eng::GameObject* o = world().get(toggle);
+    const eng::UiToggle* t = toggleOf(world(), toggle);
+    if (!o || !t) return;
+    core::GameData& data = core::GameData::getInstance();
+    core::GameManager& hub = core::GameManager::getInstance();
+    const int on = t->isOn ? 1 : 0;
+    if (o->name() == "ToggleMusic") {
+        data.isSoundOn = on;
+        if (on)
+            hub.stopBGMusic();
+        else
+            hub.playMusic("bgsound", false);
+        storeInt("sound", data.isSoundOn);
+    } else if (o->name() == "ToggleSfx") {
+        data.isSfxOn = on;
+        if (on) hub.stopAllSFX();
+        storeInt("sfx", data.isSfxOn);
+    }
+}
+
+void PanelMain::OnBack() { askQuit(); }
+
+// The fade's exit panel is the question; it is found even before the fade starts.
+void PanelMain::askQuit() {
+    if (world().exists(panelFade)) send(panelFade, "exit", {}, false);
+}
+
+}  // namespace ui
