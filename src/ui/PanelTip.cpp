@@ -43,6 +43,11 @@ void PanelTip::show(const std::string& text) {
     isFadeOut = true;
 }
 
+void PanelTip::OnBack() {
+    isFadeOut = false;
+    world().setActive(gameObject(), false);
+}
+
 void PanelTip::update() {
     if (!isFadeOut) return;
     eng::UiImage* img = imageOf(world(), image);

@@ -31,6 +31,7 @@ public:
         c.message("showLevel", &PanelTip::showLevel);
         c.message("PeopleReachLimit", &PanelTip::PeopleReachLimit);
         c.message("notUnlocked", &PanelTip::notUnlocked);
+        c.message("OnBack", &PanelTip::OnBack);
     }
 
     // The name of the level in play: the text of "levelname" followed by the level code.
@@ -39,6 +40,9 @@ public:
     void PeopleReachLimit();
     // A control that comes with level clv: the text of "willUnlock", a space, clv.
     void notUnlocked(int clv);
+
+    // The back key while the tip is the topmost panel: the tip goes at once.
+    void OnBack();
 
     void update() override;
 
