@@ -1788,18 +1788,18 @@ def gen_ui_buttons():
     ui_emit('button_round', s, 'plain square button for other glyphs; 56 x 56 ref px')
 
 
-def gen_ui_icons():
-    # coin
-    s = Svg(96, 96)
+def draw_coin(s):
+    """The coin on a 96 x 96 canvas."""
     s.circle(48, 50, 40, GOLD_LO, OUT, SW)
     s.circle(48, 46, 38, GOLD)
     s.circle(48, 46, 27, None, GOLD_LO, 5)
     s.path(star_d(48, 46, 17, 7, 5), GOLD_HI)
     s.path('M24 30A30 30 0 0 1 44 16', None, '#fff1c2', 6)
     s.circle(48, 48, 40, None, OUT, SW)
-    ui_emit('coin', s, 'coin, 48 x 48 ref px')
-    # crystal: a gold faceted gem
-    s = Svg(96, 96)
+
+
+def draw_crystal(s):
+    """The crystal on a 96 x 96 canvas."""
     pts = [(48, 8), (80, 34), (48, 90), (16, 34)]
     s.poly(pts, GOLD, OUT, SW)
     s.poly([(48, 8), (60, 34), (48, 90), (36, 34)], GOLD_HI)
@@ -1809,14 +1809,57 @@ def gen_ui_icons():
     s.line(16, 34, 80, 34, OUT, 3)
     s.poly(pts, None, OUT, SW)
     s.path(star_d(30, 24, 8, 2.5, 4), '#ffffff')
-    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
-    # support points: a red-orange flame
-    s = Svg(96, 96)
+
+
+def draw_rage(s):
+    """The support points' flame on a 96 x 96 canvas."""
     d = 'M48 90C24 90 14 72 18 56C22 42 32 38 34 24C44 32 44 42 44 48C50 38 52 24 48 8C68 20 82 40 80 60C78 78 66 90 48 90Z'
     s.path(d, RAGE, OUT, SW)
     s.path('M48 84C36 84 30 74 32 64C34 56 40 54 42 46C48 52 48 58 48 62C54 56 56 48 54 40C64 50 68 60 66 68C64 78 58 84 48 84Z',
            '#ffb347')
     s.path('M48 80C42 80 40 74 42 70C44 66 47 64 48 60C54 66 56 72 54 76C52 79 50 80 48 80Z', '#fff0a8')
+
+
+def draw_padlock(s):
+    """The padlock on a 96 x 112 canvas."""
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUT, 20)
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, '#aab2c4', 9)
+    s.rect(12, 48, 72, 58, GOLD, OUT, SW, rx=12)
+    s.rect(18, 54, 60, 10, GOLD_HI, rx=5)
+    s.rect(18, 90, 60, 10, GOLD_LO, rx=5)
+    s.circle(48, 74, 9, OUT)
+    s.rect(44, 76, 8, 16, OUT, rx=3)
+
+
+def draw_iconframe(s, trim, trim_lo):
+    """The hire icon's frame on its 176 x 216 canvas."""
+    s.rect(0, 0, 176, 216, SLATE_EDGE, rx=24)
+    s.rect(4, 4, 168, 208, SLATE, rx=20)
+    s.rect(4, 4, 168, 208, None, trim_lo, 4, rx=20)
+    px, py, ps = [v * 2 for v in ICON_PORTRAIT]
+    s.rect(px - 4, py - 4, ps + 8, ps + 8, SLATE_EDGE, rx=16)
+    s.rect(px, py, ps, ps, INSET, rx=12)
+    x, y, w, h = [v * 2 for v in ICON_PRICE]
+    s.rect(x, y, w, h, INSET, rx=12)
+    s.rect(x + 2, y + h - 6, w - 4, 4, '#0c0e15', rx=2)
+    s.circle(x + 16, y + h / 2, 10, trim, OUT, 3)
+    kx, ky, kr = [v * 2 for v in ICON_KEY]
+    s.circle(kx, ky, kr + 3, SLATE_EDGE)
+    s.circle(kx, ky, kr, '#4a5272', trim, 4)
+
+
+def gen_ui_icons():
+    # coin
+    s = Svg(96, 96)
+    draw_coin(s)
+    ui_emit('coin', s, 'coin, 48 x 48 ref px')
+    # crystal: a gold faceted gem
+    s = Svg(96, 96)
+    draw_crystal(s)
+    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
+    # support points: a red-orange flame
+    s = Svg(96, 96)
+    draw_rage(s)
     ui_emit('rage', s, 'support points (rage), 48 x 48 ref px')
     # population: a person
     s = Svg(96, 96)
@@ -1869,30 +1912,12 @@ def gen_ui_icons():
                                                            ' (portrait for the support-box icon)' if size > 96 else ''))
     # padlock
     s = Svg(96, 112)
-    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUT, 20)
-    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, '#aab2c4', 9)
-    s.rect(12, 48, 72, 58, GOLD, OUT, SW, rx=12)
-    s.rect(18, 54, 60, 10, GOLD_HI, rx=5)
-    s.rect(18, 90, 60, 10, GOLD_LO, rx=5)
-    s.circle(48, 74, 9, OUT)
-    s.rect(44, 76, 8, 16, OUT, rx=3)
+    draw_padlock(s)
     ui_emit('lock', s, 'lock mark over a locked icon, 48 x 56 ref px')
     # hire icon frames
     for name, trim, trim_lo in (('iconframe', GOLD, GOLD_LO), ('iconframe_strike', RAGE, RAGE_LO)):
         s = Svg(ICON_W * 2, ICON_H * 2)
-        s.rect(0, 0, 176, 216, SLATE_EDGE, rx=24)
-        s.rect(4, 4, 168, 208, SLATE, rx=20)
-        s.rect(4, 4, 168, 208, None, trim_lo, 4, rx=20)
-        px, py, ps = [v * 2 for v in ICON_PORTRAIT]
-        s.rect(px - 4, py - 4, ps + 8, ps + 8, SLATE_EDGE, rx=16)
-        s.rect(px, py, ps, ps, INSET, rx=12)
-        x, y, w, h = [v * 2 for v in ICON_PRICE]
-        s.rect(x, y, w, h, INSET, rx=12)
-        s.rect(x + 2, y + h - 6, w - 4, 4, '#0c0e15', rx=2)
-        s.circle(x + 16, y + h / 2, 10, trim, OUT, 3)
-        kx, ky, kr = [v * 2 for v in ICON_KEY]
-        s.circle(kx, ky, kr + 3, SLATE_EDGE)
-        s.circle(kx, ky, kr, '#4a5272', trim, 4)
+        draw_iconframe(s, trim, trim_lo)
         ui_emit(name, s, 'hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
                          'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
                                                    'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
