@@ -2128,11 +2128,335 @@ def gen_portraits():
         ui_emit('portrait_' + name, s, 'portrait, 72 x 72 ref px (the icon\'s portrait window)')
 
 
+def gen_menus():
+    gen_map()
+
+
+# ---- menus: campaign map, map markers, tutorial pictures, game-over panel, title, small icons ----
+
+UNITS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites')
+
+
+def embed(dst, src, transform):
+    """Draws another picture's shapes into dst under a transform, its gradient ids renamed apart."""
+    import re
+    pre = dst._id('e') + '_'
+
+    def ren(t):
+        t = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (pre, m.group(1)), t)
+        return re.sub(r'url\(#([^)]+)\)', lambda m: 'url(#%s%s)' % (pre, m.group(1)), t)
+    dst.defs.extend(ren(d) for d in src.defs)
+    dst.open(transform)
+    dst.parts.extend(ren(p) for p in src.parts)
+    dst.close()
+
+
+def unit_parts(kind):
+    """The parts of a battle unit in drawing order: (name, shapes, joint). The part images that
+    tools/gen_units.py writes share one coordinate frame (origin on the ground between the feet, 360 px
+    per unit), so the rest pose is every part drawn untransformed; the joint is in that frame."""
+    with open(os.path.join(UNITS_DIR, 'units', kind, 'rig.json')) as fh:
+        rig = json.load(fh)
+    parts = []
+    for p in rig['parts']:
+        if not p['image']:
+            continue
+        with open(os.path.join(UNITS_DIR, p['image'])) as fh:
+            src = fh.read()
+        body = src[src.index('>', src.index('<svg')) + 1:src.rindex('</svg>')].strip()
+        if 'id="' in body:
+            raise SystemExit('%s: unit parts with gradients cannot be inlined here' % p['image'])
+        parts.append((p['name'], body, (p['position'][0] * PPU, -p['position'][1] * PPU)))
+    return parts
+
+
+def draw_unit(s, kind, x, y, k=1.0, swing=0.0, shadow=True):
+    """A battle unit standing with its feet at (x, y), at k times its battle size. swing (degrees) opens
+    the legs, and the arms the other way, for a walking look; heroes face right, zombies left."""
+    if shadow:
+        s.ellipse(x, y + 2 * k, 46 * k, 10 * k, OUT, op=0.3)
+    facing = -1 if kind in ('zombie1', 'faster', 'thrower', 'ghost', 'exploder', 'gaint', 'wolf') else 1
+    s.open('translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    for name, body, (jx, jy) in unit_parts(kind):
+        a = 0.0
+        if name in ('front_leg', 'hind_leg', 'fore_leg'):
+            a = -swing * facing
+        elif name in ('back_leg', 'back_hind_leg', 'back_fore_leg'):
+            a = swing * facing
+        elif name == 'front_arm':
+            a = swing * 0.7 * facing
+        elif name == 'back_arm':
+            a = -swing * 0.7 * facing
+        if a:
+            s.add('<g transform="rotate(%s %s %s)">%s</g>' % (f(a), f(jx), f(jy), body))
+        else:
+            s.add(body)
+    s.close()
+
+
+def sample_curve(pts, per=24, closed=False):
+    """Points along the Catmull-Rom curve that smooth_d draws through pts."""
+    n = len(pts)
+    out = []
+    last = n if closed else n - 1
+    for i in range(last):
+        p0 = pts[(i - 1) % n] if (closed or i > 0) else pts[0]
+        p1, p2 = pts[i], pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if (closed or i + 2 < n) else pts[-1]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        for j in range(per):
+            t = j / per
+            u = 1 - t
+            out.append((u ** 3 * p1[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * p2[0],
+                        u ** 3 * p1[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * p2[1]))
+    out.append(pts[-1] if not closed else pts[0])
+    return out
+
+
+def ribbon_pts(line, width):
+    """A band of width(x, y) along a polyline, as one closed outline (left side, then right side back)."""
+    left, right = [], []
+    for i, (x, y) in enumerate(line):
+        a = line[max(i - 1, 0)]
+        b = line[min(i + 1, len(line) - 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy) or 1
+        nx, ny = -dy / ln, dx / ln
+        w = width(x, y) / 2
+        left.append((x + nx * w, y + ny * w))
+        right.append((x - nx * w, y - ny * w))
+    return left + right[::-1]
+
+
+def near(pt, line, d):
+    return any((pt[0] - x) ** 2 + (pt[1] - y) ** 2 < d * d for x, y in line)
+
+
+# the campaign map's stops, in reference pixels (the markers are centred on them)
+MAP_STOPS = [(170, 520), (380, 400), (560, 520), (740, 380), (930, 480), (1110, 330)]
+MAP_HORIZON = 300          # source px
+
+
+def map_depth(y):
+    """Size of things at source-px height y on the map: small near the horizon, full size at the bottom."""
+    return 0.55 + 0.45 * max(0.0, min(1.0, (y - MAP_HORIZON) / (1440 - MAP_HORIZON)))
+
+
+def map_tree(s, x, y, k, r, kind='round'):
+    s.ellipse(x + 8 * k, y + 2 * k, 40 * k, 12 * k, OUT, op=0.28)
+    if kind == 'dead':
+        s.line(x, y, x, y - 40 * k, OUT, 16 * k)
+        dead_tree(s, x, y, 110 * k, '#3d3446', r)
+        return
+    s.rect(x - 7 * k, y - 46 * k, 14 * k, 48 * k, '#6a4a34', OUT, SW * 0.8, rx=3 * k)
+    if kind == 'pine':
+        g, hi, lo = '#3f6a4e', '#5a8a62', '#2f5240'
+        for i, (w, h) in enumerate(((46, 40), (38, 36), (28, 34))):
+            by = y - (30 + i * 26) * k
+            pts = [(x - w * k, by), (x, by - h * 1.6 * k), (x + w * k, by)]
+            s.poly(pts, g, OUT, SW * 0.8)
+            s.poly([(x - w * k * 0.7, by - 4 * k), (x - 4 * k, by - h * 1.3 * k), (x - 4 * k, by - 4 * k)], hi)
+        return
+    g = r.choice([('#557d40', '#77a055', '#3d5f31'), ('#4d7446', '#6e9a5e', '#375638'),
+                  ('#6a7d3e', '#8c9f52', '#4e5f2f')])
+    c = [(x, y - 86 * k, 36 * k), (x - 28 * k, y - 62 * k, 28 * k), (x + 28 * k, y - 60 * k, 30 * k),
+         (x + 2 * k, y - 52 * k, 30 * k)]
+    s.outlined(circles_d(c), g[0], SW * 0.8)
+    s.path(circles_d([(x + 12 * k, y - 48 * k, 24 * k), (x + 34 * k, y - 56 * k, 18 * k)]), g[2])
+    s.path(circles_d([(x - 10 * k, y - 96 * k, 16 * k), (x - 30 * k, y - 70 * k, 12 * k)]), g[1])
+
+
+def map_bush(s, x, y, k, r):
+    col = r.choice(['#4f7340', '#5c7d42', '#47663d'])
+    c = [(x - 16 * k, y - 12 * k, 16 * k), (x + 4 * k, y - 20 * k, 20 * k), (x + 22 * k, y - 10 * k, 14 * k)]
+    s.outlined(circles_d(c), col, SW * 0.6)
+    s.circle(x - 2 * k, y - 28 * k, 7 * k, lighter(col, 0.25))
+
+
+def gen_map():
+    r = rng('map')
+    W, H = 2560, 1440
+    s = Svg(W, H)
+    hz = MAP_HORIZON
+    # dusk sky, a low sun behind the hills in the middle, a few long clouds
+    s.rect(0, 0, W, hz + 60, s.lin(0, 0, 0, hz + 40, [(0, '#2f3a66'), (45, '#3b4a7a'), (80, '#a8697a'), (100, '#e08a5a')]))
+    s.ellipse(1050, hz + 10, 620, 170, s.rad(1050, hz + 10, 620, [(0, '#ffcf8a', 0.8), (40, '#f0a060', 0.35),
+                                                                 (100, '#e08a5a', 0)]))
+    s.circle(1050, hz + 4, 54, '#ffd89a', op=0.9)
+    for cx, cy, w in ((380, 150, 320), (1500, 120, 420), (2140, 190, 300), (820, 230, 260)):
+        s.rect(cx - w / 2, cy - 12, w, 24, '#8a6a8c', rx=12, op=0.45)
+        s.rect(cx - w / 2 + 60, cy - 24, w * 0.5, 22, '#9c7896', rx=11, op=0.4)
+    for i in range(26):
+        x, y = r.uniform(20, W - 20), r.uniform(14, hz - 150)
+        s.circle(x, y, r.uniform(1.5, 3.2), '#f4eedc', op=r.uniform(0.3, 0.7))
+    # far hills in two tones of haze
+    far = [(0, hz - 10)] + [(x, hz - 30 - 28 * math.sin(x / 260.0 + 1) - 16 * math.sin(x / 97.0))
+                            for x in range(-80, W + 81, 80)] + [(W, hz + 40), (0, hz + 40)]
+    s.path(smooth_d(far[1:-2], False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 40), f(hz + 40)), '#6a5a82', OUT, SW * 0.6)
+    near_h = [(x, hz + 4 - 22 * math.sin(x / 180.0 + 2.2) - 10 * math.sin(x / 61.0)) for x in range(-64, W + 65, 64)]
+    s.path(smooth_d(near_h, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 80), f(hz + 80)), '#55607a', OUT, SW * 0.6)
+    # the ground: hazy far away, richer close by
+    gy = hz + 30
+    ground = [(x, gy - 10 * math.sin(x / 150.0) - 6 * math.sin(x / 53.0 + 1)) for x in range(-64, W + 65, 64)]
+    s.path(smooth_d(ground, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(H + 20), f(H + 20)),
+           s.lin(0, gy, 0, H, [(0, '#6c7a5c'), (30, '#5d7a46'), (100, '#46633a')]), OUT, SW * 0.8)
+    # farm fields and meadow patches (flat, so they can lie under the road)
+    for cx, cy, w, h, col in [(260, 560, 360, 120, '#7d8a4e'), (700, 470, 300, 90, '#6e8a4a'), (520, 700, 280, 120, '#87874e'),
+                              (1010, 640, 300, 110, '#6a8447'), (300, 860, 300, 120, '#6d8a4c'), (1660, 520, 320, 100, '#66804a'),
+                              (820, 1080, 360, 130, '#70894b'), (1620, 1040, 320, 130, '#667f47'), (1200, 420, 260, 70, '#728a4e')]:
+        k = map_depth(cy)
+        sk = r.uniform(-0.25, 0.25) * w
+        pts = [(cx - w / 2 + sk, cy - h / 2), (cx + w / 2 + sk, cy - h / 2 + r.uniform(-10, 10)),
+               (cx + w / 2 - sk, cy + h / 2), (cx - w / 2 - sk, cy + h / 2 + r.uniform(-10, 10))]
+        s.poly(pts, col, darker(col, 0.3), 4)
+        if col in ('#7d8a4e', '#87874e', '#70894b'):
+            for i in range(1, 6):
+                t = i / 6.0
+                a = (pts[0][0] + (pts[3][0] - pts[0][0]) * t, pts[0][1] + (pts[3][1] - pts[0][1]) * t)
+                b = (pts[1][0] + (pts[2][0] - pts[1][0]) * t, pts[1][1] + (pts[2][1] - pts[1][1]) * t)
+                s.line(a[0] + 8, a[1], b[0] - 8, b[1], darker(col, 0.18), 4 * k)
+    # the enemy's blight spreading from the right
+    s.rect(1500, hz, W - 1500, H - hz, s.rad(2480, 560, 900, [(0, '#3a2f4a', 0.85), (45, '#4a3f5a', 0.55), (100, '#4a3f5a', 0)]))
+    gx, gy_ = 2450, 650
+    # the enemy's fort: a dark crag behind the road's end
+    crag = [(2290, 690), (2300, 560), (2330, 470), (2370, 400), (2420, 350), (2470, 300), (2530, 320), (W + 10, 290), (W + 10, 700)]
+    s.poly(crag, Z_STONE_LO, OUT, SW)
+    for bx, by, br in ((2340, 560, 34), (2390, 440, 40), (2510, 380, 44), (2540, 600, 40), (2330, 650, 26)):
+        pts = blob_pts(bx, by, br, br * 0.8, 8, 0.18, r)
+        s.smooth(pts, Z_STONE, OUT, SW * 0.8)
+        s.path(smooth_d(pts[4:8], False), None, Z_STONE_HI, 6)
+    s.ellipse(gx, gy_ - 130, 210, 190, s.rad(gx, gy_ - 130, 210, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)]))
+    # the river, from the hills down to the bottom, between the third and fourth stops
+    river = sample_curve([(860, gy + 4), (960, 470), (1120, 700), (1300, 900), (1470, 1130), (1560, H + 20)], 20)
+    rw = lambda x, y: 26 + 110 * map_depth(y) - 40
+    s.poly(ribbon_pts(river, lambda x, y: rw(x, y) + 24), '#8a7a58', OUT, SW * 0.8)
+    s.poly(ribbon_pts(river, rw), '#4f6f9a')
+    s.poly(ribbon_pts(river, lambda x, y: rw(x, y) * 0.45), '#5f82ae')
+    for i in range(6, len(river) - 6, 9):
+        x, y = river[i]
+        w = rw(x, y)
+        s.line(x - w * 0.25, y, x + w * 0.1, y - 2, '#f0a070', 4, op=0.6)
+    # the road: from the house's door through every stop to the gate
+    k0 = 0.34
+    hs = house_canvas()
+    house_body(hs, rng('map-house'))
+    hcx, hbase = house_pivot(hs)
+    hx, hy = 150, 1110
+    door = (hx + (HOUSE_DOOR[0] - hcx) * k0, hy + (HOUSE_DOOR[1] - hbase) * k0)
+    stops = [(x * UIX, y * UIX) for x, y in MAP_STOPS]
+    road_pts = [(door[0] + 10, hy + 10), (250, 1100)] + stops[:1] + [(560, 900)] + stops[1:2] + [(930, 880)] + stops[2:3] + \
+               [(1300, 880)] + stops[3:4] + [(1640, 960)] + stops[4:5] + [(2080, 800)] + stops[5:] + [(2340, 655), (gx, gy_ - 12)]
+    road = sample_curve(road_pts, 16)
+    rdw = lambda x, y: 76 * map_depth(y) + 10
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) + 12), OUT)
+    s.poly(ribbon_pts(road, rdw), '#8c6a46')
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) - 14), '#b48c5c')
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) * 0.2), '#c7a470', op=0.7)
+    # a plank bridge where the road crosses the river
+    best = min(((i, j) for i in range(len(road)) for j in range(len(river))),
+               key=lambda ij: (road[ij[0]][0] - river[ij[1]][0]) ** 2 + (road[ij[0]][1] - river[ij[1]][1]) ** 2)
+    bi = best[0]
+    span = road[bi - 5:bi + 6]
+    bw = rdw(*road[bi]) + 10
+    s.poly(ribbon_pts(span, lambda x, y: bw), '#7a5436', OUT, SW * 0.8)
+    for i in range(len(span)):
+        a = ribbon_pts(span[max(i - 1, 0):i + 2], lambda x, y: bw - 8)
+        m = len(a) // 2
+        s.line(a[min(1, m - 1)][0], a[min(1, m - 1)][1], a[-1 - min(1, m - 1)][0], a[-1 - min(1, m - 1)][1], '#5a3c28', 3)
+    for side in (1, -1):
+        rail = ribbon_pts(span, lambda x, y: bw + 4)
+        half = len(rail) // 2
+        line = rail[:half] if side == 1 else rail[half:]
+        s.poly(line, None, OUT, 14, closed=False)
+        s.poly(line, None, '#a0704a', 6, closed=False)
+        for x, y in line[::3]:
+            s.rect(x - 5, y - 14, 10, 16, '#a0704a', OUT, 4, rx=2)
+    # a clearing at every stop for its marker
+    for x, y in stops:
+        k = map_depth(y)
+        s.ellipse(x, y + 8 * k, 118 * k, 56 * k, OUT, op=0.35)
+        s.ellipse(x, y, 112 * k, 50 * k, '#c4a06c', OUT, SW * 0.8)
+        s.ellipse(x - 20 * k, y - 12 * k, 70 * k, 22 * k, '#d4b27e')
+    # pebbles along the road
+    for i in range(3, len(road) - 3, 4):
+        x, y = road[i]
+        if near((x, y), stops, 140):
+            continue
+        a = ribbon_pts(road[i - 1:i + 2], lambda x, y: rdw(x, y) + 26)
+        p = a[1] if r.random() < 0.5 else a[-2]
+        k = map_depth(y)
+        s.ellipse(p[0], p[1], 8 * k, 5 * k, '#8f8a84', OUT, 3)
+    # trees, bushes and graves, far ones first, none on the road, the river or a stop
+    items = []
+    gate_box = (2250, 330, W, 700)
+    house_box = (0, 860, 330, 1180)
+    clusters = [(90, 700, 130), (520, 420, 160), (880, 600, 120), (1180, 560, 120), (1560, 420, 150), (1760, 720, 120),
+                (1980, 470, 140), (2450, 900, 170), (700, 1160, 120), (1330, 1140, 110), (2100, 1120, 150), (470, 1100, 90),
+                (1900, 1180, 110), (2380, 380, 80), (40, 420, 90)]
+    for cx, cy, spread in clusters:
+        for i in range(r.randint(5, 9)):
+            x, y = cx + r.gauss(0, spread), cy + r.gauss(0, spread * 0.45)
+            items.append((x, y, 'tree'))
+    for i in range(50):
+        items.append((r.uniform(20, W - 20), r.uniform(gy + 40, 1170), 'bush'))
+    for i in range(16):
+        items.append((r.uniform(1900, 2520), r.uniform(700, 1160), 'grave'))
+    keep = []
+    for x, y, what in items:
+        k = map_depth(y)
+        if y < gy + 30 or y > 1175 or x < 16 or x > W - 16:
+            continue
+        if near((x, y), stops, 170 * k + (40 if what == 'tree' else 0)):
+            continue
+        if near((x, y), road, rdw(x, y) / 2 + 30 * k) or near((x, y), river, rw(x, y) / 2 + 30 * k):
+            continue
+        if near((x, y - 60 * k), road, rdw(x, y) / 2 + 20) and what == 'tree':
+            continue
+        if (gate_box[0] < x < gate_box[2] and gate_box[1] < y < gate_box[3]) or \
+           (house_box[0] < x < house_box[2] and house_box[1] < y < house_box[3]):
+            continue
+        if any((x - a) ** 2 + ((y - b) * 2) ** 2 < (50 * k) ** 2 for a, b, _ in keep):
+            continue
+        keep.append((x, y, what))
+    for x, y, what in sorted(keep, key=lambda t: t[1]):
+        k = map_depth(y) * 1.3
+        blight = x > 1850 + 0.4 * (y - 400)
+        if what == 'tree':
+            kind = 'dead' if blight else r.choice(['round', 'round', 'pine'])
+            map_tree(s, x, y, k, r, kind)
+        elif what == 'bush':
+            if blight:
+                s.ellipse(x, y, 18 * k, 7 * k, '#4a4252', OUT, 3)
+            else:
+                map_bush(s, x, y, k * 0.8, r)
+        else:
+            s.path('M%s %sV%sA%s %s 0 0 1 %s %sV%sZ' % (f(x - 14 * k), f(y), f(y - 26 * k), f(14 * k), f(14 * k), f(x + 14 * k),
+                                                       f(y - 26 * k), f(y)), '#7c7788', OUT, SW * 0.7)
+            s.line(x - 6 * k, y - 24 * k, x + 6 * k, y - 24 * k, '#5a5668', 3)
+    # the gate set in the crag, green light leaking out
+    gs = Svg(GATE_W * PPU, GATE_H * PPU)
+    gcx, gbase = gate_frame(gs, rng('map-gate'))
+    plank_gate(gs, gcx, gbase, rng('map-gate'))
+    kg = 0.44
+    embed(s, gs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(gx), f(gy_), f(kg), f(-gcx), f(-gbase)))
+    # the house on its little hill at the start
+    s.ellipse(hx + 10, hy + 6, 170, 46, '#5f8048', OUT, SW * 0.8)
+    s.ellipse(hx - 10, hy - 8, 120, 20, '#77995a')
+    embed(s, hs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(hx), f(hy), f(k0), f(-hcx), f(-hbase)))
+    # calm bands for the title above and the buttons below
+    s.rect(0, H - 360, W, 360, s.lin(0, H - 360, 0, H, [(0, '#1a1c2a', 0), (60, '#1a1c2a', 0.45), (100, '#1a1c2a', 0.7)]))
+    ui_emit('map', s, 'campaign map, 1280 x 720 ref px (full screen); stops (marker centres) at %s ref px; '
+                      'keep the top 90 and bottom 130 ref px for the title and the buttons'
+            % ', '.join('(%d, %d)' % p for p in MAP_STOPS))
+
+
 def gen_ui():
     gen_ui_panels()
     gen_ui_buttons()
     gen_ui_icons()
     gen_portraits()
+    gen_menus()
 
 
 # ----------------------------------------------------------------------------------------------
