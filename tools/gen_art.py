@@ -2128,10 +2128,6 @@ def gen_portraits():
         ui_emit('portrait_' + name, s, 'portrait, 72 x 72 ref px (the icon\'s portrait window)')
 
 
-def gen_menus():
-    gen_map()
-
-
 # ---- menus: campaign map, map markers, tutorial pictures, game-over panel, title, small icons ----
 
 UNITS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites')
@@ -2449,6 +2445,194 @@ def gen_map():
     ui_emit('map', s, 'campaign map, 1280 x 720 ref px (full screen); stops (marker centres) at %s ref px; '
                       'keep the top 90 and bottom 130 ref px for the title and the buttons'
             % ', '.join('(%d, %d)' % p for p in MAP_STOPS))
+
+
+# ---- campaign map markers -------------------------------------------------------------------------
+
+NODE_R = 72        # the plaque's rim radius on its 192 x 192 canvas, centred
+
+
+def plaque(s, face, face_hi, face_lo, rim, rim_hi, rim_lo):
+    c = 96
+    s.ellipse(c, 176, 62, 12, OUT, op=0.35)
+    s.circle(c, c + 8, NODE_R, rim_lo, OUT, SW)
+    s.circle(c, c, NODE_R, rim, OUT, SW)
+    s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(c - 58), f(c - 24), f(64), f(64), f(c + 20), f(c - 62)), None, rim_hi, 7)
+    s.circle(c, c, 56, OUT)
+    s.circle(c, c + 3, 52, face_lo)
+    s.circle(c, c, 50, face)
+    s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(c - 36), f(c - 8), f(38), f(38), f(c - 6), f(c - 38)), None, face_hi, 6)
+
+
+def gen_map_nodes():
+    s = Svg(192, 192)
+    plaque(s, '#3a4260', '#56608a', '#262b40', GOLD, GOLD_HI, GOLD_LO)
+    ui_emit('map_node', s, 'campaign map stop, open night; 96 x 96 ref px, the plaque centred (rim radius %d ref px); '
+                           'the face (radius 25 ref px) is left plain for the night\'s number' % (NODE_R / 2))
+    s = Svg(192, 192)
+    plaque(s, GOLD, GOLD_HI, GOLD_LO, '#d99a34', '#f3c56a', '#8a5f1c')
+    # a pennant on a pole at the top right and a check badge at the bottom right
+    s.line(150, 58, 150, 10, OUT, 9)
+    s.line(150, 58, 150, 10, '#a0704a', 4)
+    s.poly([(152, 12), (186, 22), (152, 34)], RAGE, OUT, SW * 0.7)
+    s.poly([(154, 16), (174, 22), (154, 22)], RAGE_HI)
+    s.circle(146, 146, 26, '#4f9a4a', OUT, SW)
+    s.path('M134 146L143 155L159 136', None, OUT, 13)
+    s.path('M134 146L143 155L159 136', None, '#ffffff', 6)
+    ui_emit('map_node_won', s, 'campaign map stop, won: gold plaque, pennant and check badge; 96 x 96 ref px, '
+                               'same plaque as map_node; the face is left plain for the number')
+    s = Svg(192, 192)
+    plaque(s, '#5d6378', '#767d94', '#474c5e', '#8a90a2', '#aab0c0', '#5a5f70')
+    embed(s, padlock_svg(), 'translate(%s %s) scale(0.78)' % (f(96 - 48 * 0.78), f(98 - 56 * 0.78)))
+    ui_emit('map_node_locked', s, 'campaign map stop, locked: grey plaque with the padlock; 96 x 96 ref px')
+    s = Svg(256, 256)
+    c = 128
+    s.circle(c, c, 127, s.rad(c, c, 127, [(0, GOLD, 0), (52, GOLD, 0), (66, '#ffe08a', 0.9), (76, GOLD, 0.55),
+                                        (100, GOLD, 0)]))
+    s.circle(c, c, 88, None, OUT, 16)
+    s.circle(c, c, 88, None, GOLD, 8)
+    s.path('M%s %sA88 88 0 0 1 %s %s' % (f(c - 80), f(c - 36), f(c - 10), f(c - 87)), None, '#fff1c2', 3)
+    for a in (-135, -45, 45, 135):
+        x, y = c + math.cos(math.radians(a)) * 100, c + math.sin(math.radians(a)) * 100
+        s.path(star_d(x, y, 16, 5, 4), '#fff6d8', OUT, 3)
+    ui_emit('map_node_ring', s, 'glow ring around the selected map stop, 128 x 128 ref px; centre it on the marker\'s '
+                                'centre (ring radius 44 ref px, just outside the plaque)')
+
+
+def padlock_svg():
+    s = Svg(96, 112)
+    draw_padlock(s)
+    return s
+
+
+# ---- game-over panel ------------------------------------------------------------------------------
+
+def gen_result_panels():
+    s = Svg(1440, 1120)
+    panel(s, 0, 0, 1440, 1120, 40, lip=12)
+    s.rect(24, 24, 1392, 120, SLATE_LO, rx=24)
+    s.rect(60, 138, 1320, 5, GOLD, rx=2.5, op=0.8)
+    for x, y in ((36, 36), (1404, 36), (36, 1076), (1404, 1076)):
+        s.circle(x, y, 9, '#4a5272', SLATE_EDGE, 4)
+    ui_emit('panel_large', s, 'large dialog panel (game over), 720 x 560 ref px; header band y 12..72 ref px')
+    for name, body, hi, lo, tail, tail_lo, fold, mark in [
+            ('ribbon_win', GOLD, GOLD_HI, GOLD_LO, '#d99a34', '#a8741f', '#6e4c14', '#fff1c2'),
+            ('ribbon_lose', '#8e3a3a', '#b0574f', '#682a2c', '#5a5f70', '#444857', '#2c2f3a', '#c9a0a0')]:
+        s = Svg(1280, 192)
+        for side in (1, -1):
+            X = (lambda x: x) if side == 1 else (lambda x: 1280 - x)
+            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], tail, OUT, SW)
+            s.poly([(X(12), 160), (X(170), 160), (X(170), 176), (X(8), 176)], tail_lo)
+            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], None, OUT, SW)
+            s.poly([(X(120), 150), (X(170), 180), (X(170), 150)], fold, OUT, SW * 0.8)
+        # the band bows up a little: its edges are quadratic curves through the middle's height
+        bow = lambda x0, x1, y0, ym: 'Q%s %s %s %s' % (f((x0 + x1) / 2), f(2 * ym - y0), f(x1), f(y0))
+        band = 'M110 26' + bow(110, 1170, 26, 12) + 'L1170 160' + bow(1170, 110, 160, 146) + 'Z'
+        s.path(band, body, OUT, SW)
+        s.path('M114 132' + bow(114, 1166, 132, 118) + 'L1166 156' + bow(1166, 114, 156, 142) + 'Z', lo)
+        s.path('M132 36' + bow(132, 1148, 36, 23), None, hi, 10)
+        s.path('M140 52' + bow(140, 1140, 52, 38), None, darker(body, 0.15), 3, op=0.6)
+        s.path('M140 120' + bow(140, 1140, 120, 106), None, darker(body, 0.15), 3, op=0.6)
+        s.path(band, None, OUT, SW)
+        for x in (150, 1130):
+            if name == 'ribbon_win':
+                s.path(star_d(x, 88, 22, 9, 5), mark, OUT, 4)
+            else:
+                s.circle(x, 88, 10, mark, OUT, 4)
+        ui_emit(name, s, 'title banner of the %s, 640 x 96 ref px; the text goes on the band, x 90..550, y 12..72 ref px'
+                % ('won night (gold: write it dark)' if name == 'ribbon_win' else 'lost night (dark red: write it light)'))
+    s = Svg(1200, 500)
+    s.rect(0, 0, 1200, 500, SLATE_EDGE, rx=28)
+    s.rect(4, 4, 1192, 492, INSET, rx=24)
+    s.rect(28, 8, 1144, 10, '#0c0e15', rx=5)
+    for i in range(5):
+        if i % 2 == 1:
+            s.rect(16, i * 100 + 6, 1168, 88, '#1b2030', rx=14)
+    for i in range(1, 5):
+        s.rect(40, i * 100 - 2, 1120, 3, '#0c0e15', rx=1.5)
+        s.rect(40, i * 100 + 1, 1120, 2, '#2a3044', rx=1)
+    ui_emit('scoreboard', s, 'inset board for the result lines, 600 x 250 ref px: 5 rows of 50 ref px '
+                             '(row i is y 50i..50i+50), separators between them')
+
+
+# ---- small glyphs (48 x 48 ref px) ----------------------------------------------------------------
+
+def gen_menu_icons():
+    s = Svg(96, 96)
+    d = 'M16 50L38 72L80 24'
+    s.path(d, None, OUT, 28)
+    s.path('M16 53L38 75L80 27', None, GOLD_LO, 16)
+    s.path(d, None, GOLD, 15)
+    s.path('M20 48L38 66', None, GOLD_HI, 5)
+    ui_emit('checkmark', s, 'gold check, 48 x 48 ref px')
+    for name, flip in (('arrow_right', False), ('arrow_left', True)):
+        s = Svg(96, 96)
+        X = (lambda x: 96 - x) if flip else (lambda x: x)
+        pts = [(X(14), 36), (X(46), 36), (X(46), 14), (X(84), 48), (X(46), 82), (X(46), 60), (X(14), 60)]
+        s.poly(pts, TEXT, OUT, SW)
+        s.poly([(X(18), 52), (X(50), 52), (X(50), 72), (X(78), 50), (X(84), 48), (X(46), 82), (X(46), 60), (X(14), 60)],
+               '#b8b4c8')
+        s.poly(pts, None, OUT, SW)
+        s.line(X(20), 41, X(40), 41, '#ffffff', 4)
+        ui_emit(name, s, 'paging arrow, light on transparent, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.rect(14, 10, 48, 78, '#4a5272', OUT, SW, rx=4)
+    s.rect(22, 18, 32, 64, '#1b1f2d', rx=2)
+    s.poly([(22, 18), (46, 26), (46, 90), (22, 82)], TEXT, OUT, SW * 0.8)
+    s.circle(40, 56, 4, OUT)
+    s.poly([(52, 42), (70, 42), (70, 30), (90, 50), (70, 70), (70, 58), (52, 58)], GOLD, OUT, SW * 0.8)
+    ui_emit('quit', s, 'exit: an open door and an arrow out, 48 x 48 ref px')
+    s = Svg(96, 96)
+    for sgn in (-1, 1):
+        s.path('M%s 26C%s 26 %s 52 %s 56' % (f(48 + sgn * 26), f(48 + sgn * 44), f(48 + sgn * 40), f(48 + sgn * 16)),
+               None, OUT, 14)
+        s.path('M%s 26C%s 26 %s 52 %s 56' % (f(48 + sgn * 26), f(48 + sgn * 44), f(48 + sgn * 40), f(48 + sgn * 16)),
+               None, GOLD_LO, 6)
+    s.path('M20 12H76V36C76 56 62 64 48 64C34 64 20 56 20 36Z', GOLD, OUT, SW)
+    s.path('M58 16H72V36C72 50 64 58 54 60C62 52 58 40 58 16Z', GOLD_LO)
+    s.rect(28, 18, 8, 24, GOLD_HI, rx=4)
+    s.rect(40, 62, 16, 14, GOLD_LO, OUT, SW * 0.8)
+    s.rect(24, 74, 48, 16, '#6a4a34', OUT, SW, rx=4)
+    s.rect(36, 78, 24, 6, GOLD, rx=2)
+    s.path(star_d(48, 34, 11, 4.5, 5), GOLD_HI)
+    ui_emit('trophy', s, 'leaderboard: a gold cup, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.path('M6 18H20L30 62H78', None, OUT, 14)
+    s.path('M6 18H20L30 62H78', None, TEXT, 6)
+    s.poly([(22, 26), (88, 26), (80, 54), (30, 54)], TEXT, OUT, SW)
+    for x in (40, 54, 68):
+        s.line(x, 32, x - 1, 48, '#8a90a8', 4)
+    for x in (34, 72):
+        s.circle(x, 76, 9, '#4a5272', OUT, SW)
+        s.circle(x, 76, 3, TEXT)
+    ui_emit('cart', s, 'shop: a cart, light, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.path(star_d(48, 52, 42, 18, 5), GOLD_LO, OUT, SW)
+    s.path(star_d(48, 48, 42, 18, 5), GOLD, OUT, SW)
+    pts = [(48 + math.cos(-math.pi / 2 + math.pi * i / 5) * (42 if i % 2 == 0 else 18),
+            48 + math.sin(-math.pi / 2 + math.pi * i / 5) * (42 if i % 2 == 0 else 18)) for i in range(10)]
+    s.poly([(48, 48), pts[6], pts[7], pts[8]], GOLD_LO)
+    s.poly([(48, 48), pts[9], pts[0]], GOLD_HI)
+    s.path(star_d(48, 48, 42, 18, 5), None, OUT, SW)
+    ui_emit('star', s, 'review: a gold star, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.circle(48, 48, 38, '#4f86c6', OUT, SW)
+    s.path('M26 26C34 22 42 28 40 36C38 44 46 46 44 54C40 60 30 56 26 48C20 40 20 30 26 26Z', '#6fb65a')
+    s.path('M56 18C66 20 74 28 78 36C72 40 66 36 62 42C58 48 66 56 60 62C54 60 52 50 54 42C56 34 50 26 56 18Z', '#6fb65a')
+    s.path('M52 70C60 66 70 68 72 74C64 82 56 82 50 80Z', '#6fb65a')
+    s.ellipse(48, 48, 16, 38, None, '#2e5c94', 3)
+    s.line(10, 48, 86, 48, '#2e5c94', 3)
+    s.path('M16 30Q48 38 80 30M16 66Q48 58 80 66', None, '#2e5c94', 3)
+    s.path('M22 34A30 30 0 0 1 40 16', None, '#d8ecff', 5)
+    s.circle(48, 48, 38, None, OUT, SW)
+    ui_emit('globe', s, 'more games: a globe, 48 x 48 ref px')
+
+
+def gen_menus():
+    gen_map()
+    gen_map_nodes()
+    gen_result_panels()
+    gen_menu_icons()
 
 
 def gen_ui():
