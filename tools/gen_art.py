@@ -2628,9 +2628,265 @@ def gen_menu_icons():
     ui_emit('globe', s, 'more games: a globe, 48 x 48 ref px')
 
 
+# ---- tutorial pictures (560 x 260 ref px) ---------------------------------------------------------
+
+TW, TH, TR = 1120, 520, 28      # canvas and corner radius in source px
+TGROUND = 410                   # where the little pictures' units stand
+
+
+def tutor_canvas(sky=True):
+    s = Svg(TW, TH)
+    if sky:
+        s.rect(0, 0, TW, TH, s.lin(0, 0, 0, TGROUND, [(0, '#3b4a7a'), (70, '#a8697a'), (100, '#e08a5a')]), rx=TR)
+        s.path(smooth_d([(0, 330), (160, 300), (330, 322), (520, 290), (700, 318), (880, 286), (1120, 312)], False) +
+               'L1120 420L0 420Z', '#6a5a82', None, 0, op=0.7)
+    else:
+        s.rect(0, 0, TW, TH, s.lin(0, 0, 0, TH, [(0, '#2e3550'), (100, '#1d2132')]), rx=TR)
+    return s
+
+
+def tutor_ground(s, top=TGROUND - 18):
+    edge = [(x, top + 6 * math.sin(x / 70.0)) for x in range(0, TW + 1, 56)]
+    d = smooth_d(edge, False) + 'L%s %sA%s %s 0 0 1 %s %sH%sA%s %s 0 0 1 0 %sZ' % (
+        f(TW), f(TH - TR), f(TR), f(TR), f(TW - TR), f(TH), f(TR), f(TR), f(TR), f(TH - TR))
+    s.path(d, '#6b4f36', OUT, SW)
+    s.path(smooth_d(edge, False) + 'L%s %sL0 %sZ' % (f(TW), f(top + 34), f(top + 34)), '#5f8a45')
+    s.path(smooth_d([(x, y + 30) for x, y in edge], False), None, '#4a6d37', 6)
+    s.path(smooth_d(edge, False), None, OUT, SW)
+    r = rng('tutor-ground')
+    for i in range(14):
+        x, y = r.uniform(30, TW - 30), r.uniform(top + 60, TH - 30)
+        s.ellipse(x, y, r.uniform(8, 16), r.uniform(5, 8), '#574029')
+
+
+def tutor_frame(s):
+    s.rect(3, 3, TW - 6, TH - 6, None, OUT, SW, rx=TR - 2)
+    s.rect(9, 9, TW - 18, TH - 18, None, '#ffffff', 2, rx=TR - 6, op=0.12)
+
+
+def house_svg():
+    hs = house_canvas()
+    house_body(hs, rng('basement'))
+    return hs, house_pivot(hs)
+
+
+def gate_svg(broken=False):
+    gs = Svg(GATE_W * PPU, GATE_H * PPU)
+    r = rng('gate_broken' if broken else 'gate')
+    cx, base = gate_frame(gs, r, broken)
+    plank_gate(gs, cx, base, r, broken)
+    return gs, (cx, base)
+
+
+def place(s, pic, pivot, x, y, k, flip=False):
+    """Draws a picture (Svg, pivot) with its pivot at (x, y), k times its size."""
+    embed(s, pic, 'translate(%s %s) scale(%s %s) translate(%s %s)' % (f(x), f(y), f(-k if flip else k), f(k),
+                                                                       f(-pivot[0]), f(-pivot[1])))
+
+
+def icon_svg(fn, w=96, h=96):
+    s = Svg(w, h)
+    fn(s)
+    return s
+
+
+def chevrons(s, x, y, n, k, col, left=False):
+    """Little motion marks: n chevrons pointing the way a group walks."""
+    for i in range(n):
+        cx = x + (-i if left else i) * 26 * k
+        d = -1 if left else 1
+        pts = [(cx - d * 10 * k, y - 14 * k), (cx + d * 6 * k, y), (cx - d * 10 * k, y + 14 * k)]
+        s.poly(pts, None, OUT, 13 * k, closed=False)
+        s.poly(pts, None, col, 6 * k, closed=False)
+
+
+# seven-segment numerals, drawn as stroked bars: the pictures show prices without any lettering
+SEGS = {'0': 'abcdef', '1': 'bc', '2': 'abged', '3': 'abgcd', '4': 'fgbc', '5': 'afgcd', '6': 'afgedc', '7': 'abc',
+        '8': 'abcdefg', '9': 'abcdfg', 'x': ''}
+
+
+def numerals(s, x, y, h, text, col, sw=None, anchor='left'):
+    sw = sw or h * 0.2
+    w = h * 0.5
+    step = w + sw * 1.6
+    total = step * len(text) - sw * 1.6
+    if anchor == 'centre':
+        x -= total / 2
+    segs = []
+    for i, ch in enumerate(text):
+        x0, x1, y0, ym, y1 = x + i * step, x + i * step + w, y, y + h / 2, y + h
+        pts = {'a': ((x0, y0), (x1, y0)), 'b': ((x1, y0), (x1, ym)), 'c': ((x1, ym), (x1, y1)),
+               'd': ((x0, y1), (x1, y1)), 'e': ((x0, ym), (x0, y1)), 'f': ((x0, y0), (x0, ym)), 'g': ((x0, ym), (x1, ym))}
+        segs += [pts[c] for c in SEGS[ch]]
+    d = ''.join('M%s %sL%s %s' % (f(a[0]), f(a[1]), f(b[0]), f(b[1])) for a, b in segs)
+    s.path(d, None, OUT, sw + 7)
+    s.path(d, None, col, sw)
+
+
+def hire_icon(s, x, y, k, portrait, price, key, trim=GOLD, trim_lo=GOLD_LO, cool=0.0, locked=False, dim=False):
+    """One hire icon as the battle shows it: frame, portrait, price and shortcut key (icon px at scale k)."""
+    fr = icon_svg(lambda c: draw_iconframe(c, trim, trim_lo), ICON_W * 2, ICON_H * 2)
+    embed(s, fr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    ps = Svg(144, 144)
+    portrait(ps)
+    px, py, pw = [v * 2 * k for v in ICON_PORTRAIT]
+    embed(s, ps, 'translate(%s %s) scale(%s)' % (f(x + px), f(y + py), f(pw / 144.0)))
+    if dim:
+        s.rect(x + px, y + py, pw, pw, INSET, rx=12 * k, op=0.5)
+    qx, qy, qw, qh = [v * 2 * k for v in ICON_PRICE]
+    numerals(s, x + qx + qw / 2 + 10 * k, y + qy + qh * 0.24, qh * 0.52, price, trim, anchor='centre')
+    kx, ky, kr = [v * 2 * k for v in ICON_KEY]
+    numerals(s, kx + x, ky + y - kr * 0.5, kr, key, TEXT, sw=kr * 0.22, anchor='centre')
+    if cool > 0:
+        h = ICON_H * 2 * k * cool
+        s.rect(x, y + ICON_H * 2 * k - h, ICON_W * 2 * k, h, '#07080d', rx=min(24 * k, h / 2), op=0.68)
+    if locked:
+        embed(s, padlock_svg(), 'translate(%s %s) scale(%s)' % (f(x + (ICON_W * 2 * k - 96 * 0.7 * k) / 2), f(y + 40 * k),
+                                                                f(0.7 * k)))
+
+
+def hand_cursor(s, x, y, k, deg=-20):
+    """A pointing hand whose fingertip is at (x, y)."""
+    s.open('translate(%s %s) scale(%s) rotate(%s)' % (f(x), f(y), f(k), f(deg)))
+    d = ('M-8 0C-8 -6 8 -6 8 0V34C12 30 24 30 26 38C30 34 42 36 42 44C48 42 56 46 56 54V78C56 96 44 106 26 106H12'
+         'C0 106 -8 100 -14 90L-34 58C-38 50 -28 42 -20 48L-8 60Z')
+    s.path(d, '#fdf6ea', OUT, SW)
+    for a, b in (((8, 40), (8, 58)), ((26, 40), (26, 60)), ((42, 48), (42, 62))):
+        s.line(a[0], a[1], b[0], b[1], '#c9bca8', 4)
+    s.close()
+
+
+def tiny_bomb(s, x, y, k, deg=0):
+    s.open('translate(%s %s) scale(%s) rotate(%s) translate(-42 -75)' % (f(x), f(y), f(k), f(deg)))
+    s.path('M42 142C24 134 20 104 22 80C24 58 30 44 42 40C54 44 60 58 62 80C64 104 60 134 42 142Z', '#5c6650', OUT, SW)
+    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUT, SW * 0.6)
+    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
+    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
+    s.rect(20, 6, 44, 10, '#6f7a62', OUT, SW * 0.7, rx=4)
+    s.close()
+
+
+def hp_bar(s, x, y, w, h, frac, fill='#66c75a', hi='#9be58a', lo='#3f8f3a'):
+    s.rect(x, y, w, h, SLATE, OUT, SW, rx=h / 3)
+    s.rect(x + 6, y + 6, w - 12, h - 12, '#0f121c', rx=(h - 12) / 3)
+    fw = (w - 12) * frac
+    s.rect(x + 6, y + 6, fw, h - 12, fill, rx=(h - 12) / 3)
+    s.rect(x + 10, y + 8, fw - 8, (h - 12) * 0.28, hi, rx=3)
+    s.rect(x + 8, y + h - 6 - (h - 12) * 0.22, fw - 4, (h - 12) * 0.2, lo, rx=3)
+
+
+def gen_tutor():
+    # 0: the field: the house at the left, heroes walking right, zombies coming from the gate
+    s = tutor_canvas()
+    gate, gp = gate_svg()
+    place(s, gate, gp, 1000, TGROUND, 0.42)
+    tutor_ground(s)
+    house, hp = house_svg()
+    place(s, house, hp, 150, TGROUND + 4, 0.4)
+    for kind, x, sw_ in (('gunman', 300, 12), ('pistolman', 390, -14), ('blademan', 480, 14)):
+        draw_unit(s, kind, x, TGROUND + 14, 0.52, sw_)
+    for kind, x, sw_ in (('faster', 660, 16), ('zombie1', 760, -12), ('wolf', 870, 10)):
+        draw_unit(s, kind, x, TGROUND + 14, 0.52, sw_ if kind != 'wolf' else 0)
+    chevrons(s, 360, 200, 3, 1.2, GOLD)
+    chevrons(s, 820, 200, 3, 1.2, '#9be05a', left=True)
+    tutor_frame(s)
+    ui_emit('tutor0', s, 'tutorial picture: the field, the house at the left, heroes walking right, zombies from the gate; '
+                         '560 x 260 ref px')
+    # 1: the hire icons: portraits with prices, the coin count, one cooling down, one still locked
+    s = tutor_canvas(sky=False)
+    s.rect(40, 30, 260, 70, SLATE_EDGE, rx=35)
+    s.rect(44, 34, 252, 62, INSET, rx=31)
+    embed(s, icon_svg(draw_coin), 'translate(48 34) scale(0.66)')
+    numerals(s, 130, 46, 38, '125', TEXT)
+    x0, k = 100, 0.92
+    for i, (fn, price) in enumerate([(port_blademan, '20'), (port_pistolman, '40'), (port_bombman, '100'),
+                                     (port_gunman, '80'), (port_sawman, '200')]):
+        hire_icon(s, x0 + i * 200, 130, k, fn, price, str(i + 1), cool=0.55 if i == 1 else 0, locked=(i == 4), dim=(i == 3))
+    hand_cursor(s, 140, 236, 0.85, 30)
+    for a in range(4):
+        ang = math.radians(-170 + a * 30)
+        s.line(140 + math.cos(ang) * 34, 236 + math.sin(ang) * 34, 140 + math.cos(ang) * 50, 236 + math.sin(ang) * 50,
+               GOLD, 6)
+    s.rect(20, 420, TW - 40, 80, '#3a4a34', rx=20, op=0.7)
+    draw_unit(s, 'blademan', 340, 484, 0.4, 14)
+    chevrons(s, 420, 440, 3, 0.8, GOLD)
+    s.path('M70 350C80 420 180 466 280 466', None, OUT, 16)
+    s.path('M70 350C80 420 180 466 280 466', None, GOLD, 6)
+    tutor_frame(s)
+    ui_emit('tutor1', s, 'tutorial picture: the hire icons (portrait, price, key), the coin count, a cool-down and a lock; '
+                         '560 x 260 ref px')
+    # 2: the strikes, paid with the flame points: the tank, the aeroplane's bombs, the squad
+    s = tutor_canvas()
+    tutor_ground(s)
+    r = rng('tutor2')
+    blast(s, 900, 360, 110, 1, r)
+    for kind, x in (('zombie1', 800), ('faster', 1010)):
+        draw_unit(s, kind, x, TGROUND + 16, 0.48, 8)
+    plane = Svg(PLANE_W, PLANE_H)
+    draw_plane(plane)
+    embed(s, plane, 'translate(470 40) scale(0.6)')
+    s.ellipse(470 + (PLANE_HUB[0] + 4) * 0.6, 40 + PLANE_HUB[1] * 0.6, 5, 42, '#d8dde8', op=0.6)
+    tiny_bomb(s, 690, 210, 0.5, -14)
+    tiny_bomb(s, 760, 280, 0.5, -20)
+    tank = Svg(TANK_W, TANK_H)
+    tank_treads(tank, 0)
+    tank_hull(tank)
+    tank_barrel(tank)
+    tank_turret(tank)
+    place(s, tank, TANK_PIVOT, 250, TGROUND + 30, 0.5)
+    s.path(star_d(250 + (TANK_MUZZLE_PX[0] - TANK_PIVOT[0]) * 0.5 + 20, TGROUND + 30 - (TANK_PIVOT[1] - TANK_MUZZLE_PX[1]) * 0.5,
+                  34, 14, 6, 0), FIRE_Y, OUT, SW * 0.8)
+    for kind, x in (('gunman', 510), ('pistolman', 580), ('blademan', 650)):
+        draw_unit(s, kind, x, TGROUND + 26, 0.44, 12)
+    s.rect(28, 26, 250, 96, SLATE_EDGE, rx=30, op=0.92)
+    s.rect(32, 30, 242, 88, INSET, rx=26, op=0.92)
+    embed(s, icon_svg(draw_rage), 'translate(34 28) scale(0.95)')
+    numerals(s, 132, 52, 44, '900', RAGE)
+    tutor_frame(s)
+    ui_emit('tutor2', s, 'tutorial picture: the flame points and the strikes they pay for (tank, aeroplane bombs, squad); '
+                         '560 x 260 ref px')
+    # 3: the gate breaks, the house holds with its shield, crystals are the reward
+    s = tutor_canvas()
+    gate, gp = gate_svg(broken=True)
+    place(s, gate, gp, 960, TGROUND, 0.42)
+    tutor_ground(s)
+    r = rng('tutor3')
+    dust_cloud(s, 950, TGROUND + 20, 110, 56, 8, 18, 32, r, op=0.85)
+    for (x, y, deg, w) in ((820, 200, -30, 70), (1080, 170, 40, 60), (900, 130, 70, 50)):
+        s.open('rotate(%s %s %s)' % (f(deg), f(x), f(y)))
+        s.rect(x - w / 2, y - 10, w, 20, Z_WOOD, OUT, SW * 0.8, rx=4)
+        s.close()
+    house, hp = house_svg()
+    place(s, house, hp, 150, TGROUND + 4, 0.4)
+    hp_bar(s, 40, 110, 220, 36, 0.8)
+    # a big shield before the house
+    sx, sy = 300, 300
+    d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
+        f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
+        f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
+    s.path(d, '#3f7fd8', OUT, SW)
+    s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
+                                          f(sx + 46), f(sy - 4)), '#2c57a8')
+    s.path(d, None, GOLD, 8)
+    s.path(d, None, OUT, 3)
+    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUT, 4)
+    for kind, x in (('blademan', 470), ('gunman', 570)):
+        draw_unit(s, kind, x, TGROUND + 16, 0.5, 0)
+    # the reward: crystals tumbling out, with sparkles
+    cr = icon_svg(draw_crystal)
+    for x, y, k in ((600, 110, 1.0), (690, 80, 1.3), (800, 116, 0.9)):
+        embed(s, cr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    for x, y, rr in ((600, 100, 16), (880, 110, 12), (660, 230, 12), (760, 60, 10), (820, 230, 14)):
+        s.path(star_d(x, y, rr, rr * 0.3, 4), '#fff6d8', OUT, 3)
+    tutor_frame(s)
+    ui_emit('tutor3', s, 'tutorial picture: the gate broken, the house kept by its shield and bar, crystals as the '
+                         'reward; 560 x 260 ref px')
+
+
 def gen_menus():
     gen_map()
     gen_map_nodes()
+    gen_tutor()
     gen_result_panels()
     gen_menu_icons()
 
