@@ -2883,7 +2883,101 @@ def gen_tutor():
                          'reward; 560 x 260 ref px')
 
 
+# ---- the title ------------------------------------------------------------------------------------
+
+# block letters on a 140-high grid: outer contour first, then any counters (holes)
+LETTERS = {
+    'G': (100, [[(26, 0), (100, 0), (100, 36), (36, 36), (34, 38), (34, 102), (36, 104), (66, 104), (66, 90), (52, 90),
+                 (52, 62), (100, 62), (100, 114), (74, 140), (26, 140), (0, 114), (0, 26)]]),
+    'A': (108, [[(30, 0), (78, 0), (108, 140), (70, 140), (65, 114), (43, 114), (38, 140), (0, 140)],
+                [(48, 40), (60, 40), (67, 84), (41, 84)]]),
+    'T': (92, [[(0, 0), (92, 0), (92, 36), (63, 36), (63, 140), (29, 140), (29, 36), (0, 36)]]),
+    'E': (84, [[(0, 0), (84, 0), (84, 34), (34, 34), (34, 53), (74, 53), (74, 87), (34, 87), (34, 106), (84, 106),
+                (84, 140), (0, 140)]]),
+    'B': (96, [[(0, 0), (72, 0), (94, 20), (94, 54), (82, 68), (96, 82), (96, 118), (74, 140), (0, 140)],
+               [(34, 30), (60, 30), (60, 54), (34, 54)], [(34, 84), (62, 84), (62, 110), (34, 110)]]),
+    'R': (98, [[(0, 0), (74, 0), (96, 22), (96, 62), (80, 80), (100, 140), (62, 140), (48, 90), (34, 90), (34, 140),
+                (0, 140)], [(34, 30), (62, 30), (62, 60), (34, 60)]]),
+    'K': (100, [[(0, 0), (34, 0), (34, 52), (62, 0), (100, 0), (62, 68), (102, 140), (62, 140), (34, 90), (34, 140),
+                 (0, 140)]]),
+}
+
+
+def letter_d(ch, dy=0.0):
+    """One letter as a path; counters wind against the outer contour so they stay open under nonzero fill."""
+    w, contours = LETTERS[ch]
+    d = ''
+    for i, c in enumerate(contours):
+        area = sum(c[j][0] * c[(j + 1) % len(c)][1] - c[(j + 1) % len(c)][0] * c[j][1] for j in range(len(c)))
+        if (i == 0) != (area > 0):
+            c = c[::-1]
+        d += poly_d([(x, y + dy) for x, y in c])
+    return d
+
+
+def gen_title():
+    W, H = 1920, 480
+    s = Svg(W, H)
+    word = 'GATEBREAKER'
+    k, gap, lift = 1.42, 8, 46
+    total = sum(LETTERS[ch][0] for ch in word) + gap * (len(word) - 1)
+    half = total * k / 2
+    cx0, cy0 = W / 2, 262
+    arc = lambda x: cy0 - lift * (1 - ((x - cx0) / half) ** 2)
+    slope = lambda x: math.degrees(math.atan(2 * lift * (x - cx0) / half ** 2))
+    # the dark plate the word sits on, bowed like the word
+    top = [(x, arc(x) - 140 * k / 2 - 26) for x in range(170, W - 169, 58)]
+    bot = [(x, arc(x) + 140 * k / 2 + 34) for x in range(W - 170, 169, -58)]
+    plate = smooth_d(top, False) + 'L' + smooth_d(bot, False)[1:] + 'Z'
+    s.path(plate, SLATE_EDGE, OUT, SW * 2)
+    inner_top = [(x, y + 8) for x, y in top[1:-1]]
+    inner_bot = [(x, y - 14) for x, y in bot[1:-1]]
+    s.path(smooth_d(inner_top, False) + 'L' + smooth_d(inner_bot, False)[1:] + 'Z', SLATE)
+    s.path(smooth_d([(x, y + 14) for x, y in top[2:-2]], False), None, SLATE_HI, 6)
+    s.path(smooth_d([(x, y - 10) for x, y in bot[1:-1]], False), None, GOLD, 5, op=0.8)
+    # a sword behind the word, hilt at the left, point past the last letter
+    sy = cy0 + 8
+    s.poly([(160, sy - 26), (1836, sy - 22), (1908, sy), (1836, sy + 22), (160, sy + 26)], '#c9d3df', OUT, SW * 1.5)
+    s.line(170, sy + 6, 1830, sy + 6, '#8d97a8', 8)
+    s.line(170, sy - 12, 1820, sy - 12, '#f4f8fc', 5)
+    s.rect(44, sy - 17, 96, 34, '#8a5a36', OUT, SW, rx=8)
+    for x in (64, 88, 112):
+        s.line(x, sy - 15, x + 8, sy + 15, '#6a4226', 4)
+    s.circle(34, sy, 24, GOLD, OUT, SW)
+    s.circle(27, sy - 7, 8, GOLD_HI)
+    s.rect(134, sy - 84, 38, 168, GOLD, OUT, SW, rx=13)
+    s.rect(142, sy - 74, 10, 108, GOLD_HI, rx=5)
+    s.circle(153, sy, 11, RAGE, OUT, 4)
+    # the letters: a thick outline and a dark extruded side under all of them, then the gold faces
+    face = s.lin(0, 0, 0, 140, [(0, '#fbe3a0'), (24, '#fbe3a0'), (24, GOLD), (66, GOLD), (66, '#e3a53a'), (100, '#d08f2c')])
+    x = cx0 - half
+    places = []
+    for ch in word:
+        w = LETTERS[ch][0] * k
+        mx = x + w / 2
+        places.append((ch, mx, arc(mx), slope(mx)))
+        x += w + gap * k
+    tf = lambda ch, mx, my, a: 'translate(%s %s) rotate(%s) scale(%s) translate(%s -70)' % (
+        f(mx), f(my), f(a), f(k), f(-LETTERS[ch][0] / 2))
+    for ch, mx, my, a in places:
+        s.open(tf(ch, mx, my, a))
+        s.path(letter_d(ch, 11), OUT, OUT, 30 / k)
+        s.path(letter_d(ch), OUT, OUT, 30 / k)
+        s.close()
+    for ch, mx, my, a in places:
+        s.open(tf(ch, mx, my, a))
+        s.path(letter_d(ch, 11), '#8a5a1c')
+        s.path(letter_d(ch), face, face, 6 / k)
+        s.path(letter_d(ch), None, '#fff4d0', 3 / k, op=0.5)
+        s.close()
+    for x, y, r_ in ((places[0][1] - 40, places[0][2] - 70, 20), (places[5][1] + 30, places[5][2] - 76, 16),
+                     (places[9][1] + 26, places[9][2] - 72, 18)):
+        s.path(star_d(x, y, r_, r_ * 0.3, 4), '#ffffff', OUT, 3)
+    ui_emit('title_logo', s, 'the game\'s name as block lettering on a cracked plate with a sword, 960 x 240 ref px')
+
+
 def gen_menus():
+    gen_title()
     gen_map()
     gen_map_nodes()
     gen_tutor()
