@@ -2539,7 +2539,8 @@ def gen_result_panels():
                 s.path(star_d(x, 88, 22, 9, 5), mark, OUT, 4)
             else:
                 s.circle(x, 88, 10, mark, OUT, 4)
-        ui_emit(name, s, 'title banner of the %s, 640 x 96 ref px; the text goes on the band, x 90..550, y 12..72 ref px'
+        ui_emit(name, s, 'title banner of the %s, 640 x 96 ref px; the text goes on the band, x 90..550 ref px, '
+                'centred on y 42'
                 % ('won night (gold: write it dark)' if name == 'ribbon_win' else 'lost night (dark red: write it light)'))
     s = Svg(1200, 500)
     s.rect(0, 0, 1200, 500, SLATE_EDGE, rx=28)
@@ -2973,7 +2974,8 @@ def gen_title():
     for x, y, r_ in ((places[0][1] - 40, places[0][2] - 70, 20), (places[5][1] + 30, places[5][2] - 76, 16),
                      (places[9][1] + 26, places[9][2] - 72, 18)):
         s.path(star_d(x, y, r_, r_ * 0.3, 4), '#ffffff', OUT, 3)
-    ui_emit('title_logo', s, 'the game\'s name as block lettering on a cracked plate with a sword, 960 x 240 ref px')
+    ui_emit('title_logo', s, 'the game\'s name as gold block lettering on a slate plate with a sword behind, '
+                           '960 x 240 ref px')
 
 
 def gen_menus():
