@@ -1788,18 +1788,18 @@ def gen_ui_buttons():
     ui_emit('button_round', s, 'plain square button for other glyphs; 56 x 56 ref px')
 
 
-def gen_ui_icons():
-    # coin
-    s = Svg(96, 96)
+def draw_coin(s):
+    """The coin on a 96 x 96 canvas."""
     s.circle(48, 50, 40, GOLD_LO, OUT, SW)
     s.circle(48, 46, 38, GOLD)
     s.circle(48, 46, 27, None, GOLD_LO, 5)
     s.path(star_d(48, 46, 17, 7, 5), GOLD_HI)
     s.path('M24 30A30 30 0 0 1 44 16', None, '#fff1c2', 6)
     s.circle(48, 48, 40, None, OUT, SW)
-    ui_emit('coin', s, 'coin, 48 x 48 ref px')
-    # crystal: a gold faceted gem
-    s = Svg(96, 96)
+
+
+def draw_crystal(s):
+    """The crystal on a 96 x 96 canvas."""
     pts = [(48, 8), (80, 34), (48, 90), (16, 34)]
     s.poly(pts, GOLD, OUT, SW)
     s.poly([(48, 8), (60, 34), (48, 90), (36, 34)], GOLD_HI)
@@ -1809,14 +1809,57 @@ def gen_ui_icons():
     s.line(16, 34, 80, 34, OUT, 3)
     s.poly(pts, None, OUT, SW)
     s.path(star_d(30, 24, 8, 2.5, 4), '#ffffff')
-    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
-    # support points: a red-orange flame
-    s = Svg(96, 96)
+
+
+def draw_rage(s):
+    """The support points' flame on a 96 x 96 canvas."""
     d = 'M48 90C24 90 14 72 18 56C22 42 32 38 34 24C44 32 44 42 44 48C50 38 52 24 48 8C68 20 82 40 80 60C78 78 66 90 48 90Z'
     s.path(d, RAGE, OUT, SW)
     s.path('M48 84C36 84 30 74 32 64C34 56 40 54 42 46C48 52 48 58 48 62C54 56 56 48 54 40C64 50 68 60 66 68C64 78 58 84 48 84Z',
            '#ffb347')
     s.path('M48 80C42 80 40 74 42 70C44 66 47 64 48 60C54 66 56 72 54 76C52 79 50 80 48 80Z', '#fff0a8')
+
+
+def draw_padlock(s):
+    """The padlock on a 96 x 112 canvas."""
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUT, 20)
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, '#aab2c4', 9)
+    s.rect(12, 48, 72, 58, GOLD, OUT, SW, rx=12)
+    s.rect(18, 54, 60, 10, GOLD_HI, rx=5)
+    s.rect(18, 90, 60, 10, GOLD_LO, rx=5)
+    s.circle(48, 74, 9, OUT)
+    s.rect(44, 76, 8, 16, OUT, rx=3)
+
+
+def draw_iconframe(s, trim, trim_lo):
+    """The hire icon's frame on its 176 x 216 canvas."""
+    s.rect(0, 0, 176, 216, SLATE_EDGE, rx=24)
+    s.rect(4, 4, 168, 208, SLATE, rx=20)
+    s.rect(4, 4, 168, 208, None, trim_lo, 4, rx=20)
+    px, py, ps = [v * 2 for v in ICON_PORTRAIT]
+    s.rect(px - 4, py - 4, ps + 8, ps + 8, SLATE_EDGE, rx=16)
+    s.rect(px, py, ps, ps, INSET, rx=12)
+    x, y, w, h = [v * 2 for v in ICON_PRICE]
+    s.rect(x, y, w, h, INSET, rx=12)
+    s.rect(x + 2, y + h - 6, w - 4, 4, '#0c0e15', rx=2)
+    s.circle(x + 16, y + h / 2, 10, trim, OUT, 3)
+    kx, ky, kr = [v * 2 for v in ICON_KEY]
+    s.circle(kx, ky, kr + 3, SLATE_EDGE)
+    s.circle(kx, ky, kr, '#4a5272', trim, 4)
+
+
+def gen_ui_icons():
+    # coin
+    s = Svg(96, 96)
+    draw_coin(s)
+    ui_emit('coin', s, 'coin, 48 x 48 ref px')
+    # crystal: a gold faceted gem
+    s = Svg(96, 96)
+    draw_crystal(s)
+    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
+    # support points: a red-orange flame
+    s = Svg(96, 96)
+    draw_rage(s)
     ui_emit('rage', s, 'support points (rage), 48 x 48 ref px')
     # population: a person
     s = Svg(96, 96)
@@ -1869,30 +1912,12 @@ def gen_ui_icons():
                                                            ' (portrait for the support-box icon)' if size > 96 else ''))
     # padlock
     s = Svg(96, 112)
-    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUT, 20)
-    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, '#aab2c4', 9)
-    s.rect(12, 48, 72, 58, GOLD, OUT, SW, rx=12)
-    s.rect(18, 54, 60, 10, GOLD_HI, rx=5)
-    s.rect(18, 90, 60, 10, GOLD_LO, rx=5)
-    s.circle(48, 74, 9, OUT)
-    s.rect(44, 76, 8, 16, OUT, rx=3)
+    draw_padlock(s)
     ui_emit('lock', s, 'lock mark over a locked icon, 48 x 56 ref px')
     # hire icon frames
     for name, trim, trim_lo in (('iconframe', GOLD, GOLD_LO), ('iconframe_strike', RAGE, RAGE_LO)):
         s = Svg(ICON_W * 2, ICON_H * 2)
-        s.rect(0, 0, 176, 216, SLATE_EDGE, rx=24)
-        s.rect(4, 4, 168, 208, SLATE, rx=20)
-        s.rect(4, 4, 168, 208, None, trim_lo, 4, rx=20)
-        px, py, ps = [v * 2 for v in ICON_PORTRAIT]
-        s.rect(px - 4, py - 4, ps + 8, ps + 8, SLATE_EDGE, rx=16)
-        s.rect(px, py, ps, ps, INSET, rx=12)
-        x, y, w, h = [v * 2 for v in ICON_PRICE]
-        s.rect(x, y, w, h, INSET, rx=12)
-        s.rect(x + 2, y + h - 6, w - 4, 4, '#0c0e15', rx=2)
-        s.circle(x + 16, y + h / 2, 10, trim, OUT, 3)
-        kx, ky, kr = [v * 2 for v in ICON_KEY]
-        s.circle(kx, ky, kr + 3, SLATE_EDGE)
-        s.circle(kx, ky, kr, '#4a5272', trim, 4)
+        draw_iconframe(s, trim, trim_lo)
         ui_emit(name, s, 'hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
                          'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
                                                    'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
@@ -2103,11 +2128,871 @@ def gen_portraits():
         ui_emit('portrait_' + name, s, 'portrait, 72 x 72 ref px (the icon\'s portrait window)')
 
 
+# ---- menus: campaign map, map markers, tutorial pictures, game-over panel, title, small icons ----
+
+UNITS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites')
+
+
+def embed(dst, src, transform):
+    """Draws another picture's shapes into dst under a transform, its gradient ids renamed apart."""
+    import re
+    pre = dst._id('e') + '_'
+
+    def ren(t):
+        t = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (pre, m.group(1)), t)
+        return re.sub(r'url\(#([^)]+)\)', lambda m: 'url(#%s%s)' % (pre, m.group(1)), t)
+    dst.defs.extend(ren(d) for d in src.defs)
+    dst.open(transform)
+    dst.parts.extend(ren(p) for p in src.parts)
+    dst.close()
+
+
+def unit_parts(kind):
+    """The parts of a battle unit in drawing order: (name, shapes, joint). The part images that
+    tools/gen_units.py writes share one coordinate frame (origin on the ground between the feet, 360 px
+    per unit), so the rest pose is every part drawn untransformed; the joint is in that frame."""
+    with open(os.path.join(UNITS_DIR, 'units', kind, 'rig.json')) as fh:
+        rig = json.load(fh)
+    parts = []
+    for p in rig['parts']:
+        if not p['image']:
+            continue
+        with open(os.path.join(UNITS_DIR, p['image'])) as fh:
+            src = fh.read()
+        body = src[src.index('>', src.index('<svg')) + 1:src.rindex('</svg>')].strip()
+        if 'id="' in body:
+            raise SystemExit('%s: unit parts with gradients cannot be inlined here' % p['image'])
+        parts.append((p['name'], body, (p['position'][0] * PPU, -p['position'][1] * PPU)))
+    return parts
+
+
+def draw_unit(s, kind, x, y, k=1.0, swing=0.0, shadow=True):
+    """A battle unit standing with its feet at (x, y), at k times its battle size. swing (degrees) opens
+    the legs, and the arms the other way, for a walking look; heroes face right, zombies left."""
+    if shadow:
+        s.ellipse(x, y + 2 * k, 46 * k, 10 * k, OUT, op=0.3)
+    facing = -1 if kind in ('zombie1', 'faster', 'thrower', 'ghost', 'exploder', 'gaint', 'wolf') else 1
+    s.open('translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    for name, body, (jx, jy) in unit_parts(kind):
+        a = 0.0
+        if name in ('front_leg', 'hind_leg', 'fore_leg'):
+            a = -swing * facing
+        elif name in ('back_leg', 'back_hind_leg', 'back_fore_leg'):
+            a = swing * facing
+        elif name == 'front_arm':
+            a = swing * 0.7 * facing
+        elif name == 'back_arm':
+            a = -swing * 0.7 * facing
+        if a:
+            s.add('<g transform="rotate(%s %s %s)">%s</g>' % (f(a), f(jx), f(jy), body))
+        else:
+            s.add(body)
+    s.close()
+
+
+def sample_curve(pts, per=24, closed=False):
+    """Points along the Catmull-Rom curve that smooth_d draws through pts."""
+    n = len(pts)
+    out = []
+    last = n if closed else n - 1
+    for i in range(last):
+        p0 = pts[(i - 1) % n] if (closed or i > 0) else pts[0]
+        p1, p2 = pts[i], pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if (closed or i + 2 < n) else pts[-1]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        for j in range(per):
+            t = j / per
+            u = 1 - t
+            out.append((u ** 3 * p1[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * p2[0],
+                        u ** 3 * p1[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * p2[1]))
+    out.append(pts[-1] if not closed else pts[0])
+    return out
+
+
+def ribbon_pts(line, width):
+    """A band of width(x, y) along a polyline, as one closed outline (left side, then right side back)."""
+    left, right = [], []
+    for i, (x, y) in enumerate(line):
+        a = line[max(i - 1, 0)]
+        b = line[min(i + 1, len(line) - 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy) or 1
+        nx, ny = -dy / ln, dx / ln
+        w = width(x, y) / 2
+        left.append((x + nx * w, y + ny * w))
+        right.append((x - nx * w, y - ny * w))
+    return left + right[::-1]
+
+
+def near(pt, line, d):
+    return any((pt[0] - x) ** 2 + (pt[1] - y) ** 2 < d * d for x, y in line)
+
+
+# the campaign map's stops, in reference pixels (the markers are centred on them)
+MAP_STOPS = [(170, 520), (380, 400), (560, 520), (740, 380), (930, 480), (1110, 330)]
+MAP_HORIZON = 300          # source px
+
+
+def map_depth(y):
+    """Size of things at source-px height y on the map: small near the horizon, full size at the bottom."""
+    return 0.55 + 0.45 * max(0.0, min(1.0, (y - MAP_HORIZON) / (1440 - MAP_HORIZON)))
+
+
+def map_tree(s, x, y, k, r, kind='round'):
+    s.ellipse(x + 8 * k, y + 2 * k, 40 * k, 12 * k, OUT, op=0.28)
+    if kind == 'dead':
+        s.line(x, y, x, y - 40 * k, OUT, 16 * k)
+        dead_tree(s, x, y, 110 * k, '#3d3446', r)
+        return
+    s.rect(x - 7 * k, y - 46 * k, 14 * k, 48 * k, '#6a4a34', OUT, SW * 0.8, rx=3 * k)
+    if kind == 'pine':
+        g, hi, lo = '#3f6a4e', '#5a8a62', '#2f5240'
+        for i, (w, h) in enumerate(((46, 40), (38, 36), (28, 34))):
+            by = y - (30 + i * 26) * k
+            pts = [(x - w * k, by), (x, by - h * 1.6 * k), (x + w * k, by)]
+            s.poly(pts, g, OUT, SW * 0.8)
+            s.poly([(x - w * k * 0.7, by - 4 * k), (x - 4 * k, by - h * 1.3 * k), (x - 4 * k, by - 4 * k)], hi)
+        return
+    g = r.choice([('#557d40', '#77a055', '#3d5f31'), ('#4d7446', '#6e9a5e', '#375638'),
+                  ('#6a7d3e', '#8c9f52', '#4e5f2f')])
+    c = [(x, y - 86 * k, 36 * k), (x - 28 * k, y - 62 * k, 28 * k), (x + 28 * k, y - 60 * k, 30 * k),
+         (x + 2 * k, y - 52 * k, 30 * k)]
+    s.outlined(circles_d(c), g[0], SW * 0.8)
+    s.path(circles_d([(x + 12 * k, y - 48 * k, 24 * k), (x + 34 * k, y - 56 * k, 18 * k)]), g[2])
+    s.path(circles_d([(x - 10 * k, y - 96 * k, 16 * k), (x - 30 * k, y - 70 * k, 12 * k)]), g[1])
+
+
+def map_bush(s, x, y, k, r):
+    col = r.choice(['#4f7340', '#5c7d42', '#47663d'])
+    c = [(x - 16 * k, y - 12 * k, 16 * k), (x + 4 * k, y - 20 * k, 20 * k), (x + 22 * k, y - 10 * k, 14 * k)]
+    s.outlined(circles_d(c), col, SW * 0.6)
+    s.circle(x - 2 * k, y - 28 * k, 7 * k, lighter(col, 0.25))
+
+
+def gen_map():
+    r = rng('map')
+    W, H = 2560, 1440
+    s = Svg(W, H)
+    hz = MAP_HORIZON
+    # dusk sky, a low sun behind the hills in the middle, a few long clouds
+    s.rect(0, 0, W, hz + 60, s.lin(0, 0, 0, hz + 40, [(0, '#2f3a66'), (45, '#3b4a7a'), (80, '#a8697a'), (100, '#e08a5a')]))
+    s.ellipse(1050, hz + 10, 620, 170, s.rad(1050, hz + 10, 620, [(0, '#ffcf8a', 0.8), (40, '#f0a060', 0.35),
+                                                                 (100, '#e08a5a', 0)]))
+    s.circle(1050, hz + 4, 54, '#ffd89a', op=0.9)
+    for cx, cy, w in ((380, 150, 320), (1500, 120, 420), (2140, 190, 300), (820, 230, 260)):
+        s.rect(cx - w / 2, cy - 12, w, 24, '#8a6a8c', rx=12, op=0.45)
+        s.rect(cx - w / 2 + 60, cy - 24, w * 0.5, 22, '#9c7896', rx=11, op=0.4)
+    for i in range(26):
+        x, y = r.uniform(20, W - 20), r.uniform(14, hz - 150)
+        s.circle(x, y, r.uniform(1.5, 3.2), '#f4eedc', op=r.uniform(0.3, 0.7))
+    # far hills in two tones of haze
+    far = [(0, hz - 10)] + [(x, hz - 30 - 28 * math.sin(x / 260.0 + 1) - 16 * math.sin(x / 97.0))
+                            for x in range(-80, W + 81, 80)] + [(W, hz + 40), (0, hz + 40)]
+    s.path(smooth_d(far[1:-2], False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 40), f(hz + 40)), '#6a5a82', OUT, SW * 0.6)
+    near_h = [(x, hz + 4 - 22 * math.sin(x / 180.0 + 2.2) - 10 * math.sin(x / 61.0)) for x in range(-64, W + 65, 64)]
+    s.path(smooth_d(near_h, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 80), f(hz + 80)), '#55607a', OUT, SW * 0.6)
+    # the ground: hazy far away, richer close by
+    gy = hz + 30
+    ground = [(x, gy - 10 * math.sin(x / 150.0) - 6 * math.sin(x / 53.0 + 1)) for x in range(-64, W + 65, 64)]
+    s.path(smooth_d(ground, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(H + 20), f(H + 20)),
+           s.lin(0, gy, 0, H, [(0, '#6c7a5c'), (30, '#5d7a46'), (100, '#46633a')]), OUT, SW * 0.8)
+    # farm fields and meadow patches (flat, so they can lie under the road)
+    for cx, cy, w, h, col in [(260, 560, 360, 120, '#7d8a4e'), (700, 470, 300, 90, '#6e8a4a'), (520, 700, 280, 120, '#87874e'),
+                              (1010, 640, 300, 110, '#6a8447'), (300, 860, 300, 120, '#6d8a4c'), (1660, 520, 320, 100, '#66804a'),
+                              (820, 1080, 360, 130, '#70894b'), (1620, 1040, 320, 130, '#667f47'), (1200, 420, 260, 70, '#728a4e')]:
+        k = map_depth(cy)
+        sk = r.uniform(-0.25, 0.25) * w
+        pts = [(cx - w / 2 + sk, cy - h / 2), (cx + w / 2 + sk, cy - h / 2 + r.uniform(-10, 10)),
+               (cx + w / 2 - sk, cy + h / 2), (cx - w / 2 - sk, cy + h / 2 + r.uniform(-10, 10))]
+        s.poly(pts, col, darker(col, 0.3), 4)
+        if col in ('#7d8a4e', '#87874e', '#70894b'):
+            for i in range(1, 6):
+                t = i / 6.0
+                a = (pts[0][0] + (pts[3][0] - pts[0][0]) * t, pts[0][1] + (pts[3][1] - pts[0][1]) * t)
+                b = (pts[1][0] + (pts[2][0] - pts[1][0]) * t, pts[1][1] + (pts[2][1] - pts[1][1]) * t)
+                s.line(a[0] + 8, a[1], b[0] - 8, b[1], darker(col, 0.18), 4 * k)
+    # the enemy's blight spreading from the right
+    s.rect(1500, hz, W - 1500, H - hz, s.rad(2480, 560, 900, [(0, '#3a2f4a', 0.85), (45, '#4a3f5a', 0.55), (100, '#4a3f5a', 0)]))
+    gx, gy_ = 2450, 650
+    # the enemy's fort: a dark crag behind the road's end
+    crag = [(2290, 690), (2300, 560), (2330, 470), (2370, 400), (2420, 350), (2470, 300), (2530, 320), (W + 10, 290), (W + 10, 700)]
+    s.poly(crag, Z_STONE_LO, OUT, SW)
+    for bx, by, br in ((2340, 560, 34), (2390, 440, 40), (2510, 380, 44), (2540, 600, 40), (2330, 650, 26)):
+        pts = blob_pts(bx, by, br, br * 0.8, 8, 0.18, r)
+        s.smooth(pts, Z_STONE, OUT, SW * 0.8)
+        s.path(smooth_d(pts[4:8], False), None, Z_STONE_HI, 6)
+    s.ellipse(gx, gy_ - 130, 210, 190, s.rad(gx, gy_ - 130, 210, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)]))
+    # the river, from the hills down to the bottom, between the third and fourth stops
+    river = sample_curve([(860, gy + 4), (960, 470), (1120, 700), (1300, 900), (1470, 1130), (1560, H + 20)], 20)
+    rw = lambda x, y: 26 + 110 * map_depth(y) - 40
+    s.poly(ribbon_pts(river, lambda x, y: rw(x, y) + 24), '#8a7a58', OUT, SW * 0.8)
+    s.poly(ribbon_pts(river, rw), '#4f6f9a')
+    s.poly(ribbon_pts(river, lambda x, y: rw(x, y) * 0.45), '#5f82ae')
+    for i in range(6, len(river) - 6, 9):
+        x, y = river[i]
+        w = rw(x, y)
+        s.line(x - w * 0.25, y, x + w * 0.1, y - 2, '#f0a070', 4, op=0.6)
+    # the road: from the house's door through every stop to the gate
+    k0 = 0.34
+    hs = house_canvas()
+    house_body(hs, rng('map-house'))
+    hcx, hbase = house_pivot(hs)
+    hx, hy = 150, 1110
+    door = (hx + (HOUSE_DOOR[0] - hcx) * k0, hy + (HOUSE_DOOR[1] - hbase) * k0)
+    stops = [(x * UIX, y * UIX) for x, y in MAP_STOPS]
+    road_pts = [(door[0] + 10, hy + 10), (250, 1100)] + stops[:1] + [(560, 900)] + stops[1:2] + [(930, 880)] + stops[2:3] + \
+               [(1300, 880)] + stops[3:4] + [(1640, 960)] + stops[4:5] + [(2080, 800)] + stops[5:] + [(2340, 655), (gx, gy_ - 12)]
+    road = sample_curve(road_pts, 16)
+    rdw = lambda x, y: 76 * map_depth(y) + 10
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) + 12), OUT)
+    s.poly(ribbon_pts(road, rdw), '#8c6a46')
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) - 14), '#b48c5c')
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) * 0.2), '#c7a470', op=0.7)
+    # a plank bridge where the road crosses the river
+    best = min(((i, j) for i in range(len(road)) for j in range(len(river))),
+               key=lambda ij: (road[ij[0]][0] - river[ij[1]][0]) ** 2 + (road[ij[0]][1] - river[ij[1]][1]) ** 2)
+    bi = best[0]
+    span = road[bi - 5:bi + 6]
+    bw = rdw(*road[bi]) + 10
+    s.poly(ribbon_pts(span, lambda x, y: bw), '#7a5436', OUT, SW * 0.8)
+    for i in range(len(span)):
+        a = ribbon_pts(span[max(i - 1, 0):i + 2], lambda x, y: bw - 8)
+        m = len(a) // 2
+        s.line(a[min(1, m - 1)][0], a[min(1, m - 1)][1], a[-1 - min(1, m - 1)][0], a[-1 - min(1, m - 1)][1], '#5a3c28', 3)
+    for side in (1, -1):
+        rail = ribbon_pts(span, lambda x, y: bw + 4)
+        half = len(rail) // 2
+        line = rail[:half] if side == 1 else rail[half:]
+        s.poly(line, None, OUT, 14, closed=False)
+        s.poly(line, None, '#a0704a', 6, closed=False)
+        for x, y in line[::3]:
+            s.rect(x - 5, y - 14, 10, 16, '#a0704a', OUT, 4, rx=2)
+    # a clearing at every stop for its marker
+    for x, y in stops:
+        k = map_depth(y)
+        s.ellipse(x, y + 8 * k, 118 * k, 56 * k, OUT, op=0.35)
+        s.ellipse(x, y, 112 * k, 50 * k, '#c4a06c', OUT, SW * 0.8)
+        s.ellipse(x - 20 * k, y - 12 * k, 70 * k, 22 * k, '#d4b27e')
+    # pebbles along the road
+    for i in range(3, len(road) - 3, 4):
+        x, y = road[i]
+        if near((x, y), stops, 140):
+            continue
+        a = ribbon_pts(road[i - 1:i + 2], lambda x, y: rdw(x, y) + 26)
+        p = a[1] if r.random() < 0.5 else a[-2]
+        k = map_depth(y)
+        s.ellipse(p[0], p[1], 8 * k, 5 * k, '#8f8a84', OUT, 3)
+    # trees, bushes and graves, far ones first, none on the road, the river or a stop
+    items = []
+    gate_box = (2250, 330, W, 700)
+    house_box = (0, 860, 330, 1180)
+    clusters = [(90, 700, 130), (520, 420, 160), (880, 600, 120), (1180, 560, 120), (1560, 420, 150), (1760, 720, 120),
+                (1980, 470, 140), (2450, 900, 170), (700, 1160, 120), (1330, 1140, 110), (2100, 1120, 150), (470, 1100, 90),
+                (1900, 1180, 110), (2380, 380, 80), (40, 420, 90)]
+    for cx, cy, spread in clusters:
+        for i in range(r.randint(5, 9)):
+            x, y = cx + r.gauss(0, spread), cy + r.gauss(0, spread * 0.45)
+            items.append((x, y, 'tree'))
+    for i in range(50):
+        items.append((r.uniform(20, W - 20), r.uniform(gy + 40, 1170), 'bush'))
+    for i in range(16):
+        items.append((r.uniform(1900, 2520), r.uniform(700, 1160), 'grave'))
+    keep = []
+    for x, y, what in items:
+        k = map_depth(y)
+        if y < gy + 30 or y > 1175 or x < 16 or x > W - 16:
+            continue
+        if near((x, y), stops, 170 * k + (40 if what == 'tree' else 0)):
+            continue
+        if near((x, y), road, rdw(x, y) / 2 + 30 * k) or near((x, y), river, rw(x, y) / 2 + 30 * k):
+            continue
+        if near((x, y - 60 * k), road, rdw(x, y) / 2 + 20) and what == 'tree':
+            continue
+        if (gate_box[0] < x < gate_box[2] and gate_box[1] < y < gate_box[3]) or \
+           (house_box[0] < x < house_box[2] and house_box[1] < y < house_box[3]):
+            continue
+        if any((x - a) ** 2 + ((y - b) * 2) ** 2 < (50 * k) ** 2 for a, b, _ in keep):
+            continue
+        keep.append((x, y, what))
+    for x, y, what in sorted(keep, key=lambda t: t[1]):
+        k = map_depth(y) * 1.3
+        blight = x > 1850 + 0.4 * (y - 400)
+        if what == 'tree':
+            kind = 'dead' if blight else r.choice(['round', 'round', 'pine'])
+            map_tree(s, x, y, k, r, kind)
+        elif what == 'bush':
+            if blight:
+                s.ellipse(x, y, 18 * k, 7 * k, '#4a4252', OUT, 3)
+            else:
+                map_bush(s, x, y, k * 0.8, r)
+        else:
+            s.path('M%s %sV%sA%s %s 0 0 1 %s %sV%sZ' % (f(x - 14 * k), f(y), f(y - 26 * k), f(14 * k), f(14 * k), f(x + 14 * k),
+                                                       f(y - 26 * k), f(y)), '#7c7788', OUT, SW * 0.7)
+            s.line(x - 6 * k, y - 24 * k, x + 6 * k, y - 24 * k, '#5a5668', 3)
+    # the gate set in the crag, green light leaking out
+    gs = Svg(GATE_W * PPU, GATE_H * PPU)
+    gcx, gbase = gate_frame(gs, rng('map-gate'))
+    plank_gate(gs, gcx, gbase, rng('map-gate'))
+    kg = 0.44
+    embed(s, gs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(gx), f(gy_), f(kg), f(-gcx), f(-gbase)))
+    # the house on its little hill at the start
+    s.ellipse(hx + 10, hy + 6, 170, 46, '#5f8048', OUT, SW * 0.8)
+    s.ellipse(hx - 10, hy - 8, 120, 20, '#77995a')
+    embed(s, hs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(hx), f(hy), f(k0), f(-hcx), f(-hbase)))
+    # calm bands for the title above and the buttons below
+    s.rect(0, H - 360, W, 360, s.lin(0, H - 360, 0, H, [(0, '#1a1c2a', 0), (60, '#1a1c2a', 0.45), (100, '#1a1c2a', 0.7)]))
+    ui_emit('map', s, 'campaign map, 1280 x 720 ref px (full screen); stops (marker centres) at %s ref px; '
+                      'keep the top 90 and bottom 130 ref px for the title and the buttons'
+            % ', '.join('(%d, %d)' % p for p in MAP_STOPS))
+
+
+# ---- campaign map markers -------------------------------------------------------------------------
+
+NODE_R = 72        # the plaque's rim radius on its 192 x 192 canvas, centred
+
+
+def plaque(s, face, face_hi, face_lo, rim, rim_hi, rim_lo):
+    c = 96
+    s.ellipse(c, 176, 62, 12, OUT, op=0.35)
+    s.circle(c, c + 8, NODE_R, rim_lo, OUT, SW)
+    s.circle(c, c, NODE_R, rim, OUT, SW)
+    s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(c - 58), f(c - 24), f(64), f(64), f(c + 20), f(c - 62)), None, rim_hi, 7)
+    s.circle(c, c, 56, OUT)
+    s.circle(c, c + 3, 52, face_lo)
+    s.circle(c, c, 50, face)
+    s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(c - 36), f(c - 8), f(38), f(38), f(c - 6), f(c - 38)), None, face_hi, 6)
+
+
+def gen_map_nodes():
+    s = Svg(192, 192)
+    plaque(s, '#3a4260', '#56608a', '#262b40', GOLD, GOLD_HI, GOLD_LO)
+    ui_emit('map_node', s, 'campaign map stop, open night; 96 x 96 ref px, the plaque centred (rim radius %d ref px); '
+                           'the face (radius 25 ref px) is left plain for the night\'s number' % (NODE_R / 2))
+    s = Svg(192, 192)
+    plaque(s, GOLD, GOLD_HI, GOLD_LO, '#d99a34', '#f3c56a', '#8a5f1c')
+    # a pennant on a pole at the top right and a check badge at the bottom right
+    s.line(150, 58, 150, 10, OUT, 9)
+    s.line(150, 58, 150, 10, '#a0704a', 4)
+    s.poly([(152, 12), (186, 22), (152, 34)], RAGE, OUT, SW * 0.7)
+    s.poly([(154, 16), (174, 22), (154, 22)], RAGE_HI)
+    s.circle(146, 146, 26, '#4f9a4a', OUT, SW)
+    s.path('M134 146L143 155L159 136', None, OUT, 13)
+    s.path('M134 146L143 155L159 136', None, '#ffffff', 6)
+    ui_emit('map_node_won', s, 'campaign map stop, won: gold plaque, pennant and check badge; 96 x 96 ref px, '
+                               'same plaque as map_node; the face is left plain for the number')
+    s = Svg(192, 192)
+    plaque(s, '#5d6378', '#767d94', '#474c5e', '#8a90a2', '#aab0c0', '#5a5f70')
+    embed(s, padlock_svg(), 'translate(%s %s) scale(0.78)' % (f(96 - 48 * 0.78), f(98 - 56 * 0.78)))
+    ui_emit('map_node_locked', s, 'campaign map stop, locked: grey plaque with the padlock; 96 x 96 ref px')
+    s = Svg(256, 256)
+    c = 128
+    s.circle(c, c, 127, s.rad(c, c, 127, [(0, GOLD, 0), (52, GOLD, 0), (66, '#ffe08a', 0.9), (76, GOLD, 0.55),
+                                        (100, GOLD, 0)]))
+    s.circle(c, c, 88, None, OUT, 16)
+    s.circle(c, c, 88, None, GOLD, 8)
+    s.path('M%s %sA88 88 0 0 1 %s %s' % (f(c - 80), f(c - 36), f(c - 10), f(c - 87)), None, '#fff1c2', 3)
+    for a in (-135, -45, 45, 135):
+        x, y = c + math.cos(math.radians(a)) * 100, c + math.sin(math.radians(a)) * 100
+        s.path(star_d(x, y, 16, 5, 4), '#fff6d8', OUT, 3)
+    ui_emit('map_node_ring', s, 'glow ring around the selected map stop, 128 x 128 ref px; centre it on the marker\'s '
+                                'centre (ring radius 44 ref px, just outside the plaque)')
+
+
+def padlock_svg():
+    s = Svg(96, 112)
+    draw_padlock(s)
+    return s
+
+
+# ---- game-over panel ------------------------------------------------------------------------------
+
+def gen_result_panels():
+    s = Svg(1440, 1120)
+    panel(s, 0, 0, 1440, 1120, 40, lip=12)
+    s.rect(24, 24, 1392, 120, SLATE_LO, rx=24)
+    s.rect(60, 138, 1320, 5, GOLD, rx=2.5, op=0.8)
+    for x, y in ((36, 36), (1404, 36), (36, 1076), (1404, 1076)):
+        s.circle(x, y, 9, '#4a5272', SLATE_EDGE, 4)
+    ui_emit('panel_large', s, 'large dialog panel (game over), 720 x 560 ref px; header band y 12..72 ref px')
+    for name, body, hi, lo, tail, tail_lo, fold, mark in [
+            ('ribbon_win', GOLD, GOLD_HI, GOLD_LO, '#d99a34', '#a8741f', '#6e4c14', '#fff1c2'),
+            ('ribbon_lose', '#8e3a3a', '#b0574f', '#682a2c', '#5a5f70', '#444857', '#2c2f3a', '#c9a0a0')]:
+        s = Svg(1280, 192)
+        for side in (1, -1):
+            X = (lambda x: x) if side == 1 else (lambda x: 1280 - x)
+            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], tail, OUT, SW)
+            s.poly([(X(12), 160), (X(170), 160), (X(170), 176), (X(8), 176)], tail_lo)
+            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], None, OUT, SW)
+            s.poly([(X(120), 150), (X(170), 180), (X(170), 150)], fold, OUT, SW * 0.8)
+        # the band bows up a little: its edges are quadratic curves through the middle's height
+        bow = lambda x0, x1, y0, ym: 'Q%s %s %s %s' % (f((x0 + x1) / 2), f(2 * ym - y0), f(x1), f(y0))
+        band = 'M110 26' + bow(110, 1170, 26, 12) + 'L1170 160' + bow(1170, 110, 160, 146) + 'Z'
+        s.path(band, body, OUT, SW)
+        s.path('M114 132' + bow(114, 1166, 132, 118) + 'L1166 156' + bow(1166, 114, 156, 142) + 'Z', lo)
+        s.path('M132 36' + bow(132, 1148, 36, 23), None, hi, 10)
+        s.path('M140 52' + bow(140, 1140, 52, 38), None, darker(body, 0.15), 3, op=0.6)
+        s.path('M140 120' + bow(140, 1140, 120, 106), None, darker(body, 0.15), 3, op=0.6)
+        s.path(band, None, OUT, SW)
+        for x in (150, 1130):
+            if name == 'ribbon_win':
+                s.path(star_d(x, 88, 22, 9, 5), mark, OUT, 4)
+            else:
+                s.circle(x, 88, 10, mark, OUT, 4)
+        ui_emit(name, s, 'title banner of the %s, 640 x 96 ref px; the text goes on the band, x 90..550 ref px, '
+                'centred on y 42'
+                % ('won night (gold: write it dark)' if name == 'ribbon_win' else 'lost night (dark red: write it light)'))
+    s = Svg(1200, 500)
+    s.rect(0, 0, 1200, 500, SLATE_EDGE, rx=28)
+    s.rect(4, 4, 1192, 492, INSET, rx=24)
+    s.rect(28, 8, 1144, 10, '#0c0e15', rx=5)
+    for i in range(5):
+        if i % 2 == 1:
+            s.rect(16, i * 100 + 6, 1168, 88, '#1b2030', rx=14)
+    for i in range(1, 5):
+        s.rect(40, i * 100 - 2, 1120, 3, '#0c0e15', rx=1.5)
+        s.rect(40, i * 100 + 1, 1120, 2, '#2a3044', rx=1)
+    ui_emit('scoreboard', s, 'inset board for the result lines, 600 x 250 ref px: 5 rows of 50 ref px '
+                             '(row i is y 50i..50i+50), separators between them')
+
+
+# ---- small glyphs (48 x 48 ref px) ----------------------------------------------------------------
+
+def gen_menu_icons():
+    s = Svg(96, 96)
+    d = 'M16 50L38 72L80 24'
+    s.path(d, None, OUT, 28)
+    s.path('M16 53L38 75L80 27', None, GOLD_LO, 16)
+    s.path(d, None, GOLD, 15)
+    s.path('M20 48L38 66', None, GOLD_HI, 5)
+    ui_emit('checkmark', s, 'gold check, 48 x 48 ref px')
+    for name, flip in (('arrow_right', False), ('arrow_left', True)):
+        s = Svg(96, 96)
+        X = (lambda x: 96 - x) if flip else (lambda x: x)
+        pts = [(X(14), 36), (X(46), 36), (X(46), 14), (X(84), 48), (X(46), 82), (X(46), 60), (X(14), 60)]
+        s.poly(pts, TEXT, OUT, SW)
+        s.poly([(X(18), 52), (X(50), 52), (X(50), 72), (X(78), 50), (X(84), 48), (X(46), 82), (X(46), 60), (X(14), 60)],
+               '#b8b4c8')
+        s.poly(pts, None, OUT, SW)
+        s.line(X(20), 41, X(40), 41, '#ffffff', 4)
+        ui_emit(name, s, 'paging arrow, light on transparent, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.rect(14, 10, 48, 78, '#4a5272', OUT, SW, rx=4)
+    s.rect(22, 18, 32, 64, '#1b1f2d', rx=2)
+    s.poly([(22, 18), (46, 26), (46, 90), (22, 82)], TEXT, OUT, SW * 0.8)
+    s.circle(40, 56, 4, OUT)
+    s.poly([(52, 42), (70, 42), (70, 30), (90, 50), (70, 70), (70, 58), (52, 58)], GOLD, OUT, SW * 0.8)
+    ui_emit('quit', s, 'exit: an open door and an arrow out, 48 x 48 ref px')
+    s = Svg(96, 96)
+    for sgn in (-1, 1):
+        s.path('M%s 26C%s 26 %s 52 %s 56' % (f(48 + sgn * 26), f(48 + sgn * 44), f(48 + sgn * 40), f(48 + sgn * 16)),
+               None, OUT, 14)
+        s.path('M%s 26C%s 26 %s 52 %s 56' % (f(48 + sgn * 26), f(48 + sgn * 44), f(48 + sgn * 40), f(48 + sgn * 16)),
+               None, GOLD_LO, 6)
+    s.path('M20 12H76V36C76 56 62 64 48 64C34 64 20 56 20 36Z', GOLD, OUT, SW)
+    s.path('M58 16H72V36C72 50 64 58 54 60C62 52 58 40 58 16Z', GOLD_LO)
+    s.rect(28, 18, 8, 24, GOLD_HI, rx=4)
+    s.rect(40, 62, 16, 14, GOLD_LO, OUT, SW * 0.8)
+    s.rect(24, 74, 48, 16, '#6a4a34', OUT, SW, rx=4)
+    s.rect(36, 78, 24, 6, GOLD, rx=2)
+    s.path(star_d(48, 34, 11, 4.5, 5), GOLD_HI)
+    ui_emit('trophy', s, 'leaderboard: a gold cup, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.path('M6 18H20L30 62H78', None, OUT, 14)
+    s.path('M6 18H20L30 62H78', None, TEXT, 6)
+    s.poly([(22, 26), (88, 26), (80, 54), (30, 54)], TEXT, OUT, SW)
+    for x in (40, 54, 68):
+        s.line(x, 32, x - 1, 48, '#8a90a8', 4)
+    for x in (34, 72):
+        s.circle(x, 76, 9, '#4a5272', OUT, SW)
+        s.circle(x, 76, 3, TEXT)
+    ui_emit('cart', s, 'shop: a cart, light, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.path(star_d(48, 52, 42, 18, 5), GOLD_LO, OUT, SW)
+    s.path(star_d(48, 48, 42, 18, 5), GOLD, OUT, SW)
+    pts = [(48 + math.cos(-math.pi / 2 + math.pi * i / 5) * (42 if i % 2 == 0 else 18),
+            48 + math.sin(-math.pi / 2 + math.pi * i / 5) * (42 if i % 2 == 0 else 18)) for i in range(10)]
+    s.poly([(48, 48), pts[6], pts[7], pts[8]], GOLD_LO)
+    s.poly([(48, 48), pts[9], pts[0]], GOLD_HI)
+    s.path(star_d(48, 48, 42, 18, 5), None, OUT, SW)
+    ui_emit('star', s, 'review: a gold star, 48 x 48 ref px')
+    s = Svg(96, 96)
+    s.circle(48, 48, 38, '#4f86c6', OUT, SW)
+    s.path('M26 26C34 22 42 28 40 36C38 44 46 46 44 54C40 60 30 56 26 48C20 40 20 30 26 26Z', '#6fb65a')
+    s.path('M56 18C66 20 74 28 78 36C72 40 66 36 62 42C58 48 66 56 60 62C54 60 52 50 54 42C56 34 50 26 56 18Z', '#6fb65a')
+    s.path('M52 70C60 66 70 68 72 74C64 82 56 82 50 80Z', '#6fb65a')
+    s.ellipse(48, 48, 16, 38, None, '#2e5c94', 3)
+    s.line(10, 48, 86, 48, '#2e5c94', 3)
+    s.path('M16 30Q48 38 80 30M16 66Q48 58 80 66', None, '#2e5c94', 3)
+    s.path('M22 34A30 30 0 0 1 40 16', None, '#d8ecff', 5)
+    s.circle(48, 48, 38, None, OUT, SW)
+    ui_emit('globe', s, 'more games: a globe, 48 x 48 ref px')
+
+
+# ---- tutorial pictures (560 x 260 ref px) ---------------------------------------------------------
+
+TW, TH, TR = 1120, 520, 28      # canvas and corner radius in source px
+TGROUND = 410                   # where the little pictures' units stand
+
+
+def tutor_canvas(sky=True):
+    s = Svg(TW, TH)
+    if sky:
+        s.rect(0, 0, TW, TH, s.lin(0, 0, 0, TGROUND, [(0, '#3b4a7a'), (70, '#a8697a'), (100, '#e08a5a')]), rx=TR)
+        s.path(smooth_d([(0, 330), (160, 300), (330, 322), (520, 290), (700, 318), (880, 286), (1120, 312)], False) +
+               'L1120 420L0 420Z', '#6a5a82', None, 0, op=0.7)
+    else:
+        s.rect(0, 0, TW, TH, s.lin(0, 0, 0, TH, [(0, '#2e3550'), (100, '#1d2132')]), rx=TR)
+    return s
+
+
+def tutor_ground(s, top=TGROUND - 18):
+    edge = [(x, top + 6 * math.sin(x / 70.0)) for x in range(0, TW + 1, 56)]
+    d = smooth_d(edge, False) + 'L%s %sA%s %s 0 0 1 %s %sH%sA%s %s 0 0 1 0 %sZ' % (
+        f(TW), f(TH - TR), f(TR), f(TR), f(TW - TR), f(TH), f(TR), f(TR), f(TR), f(TH - TR))
+    s.path(d, '#6b4f36', OUT, SW)
+    s.path(smooth_d(edge, False) + 'L%s %sL0 %sZ' % (f(TW), f(top + 34), f(top + 34)), '#5f8a45')
+    s.path(smooth_d([(x, y + 30) for x, y in edge], False), None, '#4a6d37', 6)
+    s.path(smooth_d(edge, False), None, OUT, SW)
+    r = rng('tutor-ground')
+    for i in range(14):
+        x, y = r.uniform(30, TW - 30), r.uniform(top + 60, TH - 30)
+        s.ellipse(x, y, r.uniform(8, 16), r.uniform(5, 8), '#574029')
+
+
+def tutor_frame(s):
+    s.rect(3, 3, TW - 6, TH - 6, None, OUT, SW, rx=TR - 2)
+    s.rect(9, 9, TW - 18, TH - 18, None, '#ffffff', 2, rx=TR - 6, op=0.12)
+
+
+def house_svg():
+    hs = house_canvas()
+    house_body(hs, rng('basement'))
+    return hs, house_pivot(hs)
+
+
+def gate_svg(broken=False):
+    gs = Svg(GATE_W * PPU, GATE_H * PPU)
+    r = rng('gate_broken' if broken else 'gate')
+    cx, base = gate_frame(gs, r, broken)
+    plank_gate(gs, cx, base, r, broken)
+    return gs, (cx, base)
+
+
+def place(s, pic, pivot, x, y, k, flip=False):
+    """Draws a picture (Svg, pivot) with its pivot at (x, y), k times its size."""
+    embed(s, pic, 'translate(%s %s) scale(%s %s) translate(%s %s)' % (f(x), f(y), f(-k if flip else k), f(k),
+                                                                       f(-pivot[0]), f(-pivot[1])))
+
+
+def icon_svg(fn, w=96, h=96):
+    s = Svg(w, h)
+    fn(s)
+    return s
+
+
+def chevrons(s, x, y, n, k, col, left=False):
+    """Little motion marks: n chevrons pointing the way a group walks."""
+    for i in range(n):
+        cx = x + (-i if left else i) * 26 * k
+        d = -1 if left else 1
+        pts = [(cx - d * 10 * k, y - 14 * k), (cx + d * 6 * k, y), (cx - d * 10 * k, y + 14 * k)]
+        s.poly(pts, None, OUT, 13 * k, closed=False)
+        s.poly(pts, None, col, 6 * k, closed=False)
+
+
+# seven-segment numerals, drawn as stroked bars: the pictures show prices without any lettering
+SEGS = {'0': 'abcdef', '1': 'bc', '2': 'abged', '3': 'abgcd', '4': 'fgbc', '5': 'afgcd', '6': 'afgedc', '7': 'abc',
+        '8': 'abcdefg', '9': 'abcdfg', 'x': ''}
+
+
+def numerals(s, x, y, h, text, col, sw=None, anchor='left'):
+    sw = sw or h * 0.2
+    w = h * 0.5
+    step = w + sw * 1.6
+    total = step * len(text) - sw * 1.6
+    if anchor == 'centre':
+        x -= total / 2
+    segs = []
+    for i, ch in enumerate(text):
+        x0, x1, y0, ym, y1 = x + i * step, x + i * step + w, y, y + h / 2, y + h
+        pts = {'a': ((x0, y0), (x1, y0)), 'b': ((x1, y0), (x1, ym)), 'c': ((x1, ym), (x1, y1)),
+               'd': ((x0, y1), (x1, y1)), 'e': ((x0, ym), (x0, y1)), 'f': ((x0, y0), (x0, ym)), 'g': ((x0, ym), (x1, ym))}
+        segs += [pts[c] for c in SEGS[ch]]
+    d = ''.join('M%s %sL%s %s' % (f(a[0]), f(a[1]), f(b[0]), f(b[1])) for a, b in segs)
+    s.path(d, None, OUT, sw + 7)
+    s.path(d, None, col, sw)
+
+
+def hire_icon(s, x, y, k, portrait, price, key, trim=GOLD, trim_lo=GOLD_LO, cool=0.0, locked=False, dim=False):
+    """One hire icon as the battle shows it: frame, portrait, price and shortcut key (icon px at scale k)."""
+    fr = icon_svg(lambda c: draw_iconframe(c, trim, trim_lo), ICON_W * 2, ICON_H * 2)
+    embed(s, fr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    ps = Svg(144, 144)
+    portrait(ps)
+    px, py, pw = [v * 2 * k for v in ICON_PORTRAIT]
+    embed(s, ps, 'translate(%s %s) scale(%s)' % (f(x + px), f(y + py), f(pw / 144.0)))
+    if dim:
+        s.rect(x + px, y + py, pw, pw, INSET, rx=12 * k, op=0.5)
+    qx, qy, qw, qh = [v * 2 * k for v in ICON_PRICE]
+    numerals(s, x + qx + qw / 2 + 10 * k, y + qy + qh * 0.24, qh * 0.52, price, trim, anchor='centre')
+    kx, ky, kr = [v * 2 * k for v in ICON_KEY]
+    numerals(s, kx + x, ky + y - kr * 0.5, kr, key, TEXT, sw=kr * 0.22, anchor='centre')
+    if cool > 0:
+        h = ICON_H * 2 * k * cool
+        s.rect(x, y + ICON_H * 2 * k - h, ICON_W * 2 * k, h, '#07080d', rx=min(24 * k, h / 2), op=0.68)
+    if locked:
+        embed(s, padlock_svg(), 'translate(%s %s) scale(%s)' % (f(x + (ICON_W * 2 * k - 96 * 0.7 * k) / 2), f(y + 40 * k),
+                                                                f(0.7 * k)))
+
+
+def hand_cursor(s, x, y, k, deg=-20):
+    """A pointing hand whose fingertip is at (x, y)."""
+    s.open('translate(%s %s) scale(%s) rotate(%s)' % (f(x), f(y), f(k), f(deg)))
+    d = ('M-8 0C-8 -6 8 -6 8 0V34C12 30 24 30 26 38C30 34 42 36 42 44C48 42 56 46 56 54V78C56 96 44 106 26 106H12'
+         'C0 106 -8 100 -14 90L-34 58C-38 50 -28 42 -20 48L-8 60Z')
+    s.path(d, '#fdf6ea', OUT, SW)
+    for a, b in (((8, 40), (8, 58)), ((26, 40), (26, 60)), ((42, 48), (42, 62))):
+        s.line(a[0], a[1], b[0], b[1], '#c9bca8', 4)
+    s.close()
+
+
+def tiny_bomb(s, x, y, k, deg=0):
+    s.open('translate(%s %s) scale(%s) rotate(%s) translate(-42 -75)' % (f(x), f(y), f(k), f(deg)))
+    s.path('M42 142C24 134 20 104 22 80C24 58 30 44 42 40C54 44 60 58 62 80C64 104 60 134 42 142Z', '#5c6650', OUT, SW)
+    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUT, SW * 0.6)
+    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
+    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
+    s.rect(20, 6, 44, 10, '#6f7a62', OUT, SW * 0.7, rx=4)
+    s.close()
+
+
+def hp_bar(s, x, y, w, h, frac, fill='#66c75a', hi='#9be58a', lo='#3f8f3a'):
+    s.rect(x, y, w, h, SLATE, OUT, SW, rx=h / 3)
+    s.rect(x + 6, y + 6, w - 12, h - 12, '#0f121c', rx=(h - 12) / 3)
+    fw = (w - 12) * frac
+    s.rect(x + 6, y + 6, fw, h - 12, fill, rx=(h - 12) / 3)
+    s.rect(x + 10, y + 8, fw - 8, (h - 12) * 0.28, hi, rx=3)
+    s.rect(x + 8, y + h - 6 - (h - 12) * 0.22, fw - 4, (h - 12) * 0.2, lo, rx=3)
+
+
+def gen_tutor():
+    # 0: the field: the house at the left, heroes walking right, zombies coming from the gate
+    s = tutor_canvas()
+    gate, gp = gate_svg()
+    place(s, gate, gp, 1000, TGROUND, 0.42)
+    tutor_ground(s)
+    house, hp = house_svg()
+    place(s, house, hp, 150, TGROUND + 4, 0.4)
+    for kind, x, sw_ in (('gunman', 300, 12), ('pistolman', 390, -14), ('blademan', 480, 14)):
+        draw_unit(s, kind, x, TGROUND + 14, 0.52, sw_)
+    for kind, x, sw_ in (('faster', 660, 16), ('zombie1', 760, -12), ('wolf', 870, 10)):
+        draw_unit(s, kind, x, TGROUND + 14, 0.52, sw_ if kind != 'wolf' else 0)
+    chevrons(s, 360, 200, 3, 1.2, GOLD)
+    chevrons(s, 820, 200, 3, 1.2, '#9be05a', left=True)
+    tutor_frame(s)
+    ui_emit('tutor0', s, 'tutorial picture: the field, the house at the left, heroes walking right, zombies from the gate; '
+                         '560 x 260 ref px')
+    # 1: the hire icons: portraits with prices, the coin count, one cooling down, one still locked
+    s = tutor_canvas(sky=False)
+    s.rect(40, 30, 260, 70, SLATE_EDGE, rx=35)
+    s.rect(44, 34, 252, 62, INSET, rx=31)
+    embed(s, icon_svg(draw_coin), 'translate(48 34) scale(0.66)')
+    numerals(s, 130, 46, 38, '125', TEXT)
+    x0, k = 100, 0.92
+    for i, (fn, price) in enumerate([(port_blademan, '20'), (port_pistolman, '40'), (port_bombman, '100'),
+                                     (port_gunman, '80'), (port_sawman, '200')]):
+        hire_icon(s, x0 + i * 200, 130, k, fn, price, str(i + 1), cool=0.55 if i == 1 else 0, locked=(i == 4), dim=(i == 3))
+    hand_cursor(s, 140, 236, 0.85, 30)
+    for a in range(4):
+        ang = math.radians(-170 + a * 30)
+        s.line(140 + math.cos(ang) * 34, 236 + math.sin(ang) * 34, 140 + math.cos(ang) * 50, 236 + math.sin(ang) * 50,
+               GOLD, 6)
+    s.rect(20, 420, TW - 40, 80, '#3a4a34', rx=20, op=0.7)
+    draw_unit(s, 'blademan', 340, 484, 0.4, 14)
+    chevrons(s, 420, 440, 3, 0.8, GOLD)
+    s.path('M70 350C80 420 180 466 280 466', None, OUT, 16)
+    s.path('M70 350C80 420 180 466 280 466', None, GOLD, 6)
+    tutor_frame(s)
+    ui_emit('tutor1', s, 'tutorial picture: the hire icons (portrait, price, key), the coin count, a cool-down and a lock; '
+                         '560 x 260 ref px')
+    # 2: the strikes, paid with the flame points: the tank, the aeroplane's bombs, the squad
+    s = tutor_canvas()
+    tutor_ground(s)
+    r = rng('tutor2')
+    blast(s, 900, 360, 110, 1, r)
+    for kind, x in (('zombie1', 800), ('faster', 1010)):
+        draw_unit(s, kind, x, TGROUND + 16, 0.48, 8)
+    plane = Svg(PLANE_W, PLANE_H)
+    draw_plane(plane)
+    embed(s, plane, 'translate(470 40) scale(0.6)')
+    s.ellipse(470 + (PLANE_HUB[0] + 4) * 0.6, 40 + PLANE_HUB[1] * 0.6, 5, 42, '#d8dde8', op=0.6)
+    tiny_bomb(s, 690, 210, 0.5, -14)
+    tiny_bomb(s, 760, 280, 0.5, -20)
+    tank = Svg(TANK_W, TANK_H)
+    tank_treads(tank, 0)
+    tank_hull(tank)
+    tank_barrel(tank)
+    tank_turret(tank)
+    place(s, tank, TANK_PIVOT, 250, TGROUND + 30, 0.5)
+    s.path(star_d(250 + (TANK_MUZZLE_PX[0] - TANK_PIVOT[0]) * 0.5 + 20, TGROUND + 30 - (TANK_PIVOT[1] - TANK_MUZZLE_PX[1]) * 0.5,
+                  34, 14, 6, 0), FIRE_Y, OUT, SW * 0.8)
+    for kind, x in (('gunman', 510), ('pistolman', 580), ('blademan', 650)):
+        draw_unit(s, kind, x, TGROUND + 26, 0.44, 12)
+    s.rect(28, 26, 250, 96, SLATE_EDGE, rx=30, op=0.92)
+    s.rect(32, 30, 242, 88, INSET, rx=26, op=0.92)
+    embed(s, icon_svg(draw_rage), 'translate(34 28) scale(0.95)')
+    numerals(s, 132, 52, 44, '900', RAGE)
+    tutor_frame(s)
+    ui_emit('tutor2', s, 'tutorial picture: the flame points and the strikes they pay for (tank, aeroplane bombs, squad); '
+                         '560 x 260 ref px')
+    # 3: the gate breaks, the house holds with its shield, crystals are the reward
+    s = tutor_canvas()
+    gate, gp = gate_svg(broken=True)
+    place(s, gate, gp, 960, TGROUND, 0.42)
+    tutor_ground(s)
+    r = rng('tutor3')
+    dust_cloud(s, 950, TGROUND + 20, 110, 56, 8, 18, 32, r, op=0.85)
+    for (x, y, deg, w) in ((820, 200, -30, 70), (1080, 170, 40, 60), (900, 130, 70, 50)):
+        s.open('rotate(%s %s %s)' % (f(deg), f(x), f(y)))
+        s.rect(x - w / 2, y - 10, w, 20, Z_WOOD, OUT, SW * 0.8, rx=4)
+        s.close()
+    house, hp = house_svg()
+    place(s, house, hp, 150, TGROUND + 4, 0.4)
+    hp_bar(s, 40, 110, 220, 36, 0.8)
+    # a big shield before the house
+    sx, sy = 300, 300
+    d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
+        f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
+        f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
+    s.path(d, '#3f7fd8', OUT, SW)
+    s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
+                                          f(sx + 46), f(sy - 4)), '#2c57a8')
+    s.path(d, None, GOLD, 8)
+    s.path(d, None, OUT, 3)
+    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUT, 4)
+    for kind, x in (('blademan', 470), ('gunman', 570)):
+        draw_unit(s, kind, x, TGROUND + 16, 0.5, 0)
+    # the reward: crystals tumbling out, with sparkles
+    cr = icon_svg(draw_crystal)
+    for x, y, k in ((600, 110, 1.0), (690, 80, 1.3), (800, 116, 0.9)):
+        embed(s, cr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    for x, y, rr in ((600, 100, 16), (880, 110, 12), (660, 230, 12), (760, 60, 10), (820, 230, 14)):
+        s.path(star_d(x, y, rr, rr * 0.3, 4), '#fff6d8', OUT, 3)
+    tutor_frame(s)
+    ui_emit('tutor3', s, 'tutorial picture: the gate broken, the house kept by its shield and bar, crystals as the '
+                         'reward; 560 x 260 ref px')
+
+
+# ---- the title ------------------------------------------------------------------------------------
+
+# block letters on a 140-high grid: outer contour first, then any counters (holes)
+LETTERS = {
+    'G': (100, [[(26, 0), (100, 0), (100, 36), (36, 36), (34, 38), (34, 102), (36, 104), (66, 104), (66, 90), (52, 90),
+                 (52, 62), (100, 62), (100, 114), (74, 140), (26, 140), (0, 114), (0, 26)]]),
+    'A': (108, [[(30, 0), (78, 0), (108, 140), (70, 140), (65, 114), (43, 114), (38, 140), (0, 140)],
+                [(48, 40), (60, 40), (67, 84), (41, 84)]]),
+    'T': (92, [[(0, 0), (92, 0), (92, 36), (63, 36), (63, 140), (29, 140), (29, 36), (0, 36)]]),
+    'E': (84, [[(0, 0), (84, 0), (84, 34), (34, 34), (34, 53), (74, 53), (74, 87), (34, 87), (34, 106), (84, 106),
+                (84, 140), (0, 140)]]),
+    'B': (96, [[(0, 0), (72, 0), (94, 20), (94, 54), (82, 68), (96, 82), (96, 118), (74, 140), (0, 140)],
+               [(34, 30), (60, 30), (60, 54), (34, 54)], [(34, 84), (62, 84), (62, 110), (34, 110)]]),
+    'R': (98, [[(0, 0), (74, 0), (96, 22), (96, 62), (80, 80), (100, 140), (62, 140), (48, 90), (34, 90), (34, 140),
+                (0, 140)], [(34, 30), (62, 30), (62, 60), (34, 60)]]),
+    'K': (100, [[(0, 0), (34, 0), (34, 52), (62, 0), (100, 0), (62, 68), (102, 140), (62, 140), (34, 90), (34, 140),
+                 (0, 140)]]),
+}
+
+
+def letter_d(ch, dy=0.0):
+    """One letter as a path; counters wind against the outer contour so they stay open under nonzero fill."""
+    w, contours = LETTERS[ch]
+    d = ''
+    for i, c in enumerate(contours):
+        area = sum(c[j][0] * c[(j + 1) % len(c)][1] - c[(j + 1) % len(c)][0] * c[j][1] for j in range(len(c)))
+        if (i == 0) != (area > 0):
+            c = c[::-1]
+        d += poly_d([(x, y + dy) for x, y in c])
+    return d
+
+
+def gen_title():
+    W, H = 1920, 480
+    s = Svg(W, H)
+    word = 'GATEBREAKER'
+    k, gap, lift = 1.42, 8, 46
+    total = sum(LETTERS[ch][0] for ch in word) + gap * (len(word) - 1)
+    half = total * k / 2
+    cx0, cy0 = W / 2, 262
+    arc = lambda x: cy0 - lift * (1 - ((x - cx0) / half) ** 2)
+    slope = lambda x: math.degrees(math.atan(2 * lift * (x - cx0) / half ** 2))
+    # the dark plate the word sits on, bowed like the word
+    top = [(x, arc(x) - 140 * k / 2 - 26) for x in range(170, W - 169, 58)]
+    bot = [(x, arc(x) + 140 * k / 2 + 34) for x in range(W - 170, 169, -58)]
+    plate = smooth_d(top, False) + 'L' + smooth_d(bot, False)[1:] + 'Z'
+    s.path(plate, SLATE_EDGE, OUT, SW * 2)
+    inner_top = [(x, y + 8) for x, y in top[1:-1]]
+    inner_bot = [(x, y - 14) for x, y in bot[1:-1]]
+    s.path(smooth_d(inner_top, False) + 'L' + smooth_d(inner_bot, False)[1:] + 'Z', SLATE)
+    s.path(smooth_d([(x, y + 14) for x, y in top[2:-2]], False), None, SLATE_HI, 6)
+    s.path(smooth_d([(x, y - 10) for x, y in bot[1:-1]], False), None, GOLD, 5, op=0.8)
+    # a sword behind the word, hilt at the left, point past the last letter
+    sy = cy0 + 8
+    s.poly([(160, sy - 26), (1836, sy - 22), (1908, sy), (1836, sy + 22), (160, sy + 26)], '#c9d3df', OUT, SW * 1.5)
+    s.line(170, sy + 6, 1830, sy + 6, '#8d97a8', 8)
+    s.line(170, sy - 12, 1820, sy - 12, '#f4f8fc', 5)
+    s.rect(44, sy - 17, 96, 34, '#8a5a36', OUT, SW, rx=8)
+    for x in (64, 88, 112):
+        s.line(x, sy - 15, x + 8, sy + 15, '#6a4226', 4)
+    s.circle(34, sy, 24, GOLD, OUT, SW)
+    s.circle(27, sy - 7, 8, GOLD_HI)
+    s.rect(134, sy - 84, 38, 168, GOLD, OUT, SW, rx=13)
+    s.rect(142, sy - 74, 10, 108, GOLD_HI, rx=5)
+    s.circle(153, sy, 11, RAGE, OUT, 4)
+    # the letters: a thick outline and a dark extruded side under all of them, then the gold faces
+    face = s.lin(0, 0, 0, 140, [(0, '#fbe3a0'), (24, '#fbe3a0'), (24, GOLD), (66, GOLD), (66, '#e3a53a'), (100, '#d08f2c')])
+    x = cx0 - half
+    places = []
+    for ch in word:
+        w = LETTERS[ch][0] * k
+        mx = x + w / 2
+        places.append((ch, mx, arc(mx), slope(mx)))
+        x += w + gap * k
+    tf = lambda ch, mx, my, a: 'translate(%s %s) rotate(%s) scale(%s) translate(%s -70)' % (
+        f(mx), f(my), f(a), f(k), f(-LETTERS[ch][0] / 2))
+    for ch, mx, my, a in places:
+        s.open(tf(ch, mx, my, a))
+        s.path(letter_d(ch, 11), OUT, OUT, 30 / k)
+        s.path(letter_d(ch), OUT, OUT, 30 / k)
+        s.close()
+    for ch, mx, my, a in places:
+        s.open(tf(ch, mx, my, a))
+        s.path(letter_d(ch, 11), '#8a5a1c')
+        s.path(letter_d(ch), face, face, 6 / k)
+        s.path(letter_d(ch), None, '#fff4d0', 3 / k, op=0.5)
+        s.close()
+    for x, y, r_ in ((places[0][1] - 40, places[0][2] - 70, 20), (places[5][1] + 30, places[5][2] - 76, 16),
+                     (places[9][1] + 26, places[9][2] - 72, 18)):
+        s.path(star_d(x, y, r_, r_ * 0.3, 4), '#ffffff', OUT, 3)
+    ui_emit('title_logo', s, 'the game\'s name as gold block lettering on a slate plate with a sword behind, '
+                           '960 x 240 ref px')
+
+
+def gen_menus():
+    gen_title()
+    gen_map()
+    gen_map_nodes()
+    gen_tutor()
+    gen_result_panels()
+    gen_menu_icons()
+
+
 def gen_ui():
     gen_ui_panels()
     gen_ui_buttons()
     gen_ui_icons()
     gen_portraits()
+    gen_menus()
 
 
 # ----------------------------------------------------------------------------------------------

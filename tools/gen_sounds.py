@@ -719,6 +719,60 @@ def sfx_bigmancome(rng):
     return mul(out, line_env(n, [(0, 1), (1.55, 1), (1.75, 0)]))
 
 
+def sfx_victory(rng):
+    """A won night: a bright brass fanfare in D major (A-D-F#, A held over a full D chord) with a snare
+    pickup, a kick and a crash on the chord, and a glint of high bells."""
+    n = nsamp(2.2)
+    out = [0.0] * n
+    lead = [(0.00, 440.00, 0.09), (0.12, 587.33, 0.09), (0.24, 739.99, 0.12)]
+    for t, f, d in lead:
+        add_into(out, _brass(rng, f, d), nsamp(t), 0.5)
+        add_into(out, _brass(rng, f / 2, d), nsamp(t), 0.22)
+    hold = 1.25
+    for f, g in ((880.00, 0.42), (739.99, 0.3), (587.33, 0.3), (440.00, 0.22), (293.66, 0.3), (146.83, 0.22)):
+        add_into(out, _brass(rng, f, hold), nsamp(0.42), g)
+    sn = nsamp(0.25)
+    for t, g in ((0.0, 0.25), (0.12, 0.28), (0.24, 0.3), (0.36, 0.22), (0.39, 0.3)):
+        add_into(out, _snare_hit(rng, sn), nsamp(t), g)
+    kn = nsamp(0.45)
+    kick = mul(sine_sweep(glide(kn, 150.0, 45.0, 0.03)), exp_env(kn, 0.15, attack=0.0008))
+    add_into(out, kick, nsamp(0.42), 0.85)
+    cn = nsamp(1.6)
+    cym = mul(biquad(noise(rng, cn), "hp", 5200.0), exp_env(cn, 0.45, attack=0.0008))
+    add_into(out, cym, nsamp(0.42), 0.28)
+    for i, f in enumerate((1174.66, 1479.98, 1760.00, 2349.32)):
+        bn = nsamp(0.6)
+        bell = mul(osc("sine", f, bn), exp_env(bn, 0.18, attack=0.002))
+        add_into(out, bell, nsamp(0.5 + 0.09 * i), 0.12)
+    return mul(out, line_env(n, [(0, 1), (1.7, 1), (2.2, 0)]))
+
+
+def sfx_defeat(rng):
+    """A lost night: three low muted brass notes falling by semitones, then a dark chord with a tritone
+    in it that sags in pitch over a timpani boom and a low rumble."""
+    n = nsamp(1.9)
+    out = [0.0] * n
+    for k, (t, f) in enumerate(((0.0, 233.08), (0.24, 220.00), (0.48, 207.65))):
+        note = biquad(_brass(rng, f, 0.18), "lp", 900.0)
+        add_into(out, note, nsamp(t), 0.55)
+        add_into(out, biquad(_brass(rng, f / 2, 0.18), "lp", 600.0), nsamp(t), 0.3)
+    cn = nsamp(1.2)
+    sag = glide(cn, 1.0, 0.9, 0.5)
+    for f, g in ((103.83, 0.45), (146.83, 0.35), (155.56, 0.25), (51.91, 0.35)):
+        a = osc("saw", [f * v for v in sag], cn, SR, rng.random())
+        b = osc("saw", [f * 1.006 * v for v in sag], cn, SR, rng.random())
+        y = biquad([p + q for p, q in zip(a, b)], "lp", [500.0 - 300.0 * min(1.0, i / cn) for i in range(cn)], q=1.2)
+        y = mul(y, line_env(cn, [(0, 0), (0.02, 1.0), (0.4, 0.8), (1.2, 0)]))
+        add_into(out, y, nsamp(0.72), g)
+    tn = nsamp(1.1)
+    boom = mul(sine_sweep(glide(tn, 90.0, 38.0, 0.2)), exp_env(tn, 0.35, attack=0.001))
+    add_into(out, boom, nsamp(0.72), 0.8)
+    rn = nsamp(1.15)
+    rumble = mul(biquad(noise(rng, rn), "lp", 180.0), line_env(rn, [(0, 0), (0.05, 1.0), (0.6, 0.6), (1.15, 0)]))
+    add_into(out, rumble, nsamp(0.72), 0.5)
+    return mul(drive(out, 1.4), line_env(n, [(0, 1), (1.6, 1), (1.9, 0)]))
+
+
 def sfx_plane(rng):
     """Propeller plane passing overhead: the buzz swells, the pitch drops as it flies by."""
     n = nsamp(2.6)
@@ -852,6 +906,8 @@ EFFECTS = {
     "za": (sfx_za, EFFECT_TARGET_DB),
     "bigboss": (sfx_bigboss, EFFECT_TARGET_DB),
     "bigmancome": (sfx_bigmancome, EFFECT_TARGET_DB),
+    "victory": (sfx_victory, EFFECT_TARGET_DB),
+    "defeat": (sfx_defeat, EFFECT_TARGET_DB),
     "plane": (sfx_plane, EFFECT_TARGET_DB - 1.0),
     "tank": (sfx_tank, EFFECT_TARGET_DB - 2.0),
     "wind": (sfx_wind, EFFECT_TARGET_DB - 2.0),
