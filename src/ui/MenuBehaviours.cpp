@@ -2,6 +2,7 @@
 
 #include "engine/BehaviourRegistry.h"
 #include "ui/PanelFade.h"
+#include "ui/PanelGameOver.h"
 #include "ui/PanelStartMenu.h"
 #include "ui/PanelTip.h"
 
@@ -9,6 +10,7 @@ namespace ui {
 
 void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelFade>(PanelFade::className);
+    registry.add<PanelGameOver>(PanelGameOver::className);
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
 }
