@@ -59,7 +59,13 @@ void Tank::fixedUpdate() {
         // Checked even in the step that ends the drive, so a tap then still fires.
         if (tap) onTap(*tap);
     }
-    crushNewcomers();
+    // Only the driving tank runs zombies over. Parked out of sight it stands where zombies that
+    // got past a fallen house walk off the field, and must not kill them (and pay for them) there.
+    // What it parked on is forgotten, so that the next drive meets everything at the house anew.
+    if (canMove)
+        crushNewcomers();
+    else
+        area_.clear();
 }
 
 void Tank::update() {

@@ -1,8 +1,9 @@
 #pragma once
 // The tank strike ("tank"). Told "startMove", it is put at the house and drives towards the
 // zombies' entry point, rolling down the slope in front of the house on the way, and runs over
-// every zombie it meets. While it drives, a tap on it fires a shell a little way ahead. When it
-// passes the entry point it counts towards the gate bar's tally and leaves the field.
+// every zombie it meets while it drives. While it drives, a tap on it fires a shell a little way
+// ahead. When it passes the entry point it counts towards the gate bar's tally and leaves the field;
+// parked, it hurts nobody.
 #include <optional>
 
 #include "combat/TriggerArea.h"

@@ -3,6 +3,7 @@
 #include "engine/BehaviourRegistry.h"
 #include "ui/PanelExit.h"
 #include "ui/PanelFade.h"
+#include "ui/PanelGameOver.h"
 #include "ui/PanelLevelMap.h"
 #include "ui/PanelMain.h"
 #include "ui/PanelStartMenu.h"
@@ -12,9 +13,10 @@ namespace ui {
 
 void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelFade>(PanelFade::className);
-    registry.add<PanelMain>(PanelMain::className);
     registry.add<PanelExit>(PanelExit::className);
+    registry.add<PanelGameOver>(PanelGameOver::className);
     registry.add<PanelLevelMap>(PanelLevelMap::className);
+    registry.add<PanelMain>(PanelMain::className);
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
 }

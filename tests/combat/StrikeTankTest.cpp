@@ -1,6 +1,6 @@
 // The tank: waiting for "startMove", the drive from the house down the slope to the end past the
 // entry point and what it reports there, the tap that fires only on the tank and only while it
-// drives, and the zombies it runs over (none once the battle is locked).
+// drives, and the zombies it runs over (none once the battle is locked, none while it is parked).
 #include "StrikeFixture.h"
 
 #include <set>
@@ -189,6 +189,29 @@ TEST_F(StrikeTankTest, RunsOverEachZombieOnceUnlessTheBattleIsLocked) {
         world->remove(flyer);
         steps(1);
     }
+}
+
+// Parked out of sight, the tank stands where zombies that got past a fallen house walk off the
+// field: it must not run them over there, neither before its first drive nor after one, and the
+// next drive still runs over what it meets at the house.
+TEST_F(StrikeTankTest, TheParkedTankHurtsNobody) {
+    const auto zombieOnTank = [this] { return unitAt(pos("tank").x, pos("tank").y + 0.05f, "enemy"); };
+    const eng::ObjectId beforeDrive = zombieOnTank();
+    steps(20);
+    EXPECT_TRUE(hurtsOf(beforeDrive).empty()) << "before any drive";
+
+    startMove("tank");
+    while (tank().canMove) steps(1);
+    const eng::ObjectId afterDrive = zombieOnTank();
+    steps(20);
+    EXPECT_TRUE(hurtsOf(afterDrive).empty()) << "after a drive";
+    EXPECT_TRUE(hurtsOf(beforeDrive).empty());
+
+    const eng::ObjectId atHouse = unitAt(pos("basement").x, pos("tank").y + 0.05f, "enemy");
+    steps(20);
+    startMove("tank");
+    steps(1);
+    EXPECT_EQ(hurtsOf(atHouse).size(), 1u) << "the next drive meets it at the house";
 }
 
 }  // namespace
