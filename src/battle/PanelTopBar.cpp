@@ -61,6 +61,7 @@ void PanelTopBar::describe(eng::ClassBuilder<PanelTopBar>& c) {
     c.message("upSpeed", &PanelTopBar::upSpeed);
     c.message("OnClickMainMenu", &PanelTopBar::OnClickMainMenu);
     c.message("OnToggleMusic", &PanelTopBar::OnToggleMusic);
+    c.message("OnBack", &PanelTopBar::OnBack);
 }
 
 void PanelTopBar::onEnable() {
@@ -179,6 +180,12 @@ void PanelTopBar::OnClickMainMenu() {
     core::GameData::getInstance().timeScale = static_cast<float>(world().timeScale());
     world().setActive(*menu, true);
     world().setTimeScale(0);
+}
+
+void PanelTopBar::OnBack() {
+    const core::GameData& d = core::GameData::getInstance();
+    if (world().timeScale() <= 0 || d.isWin || d.isFail) return;
+    OnClickMainMenu();
 }
 
 void PanelTopBar::OnToggleMusic(eng::ObjectId toggle) {

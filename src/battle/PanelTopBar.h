@@ -57,6 +57,9 @@ public:
     void OnClickMainMenu();
     // One of the mute toggles switched ("ToggleMusic" or "ToggleSfx").
     void OnToggleMusic(eng::ObjectId toggle);
+    // The back key while no panel is over the bar: in a running battle (time running, neither won
+    // nor lost) it opens the in-game menu as the menu button does; otherwise nothing.
+    void OnBack();
 
     // The clock's text for a battle time: minutes and seconds, each at least two digits ("01:15").
     static std::string clockText(int seconds);

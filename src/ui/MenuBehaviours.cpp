@@ -3,22 +3,28 @@
 #include "engine/BehaviourRegistry.h"
 #include "ui/PanelExit.h"
 #include "ui/PanelFade.h"
+#include "ui/PanelGameMenu.h"
 #include "ui/PanelGameOver.h"
 #include "ui/PanelLevelMap.h"
 #include "ui/PanelMain.h"
+#include "ui/PanelSettings.h"
 #include "ui/PanelStartMenu.h"
 #include "ui/PanelTip.h"
+#include "ui/PanelTutorial.h"
 
 namespace ui {
 
 void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelFade>(PanelFade::className);
     registry.add<PanelExit>(PanelExit::className);
+    registry.add<PanelGameMenu>(PanelGameMenu::className);
     registry.add<PanelGameOver>(PanelGameOver::className);
     registry.add<PanelLevelMap>(PanelLevelMap::className);
     registry.add<PanelMain>(PanelMain::className);
+    registry.add<PanelSettings>(PanelSettings::className);
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
+    registry.add<PanelTutorial>(PanelTutorial::className);
 }
 
 }  // namespace ui

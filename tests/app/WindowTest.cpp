@@ -131,7 +131,8 @@ TEST_F(WindowLoopTest, KeysArriveByLowercaseNameAndTheWindowKeepsItsOwn) {
     const std::pair<SDL_Keycode, const char*> names[] = {
         {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"}, {SDLK_f, "f"}, {SDLK_p, "p"}, {SDLK_m, "m"},
         {SDLK_q, "q"},           {SDLK_w, "w"},         {SDLK_e, "e"}, {SDLK_1, "1"}, {SDLK_5, "5"},
-        {SDLK_KP_3, "3"},
+        {SDLK_KP_3, "3"},        {SDLK_RIGHT, "right"}, {SDLK_LEFT, "left"}, {SDLK_RETURN, "return"},
+        {SDLK_KP_ENTER, "keypad enter"},
     };
     for (auto [k, name] : names) {
         EXPECT_EQ(app::WindowLoop::keyName(k), name);

@@ -12,6 +12,7 @@ TEST(IconScript, TheFirstNightHiresByClickAndByKey) {
     const GameRun r = gbtest::runGame(
         "load Game\n"
         "click btnPlay\n"
+        "key escape\n"  // past the first night's tutorial
         "click h1\n"
         "get GameData\n"
         "click h1\n"  // within the cool-down: nothing

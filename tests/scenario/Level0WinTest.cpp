@@ -13,7 +13,8 @@
 // down does nothing, as a touch would not. The heroes must break the gate, and the first win of a
 // level pays 7 crystals and stores the level passed.
 TEST(Level0Win, HiringAsCoinsAllowWinsTheWholeBattle) {
-    std::string script = "load Game\nclick btnPlay\n";
+    // The back key closes the first night's tutorial.
+    std::string script = "load Game\nclick btnPlay\nkey escape\n";
     for (int i = 0; i < 150; ++i) script += "key 1\nkey 2\nseconds 2\n";
     script += "get GameData\nget store levelPassed\nget store cystalnum\n";
     const gbtest::GameRun r = gbtest::runGame(script, "--headless --script - --seed 5");

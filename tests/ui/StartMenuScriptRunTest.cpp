@@ -18,6 +18,7 @@ TEST(StartMenuScriptRun, GameOpensOnTheMenuAndPlayStartsTheFirstNight) {
         "find PanelStartMenu/panel/btnEndless\n"
         "find PanelStartMenu/panel/btnPlay/text\n"
         "click btnPlay\n"
+        "key escape\n"  // past the first night's tutorial
         "get state\n"
         "find PanelStartMenu\n"
         "find PanelTip/text\n"

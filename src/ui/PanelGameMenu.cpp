@@ -1,0 +1,91 @@
+#include "ui/PanelGameMenu.h"
+
+#include "core/GameData.h"
+#include "core/Localization.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "ui/PanelHelpers.h"
+
+namespace ui {
+
+void PanelGameMenu::start() { refreshView(); }
+
+void PanelGameMenu::refreshView() {
+    using core::Localization;
+    const eng::World& w = world();
+    panels::setLabel(w, txtTitle, Localization::Get("paused"));
+    panels::setLabel(w, btnResume, Localization::Get("btnResume"));
+    panels::setLabel(w, btnRetry, Localization::Get("btnRestart"));
+    panels::setLabel(w, btnTitle, Localization::Get("btnMainMenu"));
+    panels::setLabel(w, btnLevel, Localization::Get("btnLevelMenu"));
+    panels::setLabel(w, btnTutor, Localization::Get("btnTutorial"));
+    panels::setLabel(w, btnClearProgress, Localization::Get("btnClearProgress"));
+    panels::setLabel(w, gameText, Localization::Get("startTip"));
+    panels::setLabel(w, btnYes, Localization::Get("btnYes"));
+    panels::setLabel(w, btnNo, Localization::Get("btnNo"));
+}
+
+void PanelGameMenu::OnClick(eng::ObjectId g) {
+    const std::string name = panels::nameOf(world(), g);
+    if (name == "btnResume") {
+        resume();
+    } else if (name == "btnRetry") {
+        // The night in play is the one to play again (a night replayed from the map included).
+        core::GameData& data = core::GameData::getInstance();
+        if (data.cLevel >= 0 && data.cLevel < data.totalLevel) data.pickedLevel = data.cLevel;
+        leave(kFadeRetry);
+    } else if (name == "btnTitle") {
+        leave(kFadeTitle);
+    } else if (name == "btnLevel") {
+        leave(kFadeLevelMenu);
+    } else if (name == "btnTutorial") {
+        openTutorial();
+    } else if (name == "btnClearProgress") {
+        confirm(true);
+    } else if (name == "btnNo") {
+        confirm(false);
+    } else if (name == "btnYes") {
+        panels::clearProgress(world(), panelTutor, panelTip);
+        confirm(false);
+        // Time stays stopped behind the tutorial; without one nothing would ever start it again.
+        if (world().exists(panelTutor))
+            panels::show(world(), gameObject().id(), false);
+        else
+            resume();
+    }
+}
+
+void PanelGameMenu::OnBack() {
+    if (panels::showing(world(), btnYes))
+        confirm(false);
+    else
+        resume();
+}
+
+void PanelGameMenu::resume() {
+    world().setTimeScale(core::GameData::getInstance().timeScale);
+    panels::show(world(), gameObject().id(), false);
+}
+
+void PanelGameMenu::leave(int fadeCode) {
+    panels::requestFade(world(), panelFade, fadeCode);
+    resume();
+}
+
+void PanelGameMenu::openTutorial() {
+    // The tutorial's play gives time back; without a tutorial the menu simply resumes.
+    if (!world().exists(panelTutor)) {
+        resume();
+        return;
+    }
+    panels::show(world(), panelTutor, true);
+    send(panelTutor, "refresh", {}, false);
+    panels::show(world(), gameObject().id(), false);
+}
+
+void PanelGameMenu::confirm(bool on) {
+    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress}) panels::show(world(), id, !on);
+    for (eng::ObjectId id : {btnYes, btnNo, gameText}) panels::show(world(), id, on);
+}
+
+}  // namespace ui

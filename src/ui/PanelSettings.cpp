@@ -1,0 +1,133 @@
+#include "ui/PanelSettings.h"
+
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "engine/GameObject.h"
+#include "engine/UiToggle.h"
+#include "engine/World.h"
+#include "ui/PanelHelpers.h"
+
+namespace ui {
+
+namespace {
+
+eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
+    const eng::GameObject* o = world.get(id);
+    return o ? o->get<eng::UiToggle>() : nullptr;
+}
+
+// Shows the state without telling the toggle's handler: the change is already made.
+void showState(eng::UiToggle* t, bool on) {
+    if (t && t->isOn != on) t->setIsOn(on, false);
+}
+
+}  // namespace
+
+void PanelSettings::start() { refreshView(); }
+
+void PanelSettings::update() { followRecord(); }
+
+void PanelSettings::refreshView() {
+    using core::Localization;
+    const eng::World& w = world();
+    panels::setLabel(w, txtTitle, Localization::Get("settings"));
+    panels::setLabel(w, btnResume, Localization::Get("btnClose"));
+    panels::setLabel(w, btnRetry, Localization::Get("btnRestart"));
+    panels::setLabel(w, btnTitle, Localization::Get("btnMainMenu"));
+    panels::setLabel(w, btnTutor, Localization::Get("btnTutorial"));
+    panels::setLabel(w, btnClearProgress, Localization::Get("btnClearProgress"));
+    panels::setLabel(w, gameText, Localization::Get("startTip"));
+    panels::setLabel(w, btnYes, Localization::Get("btnYes"));
+    panels::setLabel(w, btnNo, Localization::Get("btnNo"));
+    followRecord();
+}
+
+void PanelSettings::followRecord() {
+    const core::GameData& data = core::GameData::getInstance();
+    showState(toggleOf(world(), toggleMusic), data.isSoundOn == 1);
+    showState(toggleOf(world(), toggleSFX), data.isSfxOn == 1);
+}
+
+void PanelSettings::OnClick(eng::ObjectId g) {
+    const std::string name = panels::nameOf(world(), g);
+    if (name == "btnResume") {
+        close();
+    } else if (name == "btnRetry") {
+        core::GameData::getInstance().init();
+        leave(kFadeRetry);
+    } else if (name == "btnTitle") {
+        core::GameData::getInstance().init();
+        leave(kFadeTitle);
+    } else if (name == "btnTutorial") {
+        if (world().exists(panelTutor)) {
+            panels::show(world(), panelTutor, true);
+            send(panelTutor, "refresh", {}, false);
+        }
+        panels::show(world(), gameObject().id(), false);
+    } else if (name == "btnClearProgress") {
+        confirm(true);
+    } else if (name == "btnNo") {
+        confirm(false);
+    } else if (name == "btnYes") {
+        panels::clearProgress(world(), panelTutor, panelTip);
+        confirm(false);
+        panels::show(world(), gameObject().id(), false);
+        if (world().exists(panelStart)) send(panelStart, "refreshView", {}, false);
+    }
+}
+
+void PanelSettings::OnToggle(eng::ObjectId toggle) {
+    const eng::UiToggle* t = toggleOf(world(), toggle);
+    if (!t) return;
+    const std::string name = panels::nameOf(world(), toggle);
+    core::GameData& data = core::GameData::getInstance();
+    core::GameManager& hub = core::GameManager::getInstance();
+    plat::Platform* platform = core::GameManager::configuredPlatform();
+    const int on = t->isOn ? 1 : 0;
+    const char* topBarToggle = nullptr;
+    if (name == "ToggleMusic") {
+        data.isSoundOn = on;
+        if (on)
+            hub.stopBGMusic();
+        else
+            hub.playMusic("bgmusic", false);
+        if (platform) platform->store.setInt("sound", data.isSoundOn);
+        topBarToggle = "mainbg/ToggleMusic";
+    } else if (name == "ToggleSfx") {
+        data.isSfxOn = on;
+        if (on) hub.stopAllSFX();
+        if (platform) platform->store.setInt("sfx", data.isSfxOn);
+        topBarToggle = "mainbg/ToggleSfx";
+    } else {
+        return;
+    }
+    if (const eng::GameObject* bar = world().findByPath("PanelTopBar"))
+        if (const eng::GameObject* other = bar->child(topBarToggle)) showState(other->get<eng::UiToggle>(), t->isOn);
+}
+
+void PanelSettings::OnBack() {
+    if (panels::showing(world(), btnYes))
+        confirm(false);
+    else
+        close();
+}
+
+void PanelSettings::close() {
+    // Behind the start menu game time stays stopped until a battle starts.
+    if (!panels::showing(world(), panelStart)) world().setTimeScale(core::GameData::getInstance().timeScale);
+    panels::show(world(), gameObject().id(), false);
+}
+
+void PanelSettings::leave(int fadeCode) {
+    panels::requestFade(world(), panelFade, fadeCode);
+    world().setTimeScale(core::GameData::getInstance().timeScale);
+    panels::show(world(), gameObject().id(), false);
+}
+
+void PanelSettings::confirm(bool on) {
+    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress}) panels::show(world(), id, !on);
+    for (eng::ObjectId id : {btnYes, btnNo, gameText}) panels::show(world(), id, on);
+}
+
+}  // namespace ui
