@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/Localization.h"
+#include "core/musicScript.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -46,6 +47,10 @@ void PanelTip::show(const std::string& text) {
 void PanelTip::OnBack() {
     isFadeOut = false;
     world().setActive(gameObject(), false);
+    // The tip is a notice, not a place to stay: the same press goes on to what lies under it (the
+    // battle's pause, say), so that a player never presses twice because a notice was showing.
+    if (eng::GameObject* under = core::musicScript::topmostBackHandler(world()))
+        send(under->id(), core::musicScript::kBackMessage, {}, false);
 }
 
 void PanelTip::update() {

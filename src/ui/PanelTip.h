@@ -41,7 +41,8 @@ public:
     // A control that comes with level clv: the text of "willUnlock", a space, clv.
     void notUnlocked(int clv);
 
-    // The back key while the tip is the topmost panel: the tip goes at once.
+    // The back key while the tip is the topmost panel: the tip goes at once, and the key goes on to
+    // the topmost panel under it.
     void OnBack();
 
     void update() override;

@@ -75,7 +75,7 @@ TEST(ExitFlush, AWinSurvivesTheProgramEndingBySignal) {
             SignalledRun game(fresh.dataDir());
             ASSERT_TRUE(game.started());
             // Night 1 won: the gate falls, and the next frame credits the win.
-            game.write("load Game\nclick btnPlay\nseconds 1\nsend gate hurt 100000\nframes 3\nget GameData\n");
+            game.write("load Game\nclick btnPlay\nkey escape\nseconds 1\nsend gate hurt 100000\nframes 3\nget GameData\n");
             const nlohmann::json record = nlohmann::json::parse(game.readLine(), nullptr, false);
             ASSERT_TRUE(record.is_object());
             ASSERT_EQ(record["isWin"], true);

@@ -34,7 +34,7 @@ struct Case {
 
 TEST(GameOverScriptRun, ThePanelShowsTheBattleAndLeadsOnThroughTheFade) {
     const Case cases[] = {
-        {"first win of night 1", "load Game\nclick btnPlay\n", kWin, "x7", "Next Night", 1, 1, 1.5, false, 1, 7},
+        {"first win of night 1", "load Game\nclick btnPlay\nkey escape\n", kWin, "x7", "Next Night", 1, 1, 1.5, false, 1, 7},
         // A night won before, replayed (as the campaign map will offer it): 4 crystals, then the
         // night after it, not the first night not yet won.
         {"night 2 won again", "set store levelPassed 3\nload Game\nclick btnPlay\nset GameData.cLevel 1\n", kWin, "x4",

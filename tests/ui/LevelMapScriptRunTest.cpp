@@ -105,7 +105,7 @@ TEST(LevelMapScriptRun, ChoosingStartsThatBattleAtOnce) {
     };
     const Case cases[] = {
         {3, "click " + node(1) + "\nclick " + node(1) + "\n", 1},  // a won night, selected then played
-        {3, "click " + node(0) + "\nclick " + kMap + "btnPlay\n", 0},
+        {3, "click " + node(2) + "\nclick " + kMap + "btnPlay\n", 2},
         {3, "key left\nkey return\n", 2},
         {3, "key return\n", 3},  // the next night, as the map opens
         {6, "click " + kMap + "btnEndless\n", -2},
@@ -152,7 +152,7 @@ TEST(LevelMapScriptRun, LockedNightsCannotBeChosen) {
 
 TEST(LevelMapScriptRun, AStoppedGameGetsTimeRunningSoTheFadeCanEnd) {
     // The battle's start menu stops time; the map comes up with it still stopped.
-    const GameRun r = runGame("load Game\nget state\nload LevelMenu\nget state\nkey return\n" + kThroughTheFade + "get state\n");
+    const GameRun r = runGame("set store levelPassed 2\nload Game\nget state\nload LevelMenu\nget state\nkey return\n" + kThroughTheFade + "get state\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u) << r.err;
     EXPECT_EQ(r.lines[0]["timeScale"], 0.0);

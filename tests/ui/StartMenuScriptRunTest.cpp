@@ -38,14 +38,16 @@ TEST(StartMenuScriptRun, GameOpensOnTheMenuAndPlayStartsTheFirstNight) {
     EXPECT_EQ(r.lines[7]["active"], false) << "the tip has faded out";
 }
 
-TEST(StartMenuScriptRun, TheBackKeyTakesAShowingTipAwayAndNothingElse) {
-    const GameRun r = runGame("load Game\nclick btnPlay\nfind PanelTip\nkey escape\nfind PanelTip\nget state\nfind PanelGameMenu\n");
+TEST(StartMenuScriptRun, TheBackKeyTakesAShowingTipAwayAndGoesOnToTheBattle) {
+    // Night 2: no tutorial opens, so the night's name is the topmost thing over the running battle.
+    const GameRun r = runGame("set store levelPassed 1\nload Game\nclick btnPlay\nfind PanelTip\nkey escape\n"
+                              "find PanelTip\nget state\nfind PanelGameMenu\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 4u) << r.err;
     EXPECT_EQ(r.lines[0]["active"], true) << "the night's name shows";
-    EXPECT_EQ(r.lines[1]["active"], false) << "the topmost panel, the tip, goes at once";
-    EXPECT_EQ(r.lines[2]["timeScale"], 1.5) << "the battle goes on";
-    EXPECT_TRUE(r.lines[3].is_null() || r.lines[3]["active"] == false) << "no pause for this press";
+    EXPECT_EQ(r.lines[1]["active"], false) << "the tip goes at once";
+    EXPECT_EQ(r.lines[2]["timeScale"], 0.0) << "and the same press pauses the battle";
+    EXPECT_EQ(r.lines[3]["active"], true);
 }
 
 TEST(StartMenuScriptRun, AllNightsWonOffersTheLastAndEndless) {
