@@ -185,6 +185,10 @@ void PanelTopBar::OnClickMainMenu() {
 void PanelTopBar::OnBack() {
     const core::GameData& d = core::GameData::getInstance();
     if (world().timeScale() <= 0 || d.isWin || d.isFail) return;
+    // A change of scene is under way while the fade's cover shows: a pause now would hold the
+    // screen half dark behind a menu the player cannot see.
+    if (const eng::GameObject* fade = world().find("PanelFade"))
+        if (const auto* cover = fade->get<eng::UiImage>(); cover && cover->enabled) return;
     OnClickMainMenu();
 }
 

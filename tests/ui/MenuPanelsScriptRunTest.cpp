@@ -272,3 +272,19 @@ TEST(MenuPanelsScriptRun, TheTutorialWalksItsFourPagesAndPlayResumesTheBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a change of scene is under way the back key opens no pause menu behind the fade's cover,
+// which would hold the screen half dark.
+TEST(MenuPanelsScriptRun, TheBackKeyDuringAFadeLeavesTheFadeToFinish) {
+    const GameRun r = runGame(kFastBattle + kPause + "click " + kMenu + "btnRetry\nframes 5\nkey escape\n" +
+                              find("PanelGameMenu") + "frames 60\n" + find("PanelTutor") + find("PanelStartMenu"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.err;
+    EXPECT_FALSE(active(r.lines[0])) << "no pause while the screen darkens";
+    EXPECT_TRUE(active(r.lines[1])) << "the first night was loaded again and started, with its tutorial";
+    EXPECT_FALSE(active(r.lines[2]));
+}
+
+}  // namespace
