@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Screenshots of every menu screen and panel at 1280x720 for docs/images/, taken headless from the
+# real scenes, each on a data folder of its own. Run from anywhere after a build:
+#   tools/menu_shots.sh [build/gatebreaker]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/gatebreaker}
+out=docs/images
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+n=0
+shot() {  # shot NAME SCRIPT
+    n=$((n + 1))
+    printf '%b' "$2screenshot $out/$1.png\n" | "$bin" --headless --script - --seed 3 --data-dir "$tmp/$n" 2>/dev/null
+}
+shot title "load MainMenu\n"
+shot title-quit "load MainMenu\nkey escape\n"
+shot level-menu "set store levelPassed 3\nload LevelMenu\n"
+shot level-menu-all "set store levelPassed 6\nload LevelMenu\n"
+shot tutorial "load Game\nclick btnPlay\n"
+shot tutorial-last "load Game\nclick btnPlay\nclick PanelTutor/btnNext\nclick PanelTutor/btnNext\nclick PanelTutor/btnNext\n"
+shot pause-menu "set store levelPassed 1\nload Game\nclick btnPlay\nkey 1\nseconds 6\nclick PanelTopBar/mainbg/btnGameMenu\n"
+shot pause-menu-confirm "set store levelPassed 1\nload Game\nclick btnPlay\nseconds 3\nclick PanelTopBar/mainbg/btnGameMenu\nclick PanelGameMenu/panel/btnClearProgress\n"
+shot settings "set store levelPassed 2\nload Game\nclick PanelStartMenu/panel/btnSettings\n"
+shot game-over-win "load Game\nclick btnPlay\nkey escape\nkey 1\nseconds 4\nsend gate hurt 100000\nseconds 2\n"
+shot game-over-lose "set store levelPassed 2\nload Game\nclick btnPlay\nkey 1\nseconds 12\nsend basement hurt 5000\nseconds 2\n"
+echo "wrote $n screenshots under $out" >&2
