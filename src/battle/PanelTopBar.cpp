@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/MuteSwitch.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -25,10 +26,6 @@ bool isOn(const eng::World& world, eng::ObjectId toggle) {
     const eng::GameObject* o = world.get(toggle);
     const eng::UiToggle* t = o ? o->get<eng::UiToggle>() : nullptr;
     return t && t->isOn;
-}
-
-void storeInt(const char* key, int value) {
-    if (plat::Platform* p = core::GameManager::configuredPlatform()) p->store.setInt(key, value);
 }
 
 std::string twoDigits(int v) {
@@ -195,20 +192,11 @@ void PanelTopBar::OnBack() {
 void PanelTopBar::OnToggleMusic(eng::ObjectId toggle) {
     const eng::GameObject* o = world().get(toggle);
     if (!o) return;
-    core::GameData& d = core::GameData::getInstance();
     const bool on = isOn(world(), toggle);
-    if (o->name() == "ToggleMusic") {
-        d.isSoundOn = on ? 1 : 0;
-        if (on)
-            core::GameManager::getInstance().stopBGMusic();
-        else
-            core::GameManager::getInstance().playMusic("bgmusic", false);
-        storeInt("sound", d.isSoundOn);
-    } else if (o->name() == "ToggleSfx") {
-        d.isSfxOn = on ? 1 : 0;
-        if (on) core::GameManager::getInstance().stopAllSFX();
-        storeInt("sfx", d.isSfxOn);
-    }
+    if (o->name() == "ToggleMusic")
+        core::MuteSwitch::setMusic(on, "bgmusic");
+    else if (o->name() == "ToggleSfx")
+        core::MuteSwitch::setEffects(on);
 }
 
 }  // namespace battle

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/UiSelectable.h"
 #include "engine/UiText.h"
+#include "engine/UiToggle.h"
 #include "engine/World.h"
 
 namespace ui::panels {
@@ -44,6 +45,12 @@ void setInteractable(const eng::World& world, eng::ObjectId id, bool on) {
 bool interactable(const eng::World& world, eng::ObjectId id) {
     const eng::UiSelectable* s = selectableOf(world, id);
     return s && s->interactable;
+}
+
+void showTopBarToggle(const eng::World& world, const std::string& toggleName, bool on) {
+    const eng::GameObject* bar = world.findByPath("PanelTopBar");
+    const eng::GameObject* other = bar ? bar->child("mainbg/" + toggleName) : nullptr;
+    if (eng::UiToggle* t = other ? other->get<eng::UiToggle>() : nullptr; t && t->isOn != on) t->setIsOn(on, false);
 }
 
 void requestFade(eng::World& world, eng::ObjectId panelFade, int code) {

@@ -25,6 +25,10 @@ bool interactable(const eng::World& world, eng::ObjectId id);
 
 // Activates the fade and sends it "returnTitle" with the fade code. The fade counts physics steps,
 // so it only runs once the caller lets game time run.
+// Shows the mute switch on the battle top bar's toggle of that name ("ToggleMusic", "ToggleSfx")
+// without telling its handler: the change is already made.
+void showTopBarToggle(const eng::World& world, const std::string& toggleName, bool on);
+
 void requestFade(eng::World& world, eng::ObjectId panelFade, int code);
 
 // Clears the player's progress: back to the first night with nothing won (stored at once, the

@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/MuteSwitch.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UiText.h"
@@ -17,10 +18,6 @@ namespace {
 eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
     const eng::GameObject* o = world.get(id);
     return o ? o->get<eng::UiToggle>() : nullptr;
-}
-
-void storeInt(const char* key, int value) {
-    if (plat::Platform* p = core::GameManager::configuredPlatform()) p->store.setInt(key, value);
 }
 
 }  // namespace
@@ -85,21 +82,10 @@ void PanelMain::OnToggle(eng::ObjectId toggle) {
     const eng::GameObject* o = world().get(toggle);
     const eng::UiToggle* t = toggleOf(world(), toggle);
     if (!o || !t) return;
-    core::GameData& data = core::GameData::getInstance();
-    core::GameManager& hub = core::GameManager::getInstance();
-    const int on = t->isOn ? 1 : 0;
-    if (o->name() == "ToggleMusic") {
-        data.isSoundOn = on;
-        if (on)
-            hub.stopBGMusic();
-        else
-            hub.playMusic("bgsound", false);
-        storeInt("sound", data.isSoundOn);
-    } else if (o->name() == "ToggleSfx") {
-        data.isSfxOn = on;
-        if (on) hub.stopAllSFX();
-        storeInt("sfx", data.isSfxOn);
-    }
+    if (o->name() == "ToggleMusic")
+        core::MuteSwitch::setMusic(t->isOn, "bgsound");
+    else if (o->name() == "ToggleSfx")
+        core::MuteSwitch::setEffects(t->isOn);
 }
 
 void PanelMain::OnBack() { askQuit(); }

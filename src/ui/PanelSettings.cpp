@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/MuteSwitch.h"
 #include "engine/GameObject.h"
 #include "engine/UiToggle.h"
 #include "engine/World.h"
@@ -81,29 +82,13 @@ void PanelSettings::OnToggle(eng::ObjectId toggle) {
     const eng::UiToggle* t = toggleOf(world(), toggle);
     if (!t) return;
     const std::string name = panels::nameOf(world(), toggle);
-    core::GameData& data = core::GameData::getInstance();
-    core::GameManager& hub = core::GameManager::getInstance();
-    plat::Platform* platform = core::GameManager::configuredPlatform();
-    const int on = t->isOn ? 1 : 0;
-    const char* topBarToggle = nullptr;
-    if (name == "ToggleMusic") {
-        data.isSoundOn = on;
-        if (on)
-            hub.stopBGMusic();
-        else
-            hub.playMusic("bgmusic", false);
-        if (platform) platform->store.setInt("sound", data.isSoundOn);
-        topBarToggle = "mainbg/ToggleMusic";
-    } else if (name == "ToggleSfx") {
-        data.isSfxOn = on;
-        if (on) hub.stopAllSFX();
-        if (platform) platform->store.setInt("sfx", data.isSfxOn);
-        topBarToggle = "mainbg/ToggleSfx";
-    } else {
+    if (name == "ToggleMusic")
+        core::MuteSwitch::setMusic(t->isOn, "bgmusic");
+    else if (name == "ToggleSfx")
+        core::MuteSwitch::setEffects(t->isOn);
+    else
         return;
-    }
-    if (const eng::GameObject* bar = world().findByPath("PanelTopBar"))
-        if (const eng::GameObject* other = bar->child(topBarToggle)) showState(other->get<eng::UiToggle>(), t->isOn);
+    panels::showTopBarToggle(world(), name, t->isOn);
 }
 
 void PanelSettings::OnBack() {

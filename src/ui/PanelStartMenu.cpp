@@ -3,11 +3,13 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/MuteSwitch.h"
 #include "engine/GameObject.h"
 #include "engine/UiText.h"
 #include "engine/UiToggle.h"
 #include "engine/World.h"
 #include "ui/PanelFade.h"
+#include "ui/PanelHelpers.h"
 
 namespace ui {
 
@@ -109,29 +111,13 @@ void PanelStartMenu::OnClick(eng::ObjectId g) {
 void PanelStartMenu::OnToggle(eng::ObjectId toggle) {
     const eng::UiToggle* t = toggleOf(world(), toggle);
     if (!t) return;
-    core::GameData& data = core::GameData::getInstance();
-    core::GameManager& hub = core::GameManager::getInstance();
-    plat::Platform* platform = core::GameManager::configuredPlatform();
-    const int on = t->isOn ? 1 : 0;
-    const char* topBarToggle = nullptr;
     if (toggle == tglMusic) {
-        data.isSoundOn = on;
-        if (on) hub.stopBGMusic();
-        else hub.playMusic("bgmusic", false);
-        if (platform) platform->store.setInt("sound", data.isSoundOn);
-        topBarToggle = "mainbg/ToggleMusic";
+        core::MuteSwitch::setMusic(t->isOn, "bgmusic");
+        panels::showTopBarToggle(world(), "ToggleMusic", t->isOn);
     } else if (toggle == tglSFX) {
-        data.isSfxOn = on;
-        if (on) hub.stopAllSFX();
-        if (platform) platform->store.setInt("sfx", data.isSfxOn);
-        topBarToggle = "mainbg/ToggleSfx";
-    } else {
-        return;
+        core::MuteSwitch::setEffects(t->isOn);
+        panels::showTopBarToggle(world(), "ToggleSfx", t->isOn);
     }
-    // The top bar shows the same switch; it hears nothing, since the change is already made.
-    if (const eng::GameObject* bar = world().findByPath("PanelTopBar"))
-        if (const eng::GameObject* other = bar->child(topBarToggle))
-            if (eng::UiToggle* w = other->get<eng::UiToggle>()) w->setIsOn(t->isOn, false);
 }
 
 void PanelStartMenu::continueLevel() {
