@@ -18,11 +18,12 @@
 
 namespace app {
 
-CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log)
+CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards)
     : store_(plat::SqliteSettingsStore::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), log),
       ads_(log),
       social_(log),
-      platform_{store_, ads_, social_, log, langDir} {}
+      platform_{store_, ads_, social_, log, langDir},
+      cards_(cards) {}
 
 CoreServices::~CoreServices() {
     core::GameManager::resetForTests();

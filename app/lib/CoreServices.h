@@ -12,6 +12,7 @@
 
 namespace eng {
 class BehaviourRegistry;
+class ModalCard;
 class ScriptRunner;
 class World;
 }  // namespace eng
@@ -21,7 +22,8 @@ namespace app {
 class CoreServices {
 public:
     // dataDir: the --data-dir option, empty for the user's data folder.
-    CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log);
+    // cards: where the local services show their own cards to the player.
+    CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards);
     // The hub refers to this run's world and services: it is forgotten with them.
     ~CoreServices();
     CoreServices(const CoreServices&) = delete;
@@ -51,6 +53,7 @@ private:
     plat::LocalSocialService social_;
     plat::Platform platform_;
     eng::World* world_ = nullptr;
+    eng::ModalCard& cards_;
 };
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "engine/SilentBackend.h"
 #include "engine/CameraSystem.h"
 #include "engine/InputCommands.h"
+#include "engine/ModalCard.h"
 #include "engine/OffscreenBackend.h"
 #include "engine/Renderer.h"
 #include "engine/SceneBuilder.h"
@@ -95,9 +96,14 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         if (options_.scene == Options{}.scene) options_.scene = "Game";
     }
 
+    // The local services' cards take the frame's presses before any widget does, and stop game
+    // time while they show.
+    cards_ = std::make_unique<eng::ModalCard>(log_, std::vector<std::string>{assetsDir() + "/fonts"});
+    world_->addSystem(cards_.get());
+
     // Core state and services: the settings store in the data folder and the stand-in advert and
     // social services, handed with the world to the game's hub before any scene loads.
-    core_ = std::make_unique<CoreServices>(options_.dataDir, assetsDir() + "/lang", log_);
+    core_ = std::make_unique<CoreServices>(options_.dataDir, assetsDir() + "/lang", log_, *cards_);
     CoreServices::registerBehaviours(behaviours_);
     core_->attach(*world_);
 
@@ -125,6 +131,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     notice_ = std::make_unique<eng::NoticeBanner>(log_, std::vector<std::string>{assetsDir() + "/fonts"});
     world_->addSystem(notice_.get());
     renderer_->addLayer(notice_.get());
+    renderer_->addLayer(cards_.get());
     if (auto message = core_->store().takeNotice()) {
         log_.warning("notice: " + *message);
         notice_->show(*message, 10.0);
@@ -148,6 +155,20 @@ int GameApp::runScript() {
     runner.setStopCheck([] { return ExitSignals::received() != 0; });
     core_->addRunnerCommands(runner);
     runner.addCommand("screenshot", [this](const std::vector<std::string>& a) { screenshot(a); });
+    // `get card`: the service card on screen; `card LABEL`: press its button, then one frame.
+    runner.addGetter("card", [this](const std::vector<std::string>& a) {
+        if (!a.empty()) throw eng::ScriptError("get card takes no more words");
+        return cards_->describe();
+    });
+    runner.addCommand("card", [this, &runner](const std::vector<std::string>& a) {
+        std::string label;
+        for (const std::string& w : a) label += (label.empty() ? "" : " ") + w;
+        if (label.size() >= 2 && label.front() == '"' && label.back() == '"') label = label.substr(1, label.size() - 2);
+        if (label.empty()) throw eng::ScriptError("card needs a button label");
+        if (!cards_->showing()) throw eng::ScriptError("no card is showing");
+        if (!cards_->press(label)) throw eng::ScriptError("the card has no button '" + label + "'");
+        runner.advanceFrames(1);
+    });
     eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
     int status = 0;
     if (options_.script == "-") {

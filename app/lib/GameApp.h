@@ -17,6 +17,7 @@
 namespace eng {
 class AudioSystem;
 class CameraSystem;
+class ModalCard;
 class OffscreenBackend;
 class Renderer;
 class UiSystem;
@@ -57,6 +58,7 @@ public:
     eng::UiSystem& ui() { return *ui_; }
     eng::NoticeBanner& notice() { return *notice_; }
     eng::AudioSystem& audio() { return *audio_; }
+    eng::ModalCard& cards() { return *cards_; }
 
     // The folder holding scenes, sprites, sounds and language tables.
     static std::string assetsDir();
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<eng::OffscreenBackend> screenshotTarget_;  // made at the first screenshot
     std::unique_ptr<eng::UiSystem> ui_;  // after the back ends: its textures go before their renderers
     std::unique_ptr<eng::NoticeBanner> notice_;  // platform messages to the player, over everything
+    std::unique_ptr<eng::ModalCard> cards_;      // the local services' own cards (advert, checkout, board)
     std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<CoreServices> core_;  // the settings store and services; outlives the world

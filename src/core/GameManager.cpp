@@ -266,6 +266,20 @@ void GameManager::ShowInterestitial() {
     if (GameData::isAds) platform().ads.showInterstitial(plat::AdService::kDefaultPlacement);
 }
 
+void GameManager::CacheInterestial() {
+    if (GameData::isAds) platform().ads.cacheInterstitial(plat::AdService::kDefaultPlacement);
+}
+
+void GameManager::CacheVideo() { platform().ads.cacheRewardedVideo(plat::AdService::kDefaultPlacement); }
+
+void GameManager::ShowRewardedVideo() {
+    if (GameData::isAds) platform().ads.showRewardedVideo(plat::AdService::kDefaultPlacement);
+}
+
+void GameManager::showBanner() {}
+
+void GameManager::hideBanner(bool) {}
+
 void GameManager::didFailToLoadRewardedVideo(const std::string& location, int error) {
     platform().log.info("didFailToLoadRewardedVideo: " + std::to_string(error) + " at location " + location);
 }
@@ -337,5 +351,9 @@ void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t sco
 }
 
 void GameManager::HandleScoreReported(bool) {}
+
+void GameManager::ShowLeaderboard() { platform().social.showLeaderboard(); }
+
+void GameManager::ShowAchievements() { platform().social.showAchievements(); }
 
 }  // namespace core

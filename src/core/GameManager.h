@@ -107,6 +107,15 @@ public:
     // --- adverts
     // Shows an interstitial at the default placement while adverts are allowed.
     void ShowInterestitial();
+    // Loads an interstitial while adverts are allowed.
+    void CacheInterestial();
+    // Loads a rewarded video, whatever isAds says.
+    void CacheVideo();
+    // Shows a rewarded video while adverts are allowed; set GameData::rewarded_video_type first.
+    void ShowRewardedVideo();
+    // There are no banners: both exist for their callers and change nothing.
+    void showBanner();
+    void hideBanner(bool isHidden);
     // The rewarded-video events, as registered by initAds.
     void didFailToLoadRewardedVideo(const std::string& location, int error);
     void didDismissRewardedVideo(const std::string& location);
@@ -124,6 +133,9 @@ public:
     void submitGameCenter();
     void ReportScore(const std::string& leaderboardId, std::int64_t score);
     void HandleScoreReported(bool success);
+    // The platform's leaderboard and achievements screens.
+    void ShowLeaderboard();
+    void ShowAchievements();
 
 private:
     static eng::World* world_;
