@@ -24,4 +24,7 @@ shot pause-menu-confirm "set store levelPassed 1\nload Game\nclick btnPlay\nseco
 shot settings "set store levelPassed 2\nload Game\nclick PanelStartMenu/panel/btnSettings\n"
 shot game-over-win "load Game\nclick btnPlay\nkey escape\nkey 1\nseconds 4\nsend gate hurt 100000\nseconds 2\n"
 shot game-over-lose "set store levelPassed 2\nload Game\nclick btnPlay\nkey 1\nseconds 12\nsend basement hurt 5000\nseconds 2\n"
+shot upgrade-shop "set store levelPassed 2\nset store cystalnum 9\nset store upgradeTipShown 1\nload Game\nclick btnPlay\nkey 1\nseconds 4\nsend gate hurt 100000\nseconds 2\nclick PanelGameOver/panel/btnleft\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel1/plus\nclick PanelUpgrade/panel/sel1/plus\nclick PanelUpgrade/panel/sel2/plus\n"
+shot upgrade-tip "set store levelPassed 1\nset store cystalnum 3\nload Game\nclick PanelStartMenu/panel/btnUpgradeShop\n"
+shot upgrade-reset-confirm "set store levelPassed 2\nset store hero0state \"3_2_1\"\nset store upgradeTipShown 1\nload Game\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnReset\n"
 echo "wrote $n screenshots under $out" >&2

@@ -11,6 +11,8 @@
 #include "ui/PanelStartMenu.h"
 #include "ui/PanelTip.h"
 #include "ui/PanelTutorial.h"
+#include "ui/PanelUpGradeTip.h"
+#include "ui/PanelUpgrade.h"
 
 namespace ui {
 
@@ -25,6 +27,8 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
     registry.add<PanelTutorial>(PanelTutorial::className);
+    registry.add<PanelUpGradeTip>(PanelUpGradeTip::className);
+    registry.add<PanelUpgrade>(PanelUpgrade::className);
 }
 
 }  // namespace ui

@@ -41,7 +41,14 @@ void PanelLevelMap::start() {
     setText(btnPlay, core::Localization::Get("btnPlay"));
     setText(btnEndless, core::Localization::Get("btnEndless"));
     setText(btnBack, core::Localization::Get("btnBack"));
+    setText(btnUpgrades, core::Localization::Get("btnUpgradeShop"));
     show(btnEndless, isOpen(kEndlessLevel, levelsWon(data), data.totalLevel));
+    // Offered, as on the start menu, once a night is won.
+    show(btnUpgrades, levelsWon(data) > 0);
+    if (!world().exists(panelUpgrade))
+        if (const eng::GameObject* shop = world().findByPath("PanelUpgrade")) panelUpgrade = shop->id();
+    if (!world().exists(btnUpgradeCLOSE))
+        if (const eng::GameObject* close = world().findByPath("btnUpgradeCLOSE")) btnUpgradeCLOSE = close->id();
     showNodes();
     // The next night to win, or the last night once all are won.
     select(std::min(levelsWon(data), data.totalLevel - 1));
@@ -49,6 +56,8 @@ void PanelLevelMap::start() {
 
 void PanelLevelMap::update() {
     if (leaving) return;
+    // The open shop lies over the map: its keys are not the map's.
+    if (const eng::GameObject* shop = world().get(panelUpgrade); shop && shop->activeInHierarchy()) return;
     const eng::Input& in = input();
     if (in.keyWentDown("right") || in.keyWentDown("up")) move(+1);
     else if (in.keyWentDown("left") || in.keyWentDown("down")) move(-1);
@@ -69,6 +78,15 @@ void PanelLevelMap::OnClick(eng::ObjectId g) {
     if (name == "btnPlay") play(selected);
     else if (name == "btnEndless") play(kEndlessLevel);
     else if (name == "btnBack") leave(kFadeToTitle);
+    else if (name == "btnUpgrades") openShop();
+}
+
+void PanelLevelMap::openShop() {
+    eng::GameObject* shop = world().get(panelUpgrade);
+    if (!shop) return;
+    world().setActive(*shop, true);
+    send(panelUpgrade, "refreshView", {}, false);
+    show(btnUpgradeCLOSE, true);
 }
 
 void PanelLevelMap::select(int level) {

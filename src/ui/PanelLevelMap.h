@@ -12,6 +12,9 @@
 // "returnTitle" with fade code 3 to "PanelFade", so the battle scene starts that night at once. The
 // Back button fades to the title screen (code 1); the back key is the sound object's (musicScript).
 // Once a fade has been asked for, the map takes no further choice.
+//
+// Once a night is won the Upgrades control shows and opens the scene's own upgrade shop over the map
+// (the map takes no keys while the shop is open); the shop's next control plays the selected night.
 #include <string>
 #include <vector>
 
@@ -47,6 +50,10 @@ public:
     eng::ObjectId txtTitle;      // the map's title
     eng::ObjectId txtName;       // the selected night's name
     eng::ObjectId txtState;      // the selected night's state
+    // Opens the upgrade shop; hidden until a night is won. The shop and its close control may be
+    // absent; a shop the scene leaves null is looked up as "PanelUpgrade" / "btnUpgradeCLOSE".
+    eng::ObjectId btnUpgrades;
+    eng::ObjectId panelUpgrade, btnUpgradeCLOSE;
     // The node looks, sprite paths under assets/sprites.
     std::string imageOpen = "ui/map_node.svg";
     std::string imageWon = "ui/map_node_won.svg";
@@ -70,6 +77,9 @@ public:
         c.field("txtTitle", &PanelLevelMap::txtTitle);
         c.field("txtName", &PanelLevelMap::txtName);
         c.field("txtState", &PanelLevelMap::txtState);
+        c.field("btnUpgrades", &PanelLevelMap::btnUpgrades);
+        c.field("panelUpgrade", &PanelLevelMap::panelUpgrade);
+        c.field("btnUpgradeCLOSE", &PanelLevelMap::btnUpgradeCLOSE);
         c.field("imageOpen", &PanelLevelMap::imageOpen);
         c.field("imageWon", &PanelLevelMap::imageWon);
         c.field("imageLocked", &PanelLevelMap::imageLocked);
@@ -88,7 +98,7 @@ public:
 
     // Every control of the map, g being the clicked object: a node selects its night (plays it when
     // already selected), "btnPlay" plays the selection, "btnEndless" starts endless mode,
-    // "btnBack" goes to the title screen. Locked nights and unknown objects do nothing.
+    // "btnBack" goes to the title screen, "btnUpgrades" opens the upgrade shop. Locked nights and unknown objects do nothing.
     void OnClick(eng::ObjectId g);
     // Selects a night (0..5) or the endless control (kEndlessLevel); refused unless open.
     void select(int level);
@@ -109,6 +119,7 @@ private:
     std::string stateText(int level) const;
     void setText(eng::ObjectId id, const std::string& text);
     void show(eng::ObjectId id, bool on);
+    void openShop();
 };
 
 }  // namespace ui

@@ -1,0 +1,21 @@
+#include "ui/PanelUpGradeTip.h"
+
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "engine/World.h"
+#include "ui/PanelHelpers.h"
+
+namespace ui {
+
+void PanelUpGradeTip::start() {
+    panels::setLabel(world(), myTxt, core::Localization::Get("purchaseTip"));
+    const plat::Platform* platform = core::GameManager::configuredPlatform();
+    if (platform && platform->store.getInt("upgradeTipShown", 0) == 1) panels::show(world(), objectId(), false);
+}
+
+void PanelUpGradeTip::Close() {
+    panels::show(world(), objectId(), false);
+    if (plat::Platform* platform = core::GameManager::configuredPlatform()) platform->store.setInt("upgradeTipShown", 1);
+}
+
+}  // namespace ui
