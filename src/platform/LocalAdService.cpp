@@ -10,9 +10,10 @@ namespace plat {
 namespace {
 
 const char* const kAdvertTitle = "Advert";
-const char* const kAdvertLine = "This is where an advert would be. Gatebreaker shows none.";
+const char* const kAdvertLine = "This is where an advert would be.";
 const char* const kVideoTitle = "Rewarded video";
-const char* const kVideoLine = "This is where a rewarded video would be. Gatebreaker shows none.";
+const char* const kVideoLine = "This is where a rewarded video would be.";
+const char* const kNoneLine = "Gatebreaker shows none.";
 
 eng::CardButton closeButton(std::function<void()> onPress, std::vector<std::string> keys) {
     return eng::CardButton{"Close", std::move(onPress), std::move(keys)};
@@ -118,13 +119,13 @@ void LocalAdService::showInterstitial(const std::string& placement) {
     auto id = std::make_shared<eng::ModalCard::CardId>(0);
     eng::Card card;
     card.title = kAdvertTitle;
-    card.lines = {kAdvertLine, "The game goes on when you close this card."};
+    card.lines = {kAdvertLine, kNoneLine, "The game goes on when you close this card."};
     card.countdownSeconds = kInterstitialSeconds;
     card.countdownText = "You can close it in {s} s";
     card.onCountdownEnd = [this, id] {
         eng::Card done;
         done.title = kAdvertTitle;
-        done.lines = {kAdvertLine, "The game goes on when you close this card."};
+        done.lines = {kAdvertLine, kNoneLine, "The game goes on when you close this card."};
         done.buttons = {closeButton(nullptr, {"escape", "return"})};
         cards_.replace(*id, std::move(done));
     };
@@ -148,7 +149,7 @@ void LocalAdService::showRewardedVideo(const std::string& placement) {
     auto id = std::make_shared<eng::ModalCard::CardId>(0);
     eng::Card card;
     card.title = kVideoTitle;
-    card.lines = {kVideoLine, "Let the countdown run out to collect the reward; closing it now gives none."};
+    card.lines = {kVideoLine, kNoneLine, "Let the countdown run out for the reward;", "closing it now gives none."};
     card.countdownSeconds = kVideoSeconds;
     card.countdownText = "Reward in {s} s";
     card.onCountdownEnd = [this, id, placement] { videoRanOut(*id, placement); };
@@ -168,7 +169,7 @@ void LocalAdService::videoRanOut(eng::ModalCard::CardId id, const std::string& p
     if (handlers_.didCompleteRewardedVideo) handlers_.didCompleteRewardedVideo(placement, kRewardAmount);
     eng::Card done;
     done.title = kVideoTitle;
-    done.lines = {kVideoLine, "It ran to its end: the game gives its reward."};
+    done.lines = {kVideoLine, kNoneLine, "It ran to its end, so it counts as watched."};
     done.buttons = {closeButton(
         [this, placement] {
             if (handlers_.didCloseRewardedVideo) handlers_.didCloseRewardedVideo(placement);
