@@ -15,6 +15,7 @@ const char* kUsage =
     "  --seed N            make every random draw repeatable\n"
     "  --data-dir DIR      keep the saved progress and logs in DIR\n"
     "  --test-mode         open the battle in the self-running test mode\n"
+    "  --ads-fail          every advert load fails (no advert card ever shows)\n"
     "  --size WxH          screenshot size (default 1280x720)\n"
     "  --scene NAME        the scene the window opens on (default MainMenu; or a path to a .json file)\n"
     "  --help              show this text\n";
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--test-mode") {
             o.testMode = true;
+        } else if (a == "--ads-fail") {
+            o.adsFail = true;
         } else if (a == "--script") {
             const char* v = value("FILE");
             if (!v) return usageError("--script needs a file ('-' for standard input)");

@@ -20,10 +20,12 @@ namespace app {
 
 CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards)
     : store_(plat::SqliteSettingsStore::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), log),
-      ads_(log),
+      ads_(log, cards, store_),
       social_(log),
       platform_{store_, ads_, social_, log, langDir},
-      cards_(cards) {}
+      cards_(cards) {
+    clock_.add([this](double realSeconds) { ads_.advance(realSeconds); });
+}
 
 CoreServices::~CoreServices() {
     core::GameManager::resetForTests();
@@ -42,6 +44,7 @@ void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
 
 void CoreServices::attach(eng::World& world) {
     world_ = &world;
+    world.addSystem(&clock_);
     core::GameManager::configure(world, platform_);
 }
 

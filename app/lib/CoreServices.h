@@ -8,6 +8,7 @@
 #include "platform/LocalAdService.h"
 #include "platform/LocalSocialService.h"
 #include "platform/Platform.h"
+#include "platform/ServiceClock.h"
 #include "platform/SqliteSettingsStore.h"
 
 namespace eng {
@@ -30,7 +31,8 @@ public:
     CoreServices& operator=(const CoreServices&) = delete;
 
     static void registerBehaviours(eng::BehaviourRegistry& registry);
-    // Hands the world and the platform to the hub; once, before any scene loads.
+    // Hands the world and the platform to the hub and puts the services' clock into the world's
+    // frames; once, before any scene loads.
     void attach(eng::World& world);
 
     // `get GameData`, `set GameData.FIELD JSON`, `get store KEY`, `set store KEY JSON`.
@@ -44,6 +46,7 @@ public:
 
     plat::SettingsStore& store() { return store_; }
     plat::Platform& platform() { return platform_; }
+    plat::LocalAdService& ads() { return ads_; }
 
 private:
     void ensureRecord();
@@ -52,6 +55,7 @@ private:
     plat::LocalAdService ads_;
     plat::LocalSocialService social_;
     plat::Platform platform_;
+    plat::ServiceClock clock_;  // real time for the services' pending answers
     eng::World* world_ = nullptr;
     eng::ModalCard& cards_;
 };

@@ -106,6 +106,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     core_ = std::make_unique<CoreServices>(options_.dataDir, assetsDir() + "/lang", log_, *cards_);
     CoreServices::registerBehaviours(behaviours_);
     core_->attach(*world_);
+    if (options_.adsFail) core_->ads().forceLoadsToFail();
 
     // Animation: controllers read once from assets/anim and shared; animators advance once per
     // physics step, so they follow the time scale.

@@ -33,6 +33,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::string dataDir;             // empty: the user's data folder
     bool testMode = false;
+    bool adsFail = false;            // every advert load fails (the failure paths, for trials)
     int width = 1280, height = 720;  // screenshot size
     // The scene the window opens on (a name or a path to .json): the title screen.
     std::string scene = "MainMenu";

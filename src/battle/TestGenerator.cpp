@@ -69,10 +69,18 @@ void TestGenerator::start() {
     // starts afresh.
     if (!topBar) d.init();
 
-    if (world().sceneName() == "Game")
+    // Loaded now so that they are ready by the end of the battle (and for the upgrade shop's video).
+    hub.CacheInterestial();
+    hub.CacheVideo();
+
+    if (world().sceneName() == "Game") {
         hub.playMusic("bgmusic", true);
-    else if (world().sceneName() == "MainMenu")
+        hub.showBanner();
+        hub.hideBanner(false);
+    } else if (world().sceneName() == "MainMenu") {
         hub.playMusic("bgsound", false);
+        hub.hideBanner(true);
+    }
 
     const eng::GameObject* background = world().find("bg");
     bg = idOf(background);

@@ -1,4 +1,5 @@
 // The battle controller: economy clock, hiring, the end of a battle and the self-running test mode.
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BattleFixture.h"
@@ -66,6 +67,9 @@ TEST_F(ControllerTest, StartUpTakesTheFieldsPlaceAndCameraSize) {
         loadField();
         EXPECT_FLOAT_EQ(world->camera().size, c.size);
     }
+    // Every start loads an interstitial and a rewarded video for later.
+    EXPECT_EQ(std::count(ads.calls.begin(), ads.calls.end(), "cacheInterstitial Default"), 3);
+    EXPECT_EQ(std::count(ads.calls.begin(), ads.calls.end(), "cacheRewardedVideo Default"), 3);
     // "GameMain" left its holder "spawn" for "stage", where it stays in the same place.
     eng::GameObject& main = obj("stage/GameMain");
     EXPECT_FLOAT_EQ(main.position().x, -2.6f);
