@@ -26,6 +26,8 @@ std::string countdownLine(const Card& c, double left) {
 void drawText(SDL_Renderer* r, TTF_Font* font, const std::string& text, SDL_Color colour, int centreX, int y,
               int wrap, int* height = nullptr) {
     if (!font || text.empty()) return;
+    // Wrapped lines centre under each other, as a single line centres on the card.
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, static_cast<Uint32>(std::max(16, wrap)));
     if (!s) return;
     if (SDL_Texture* t = SDL_CreateTextureFromSurface(r, s)) {
