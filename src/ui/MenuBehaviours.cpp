@@ -1,6 +1,8 @@
 #include "ui/MenuBehaviours.h"
 
 #include "engine/BehaviourRegistry.h"
+#include "ui/PanelBuy.h"
+#include "ui/PanelConfirmSupport.h"
 #include "ui/PanelExit.h"
 #include "ui/PanelFade.h"
 #include "ui/PanelGameMenu.h"
@@ -11,6 +13,7 @@
 #include "ui/PanelStartMenu.h"
 #include "ui/PanelTip.h"
 #include "ui/PanelTutorial.h"
+#include "ui/PanelWatchVideo.h"
 
 namespace ui {
 
@@ -25,6 +28,9 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
     registry.add<PanelTutorial>(PanelTutorial::className);
+    registry.add<PanelBuy>(PanelBuy::className);
+    registry.add<PanelConfirmSupport>(PanelConfirmSupport::className);
+    registry.add<PanelWatchVideo>(PanelWatchVideo::className);
 }
 
 }  // namespace ui
