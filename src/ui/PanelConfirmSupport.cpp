@@ -13,9 +13,15 @@ namespace ui {
 
 namespace {
 
-eng::ObjectId childId(const eng::GameObject& o, const std::string& name) {
-    const eng::GameObject* c = o.child(name);
-    return c ? c->id() : eng::ObjectId{};
+// The first object of that name inside `o`, at any depth (the buttons sit on the panel's card).
+eng::ObjectId childId(const eng::World& world, const eng::GameObject& o, const std::string& name) {
+    for (eng::ObjectId id : o.children()) {
+        const eng::GameObject* c = world.get(id);
+        if (!c) continue;
+        if (c->name() == name) return id;
+        if (eng::ObjectId inner = childId(world, *c, name)) return inner;
+    }
+    return {};
 }
 
 }  // namespace
@@ -25,8 +31,8 @@ void PanelConfirmSupport::start() { refreshView(); }
 void PanelConfirmSupport::refreshView() {
     using core::Localization;
     eng::World& w = world();
-    btnBuy = childId(gameObject(), "btnBuy");
-    btnYes = childId(gameObject(), "btnYes");
+    btnBuy = childId(w, gameObject(), "btnBuy");
+    btnYes = childId(w, gameObject(), "btnYes");
     const bool inStock = core::GameData::getInstance().nSuperBox > 0;
     panels::show(w, imageTick, inStock);
     panels::show(w, imageCoin, !inStock);
