@@ -1,6 +1,8 @@
 #include "CoreServices.h"
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "battle/BattleFlowBehaviours.h"
@@ -14,17 +16,36 @@
 #include "core/GameManager.h"
 #include "engine/ScriptRunner.h"
 #include "engine/World.h"
+#include "services/Purchaser.h"
 #include "ui/MenuBehaviours.h"
 
 namespace app {
+
+namespace {
+
+// Test hook of the local checkout: GATEBREAKER_TEST_KILL_AFTER_PENDING_PURCHASE=1 ends the process
+// right after a confirmed purchase is recorded and before it is delivered.
+bool killAfterPendingPurchase() {
+    const char* v = std::getenv("GATEBREAKER_TEST_KILL_AFTER_PENDING_PURCHASE");
+    return v && std::string(v) == "1";
+}
+
+std::string purchasesPath(const std::string& dataDir) {
+    const std::string folder = plat::SqliteSettingsStore::dataDir(dataDir.empty() ? nullptr : dataDir.c_str());
+    return (std::filesystem::path(folder) / plat::LocalPurchaseService::kFileName).string();
+}
+
+}  // namespace
 
 CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards)
     : store_(plat::SqliteSettingsStore::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), log),
       ads_(log, cards, store_),
       social_(log),
       platform_{store_, ads_, social_, log, langDir},
-      cards_(cards) {
+      cards_(cards),
+      purchases_(purchasesPath(dataDir), log, cards, killAfterPendingPurchase()) {
     clock_.add([this](double realSeconds) { ads_.advance(realSeconds); });
+    platform_.purchases = &purchases_;
 }
 
 CoreServices::~CoreServices() {
@@ -40,11 +61,14 @@ void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
     battle::registerBattleFlowBehaviours(registry);
     battle::registerHireBehaviours(registry);
     ui::registerMenuBehaviours(registry);
+    registry.add<services::Purchaser>(services::Purchaser::className);
 }
 
 void CoreServices::attach(eng::World& world) {
     world_ = &world;
     world.addSystem(&clock_);
+    // The checkout answers from the frame.
+    world.addSystem(&purchases_);
     core::GameManager::configure(world, platform_);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The platform services of one run (the settings store in the data folder, the stand-in advert and
-// social services) and the wiring of the game's core to them and to the world. Also the runner's
+// social services, the local checkout with its purchase record beside the settings) and the wiring of the game's core to them and to the world. Also the runner's
 // view of the game record and the store.
 #include <string>
 
 #include "engine/Log.h"
 #include "platform/LocalAdService.h"
+#include "platform/LocalPurchaseService.h"
 #include "platform/LocalSocialService.h"
 #include "platform/Platform.h"
 #include "platform/ServiceClock.h"
@@ -58,6 +59,7 @@ private:
     plat::ServiceClock clock_;  // real time for the services' pending answers
     eng::World* world_ = nullptr;
     eng::ModalCard& cards_;
+    plat::LocalPurchaseService purchases_;
 };
 
 }  // namespace app

@@ -159,7 +159,7 @@ void IconHero::touchme() {
     else if (k->pays == Pays::rage)
         touchStrike(*k);
     else
-        touchSupportBox(*k);
+        touchSupportBox();
 }
 
 void IconHero::touchHero(const Kind& k) {
@@ -212,17 +212,18 @@ void IconHero::fireSquad() {
         place(kSquadPistolman, kPistolmanStart + static_cast<float>(i) * kPistolmanSpacing);
 }
 
-void IconHero::touchSupportBox(const Kind& k) {
+void IconHero::touchSupportBox() {
     // The box can be asked for while its mask still drains: the confirmation refills the mask
     // when a box is used. Until a panel that can answer is in the scene, the game is not paused
-    // behind one that could never close.
+    // behind one that could never close. The running speed is kept for the confirmation to give
+    // back, as a pause keeps it; the score is the confirmation's to add, for a box actually used.
     eng::GameObject* panel = world().get(PanelConfirmSupport);
     if (panel && panel->get<eng::Behaviour>()) {
+        if (world().timeScale() > 0) core::GameData::getInstance().timeScale = static_cast<float>(world().timeScale());
         world().setTimeScale(0);
         world().setActive(*panel, true);
         send(PanelConfirmSupport, "refreshView", {}, false);
     }
-    core::GameData::getInstance().otherScore += k.score;
     refreshTopBar();
 }
 

@@ -87,7 +87,7 @@ private:
 
     void touchHero(const Kind& k);
     void touchStrike(const Kind& k);
-    void touchSupportBox(const Kind& k);
+    void touchSupportBox();
     void fireSquad();
 };
 

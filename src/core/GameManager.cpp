@@ -10,12 +10,14 @@
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "services/Purchaser.h"
 
 namespace core {
 
 std::unique_ptr<GameManager> GameManager::instance;
 std::string GameManager::systemLanguage;
 eng::ObjectId GameManager::purchaser;
+std::string GameManager::publishKey;
 eng::World* GameManager::world_ = nullptr;
 plat::Platform* GameManager::platform_ = nullptr;
 eng::AudioClips* GameManager::clips_ = nullptr;
@@ -32,6 +34,8 @@ void GameManager::resetForTests() {
     instance.reset();
     systemLanguage.clear();
     purchaser = {};
+    publishKey.clear();
+    services::Purchaser::resetForTests();
     world_ = nullptr;
     platform_ = nullptr;
     clips_ = nullptr;
@@ -79,6 +83,7 @@ GameManager& GameManager::getInstance() {
 void GameManager::initStore() {
     const eng::GameObject* p = world().find("Purchaser");
     purchaser = p ? p->id() : eng::ObjectId{};
+    publishKey = services::Purchaser::storePublicKey(platform().store, platform().log);
 }
 
 void GameManager::initAds() {
@@ -257,6 +262,34 @@ void GameManager::stopMusic(const std::string& name) {
 bool GameManager::isPlayingSfx(const std::string& str) {
     const auto it = sfxdic.find(str);
     return it != sfxdic.end() && it->second == 1;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Purchases
+
+void GameManager::buy(int index) {
+    static constexpr const char* packs[] = {CONSUMABLE0, CONSUMABLE1, CONSUMABLE2, CONSUMABLE3};
+    if (index < 0 || index > 3) return;
+    // Buying needs only the glue's class-level state, so it goes on after "Purchaser" has left
+    // with its scene; without one in the first scene the game never started the store.
+    if (!purchaser) {
+        platform().log.warning("buy: the first scene held no \"Purchaser\"; nothing can be bought this run");
+        return;
+    }
+    services::Purchaser::BuyConsumable(packs[index]);
+}
+
+void GameManager::purchansedCallback(const std::string& id) {
+    platform().log.info(id);
+    GameData& d = GameData::getInstance();
+    d.nSuperBox += services::Purchaser::boxesOf(id);
+    platform().store.setInt("nSuperBox", d.nSuperBox);
+    if (const eng::GameObject* bar = world().find("PanelTopBar")) world().send(bar->id(), "refreshView");
+    if (const eng::GameObject* shop = world().find("PanelBuy")) world().send(shop->id(), "refreshView", {}, false);
+}
+
+void GameManager::restore() {
+    if (purchaser) services::Purchaser::RestorePurchases();
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -94,8 +94,9 @@ public:
     static constexpr const char* CONSUMABLE3 = "pack3";
     // The object "Purchaser" carrying the purchase glue, found at start-up; none when it was absent.
     static eng::ObjectId purchaser;
-    // The store's public key for purchase checks. The desktop store signs nothing, so it is empty.
-    static constexpr const char* publishKey = "";
+    // The store's public key for purchase checks: a setting (services::Purchaser::kPublicKeySetting),
+    // read when the hub starts; empty by default, since the desktop's local store signs nothing.
+    static std::string publishKey;
     bool test = false;  // purchase test switch; nothing sets it
 
     // --- start-up steps (run once, by the first getInstance)
@@ -103,6 +104,15 @@ public:
     void initAds();
     void initLocalize();
     void initGooglePlayGames();
+
+    // --- purchases
+    // Pack 0..3: buys "pack0".."pack3" through the purchase glue; any other index does nothing.
+    void buy(int index);
+    // Credits a completed purchase: the pack's boxes added and stored under "nSuperBox" (not
+    // flushed here), the top bar and the shop refreshed where they are in the scene.
+    void purchansedCallback(const std::string& id);
+    // Earlier purchases, on the platforms that restore them.
+    void restore();
 
     // --- adverts
     // Shows an interstitial at the default placement while adverts are allowed.

@@ -6,6 +6,8 @@
 
 #include "engine/Log.h"
 #include "platform/AdService.h"
+#include "platform/PlatformName.h"
+#include "platform/PurchaseService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SocialService.h"
 #include "platform/SystemLanguage.h"
@@ -24,6 +26,10 @@ struct Platform {
     // Opens a web address in the player's browser; true when the platform took it. Empty (headless
     // runs and tests): nothing opens and the caller logs what it would have opened.
     std::function<bool(const std::string&)> openUrl = nullptr;
+    // The in-app purchase service; null where a run has none (purchases are then unavailable).
+    PurchaseService* purchases = nullptr;
+    // The platform's name as the purchase glue tells platforms apart ("Linux", "Mac OS X", "iOS").
+    std::function<std::string()> platformName = plat::platformName;
 };
 
 }  // namespace plat

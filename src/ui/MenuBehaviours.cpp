@@ -1,6 +1,8 @@
 #include "ui/MenuBehaviours.h"
 
 #include "engine/BehaviourRegistry.h"
+#include "ui/PanelBuy.h"
+#include "ui/PanelConfirmSupport.h"
 #include "ui/PanelExit.h"
 #include "ui/PanelFade.h"
 #include "ui/PanelGameMenu.h"
@@ -13,6 +15,7 @@
 #include "ui/PanelTutorial.h"
 #include "ui/PanelUpGradeTip.h"
 #include "ui/PanelUpgrade.h"
+#include "ui/PanelWatchVideo.h"
 
 namespace ui {
 
@@ -27,8 +30,11 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
     registry.add<PanelTutorial>(PanelTutorial::className);
+    registry.add<PanelBuy>(PanelBuy::className);
+    registry.add<PanelConfirmSupport>(PanelConfirmSupport::className);
     registry.add<PanelUpGradeTip>(PanelUpGradeTip::className);
     registry.add<PanelUpgrade>(PanelUpgrade::className);
+    registry.add<PanelWatchVideo>(PanelWatchVideo::className);
 }
 
 }  // namespace ui

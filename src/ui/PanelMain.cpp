@@ -45,6 +45,13 @@ void PanelMain::start() {
     if (const eng::GameObject* fade = world().find("PanelFade")) panelFade = fade->id();
     if (eng::UiToggle* t = toggleOf(world(), toggleMusic)) t->setIsOn(data.isSoundOn == 1, false);
     if (eng::UiToggle* t = toggleOf(world(), toggleSFX)) t->setIsOn(data.isSfxOn == 1, false);
+    // The boxes owned, on the shop's button; the shop keeps it up to date once it has opened.
+    if (const eng::GameObject* box = world().find("superBox"))
+        if (eng::UiText* count = box->getInChildren<eng::UiText>(true)) {
+            std::string owned(1, 'x');
+            owned += std::to_string(data.nSuperBox);
+            count->setText(owned);
+        }
 
     const plat::Platform* platform = core::GameManager::configuredPlatform();
     const std::string url = platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
@@ -73,6 +80,8 @@ void PanelMain::OnClick(eng::ObjectId g) {
         } else {
             log().info("title: more games at " + url + " (no browser in this run)");
         }
+    } else if (name == "btnShop") {
+        if (eng::GameObject* shop = world().get(panelShop)) world().setActive(*shop, true);
     } else if (name == "btnQuit") {
         askQuit();
     }

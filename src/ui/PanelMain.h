@@ -1,12 +1,13 @@
 #pragma once
 // The title screen ("MainMenu"): the game's name over the field at dusk, start (to the campaign
-// map through the fade), more games (the address is the setting "moreGamesUrl"; without a valid
-// http or https address the button is left out), quit (asks first, as the back key does here) and
-// the two mute toggles (on = muted).
+// map through the fade), the support-box shop (with the boxes owned on its button, in the object
+// "superBox"), more games (the address is the setting "moreGamesUrl"; without a valid http or https
+// address the button is left out), quit (asks first, as the back key does here) and the two mute
+// toggles (on = muted).
 //
-// The review, support-box shop and leaderboard buttons are not on this screen: reviewing leads
-// nowhere on the desktop, and the shop and the leaderboard have no panels yet. OnClick still
-// dispatches on every name, and does nothing for the ones it cannot serve.
+// The review and leaderboard buttons are not on this screen: reviewing leads nowhere on the
+// desktop, and the leaderboard has no panel yet. OnClick still dispatches on every name, and does
+// nothing for the ones it cannot serve.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -29,7 +30,7 @@ public:
     eng::ObjectId titleCN;  // the line under the name (its label takes the text of "titleTagline")
     eng::ObjectId toggleMusic, toggleSFX;
     eng::ObjectId panelFade;  // "PanelFade", found at start
-    eng::ObjectId panelShop;  // the support-box shop; absent for now
+    eng::ObjectId panelShop;  // the support-box shop ("PanelBuy")
     eng::ObjectId btnMoreButton;  // the more-games button itself, left out without an address
     eng::ObjectId btnQuit;        // the label of the quit button (may be absent)
 
@@ -52,8 +53,8 @@ public:
 
     void start() override;
 
-    // The buttons, told apart by the name of their object g: "btnStart", "btnMore", "btnQuit";
-    // "btnReview", "btnShop", "btnGC" and any other name do nothing.
+    // The buttons, told apart by the name of their object g: "btnStart", "btnMore", "btnShop",
+    // "btnQuit"; "btnReview", "btnGC" and any other name do nothing.
     void OnClick(eng::ObjectId g);
     // "ToggleMusic" and "ToggleSfx": the state goes to the record and the settings store (flushed
     // at the next change of scene or at exit); muting stops the music or the effects, unmuting the

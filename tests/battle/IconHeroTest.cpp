@@ -71,7 +71,10 @@ TEST_F(IconTest, UnlockTableByLevelWithTheTopBarsLockMarks) {
                 EXPECT_EQ(data().otherScore, other);
             } else {
                 EXPECT_TRUE(heard("PanelTip").empty());
-                EXPECT_TRUE(data().coin < coin || data().rage < rage || data().otherScore > other) << "served";
+                // The support box is served by its confirmation, which opens with time stopped.
+                const bool confirming = icon == "superBox" && object("PanelConfirmSupport").activeSelf();
+                EXPECT_TRUE(data().coin < coin || data().rage < rage || data().otherScore > other || confirming)
+                    << "served";
             }
             // The bar's lock mark sits over the icon and is shown exactly while the icon is locked.
             for (eng::ObjectId c : object(icon).children()) {
@@ -202,15 +205,19 @@ TEST_F(IconTest, StrikesStartTheTankAndThePlane) {
     EXPECT_EQ(text("TextRage"), "0");
 }
 
-TEST_F(IconTest, TheSupportBoxOpensItsPanelEvenWhileCooling) {
+// The icon keeps the running speed for the confirmation to give back; the score waits for a box
+// actually used.
+TEST_F(IconTest, TheSupportBoxOpensItsPanelEvenWhileCoolingAndKeepsTheSpeed) {
     load(1);
-    world->setTimeScale(1.5);
+    world->setTimeScale(3);
+    data().timeScale = 1.0f;
     object("superBox/iconmask").get<eng::UiImage>()->setFillAmount(0.5f);
     click("superBox");
     EXPECT_TRUE(object("PanelConfirmSupport").activeSelf());
     EXPECT_EQ(heard("PanelConfirmSupport"), std::vector<std::string>{"refreshView"});
     EXPECT_EQ(world->timeScale(), 0.0);
-    EXPECT_EQ(data().otherScore, 1000);
+    EXPECT_EQ(data().timeScale, 3.0f);
+    EXPECT_EQ(data().otherScore, 0);
 }
 
 TEST_F(IconTest, KeysDoWhatATouchDoesAndNothingOnAGreyedIcon) {

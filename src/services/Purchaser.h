@@ -1,0 +1,84 @@
+#pragma once
+// The game's glue to the in-app purchase service, on the scene object "Purchaser". The first one
+// that starts registers the four packs of support boxes and starts the service; the service's
+// answers go to the class-level handlers below, so buying and crediting go on after the object
+// that started the service has left with its scene.
+//
+// A purchase is credited by the hub's purchansedCallback, then the settings store is flushed and
+// only then is the purchase answered complete: the service marks it consumed after the boxes are on
+// disk. The transaction last credited is stored with them ("purchaseLastTransaction"), so a
+// purchase delivered again after a crash in between is completed without a second credit.
+#include <array>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
+#include "platform/PurchaseService.h"
+
+namespace eng {
+class Log;
+}
+namespace plat {
+class SettingsStore;
+}
+
+namespace services {
+
+class Purchaser : public eng::Behaviour {
+public:
+    static constexpr const char* className = "Purchaser";
+
+    // One pack: the game's product id, the id both stores sell it under, the boxes it adds.
+    struct Pack {
+        const char* id;
+        const char* storeId;
+        int boxes;
+    };
+    static constexpr std::array<Pack, 4> kPacks{{
+        {"pack0", "20t_ironvigil", 20},
+        {"pack1", "45t_ironvigil", 45},
+        {"pack2", "70t_ironvigil", 70},
+        {"pack3", "100t_ironvigil", 100},
+    }};
+    // The product ids the purchase handler accepts; only the first four are sold.
+    static constexpr std::array<const char*, 7> items{"pack0", "pack1", "pack2", "pack3", "pack4", "pack5", "pack6"};
+
+    // Settings key of the public key that the Google Play store signs the game's purchases with
+    // (base64 text; none by default: the desktop's local store signs nothing).
+    static constexpr const char* kPublicKeySetting = "googlePlayPublicKey";
+    // Settings key of the transaction credited last.
+    static constexpr const char* kLastTransactionKey = "purchaseLastTransaction";
+    static constexpr std::size_t kMaxPublicKeyLength = 4096;
+
+    // The service's controller and extensions; null until it reports that it is ready.
+    static plat::PurchaseService* m_StoreController;
+    static plat::PurchaseService* m_StoreExtensionProvider;
+
+    static void describe(eng::ClassBuilder<Purchaser>&) {}
+
+    // Starts the service unless it is ready already.
+    void start() override;
+
+    static void InitializePurchasing();
+    static bool IsInitialized();
+    static void BuyConsumable(const std::string& productId);
+    // Earlier purchases, on the Apple platforms; elsewhere a log line says it is not supported.
+    static void RestorePurchases();
+
+    // The service's answers.
+    static void OnInitialized(plat::PurchaseService& controller, plat::PurchaseService& extensions);
+    static void OnInitializeFailed(plat::InitializationFailureReason reason);
+    static plat::PurchaseProcessingResult ProcessPurchase(const plat::Product& product);
+    static void OnPurchaseFailed(const plat::Product& product, plat::PurchaseFailureReason reason);
+
+    // Support boxes a product id adds: the pack's count, 0 for any other id.
+    static int boxesOf(const std::string& productId);
+    // The public key from the settings: base64 text up to kMaxPublicKeyLength, else "" (one log line
+    // for a value that is there but unusable).
+    static std::string storePublicKey(const plat::SettingsStore& store, eng::Log& log);
+
+    // Back to program start: no service, nothing ready.
+    static void resetForTests();
+};
+
+}  // namespace services

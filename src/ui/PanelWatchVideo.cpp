@@ -1,0 +1,48 @@
+#include "ui/PanelWatchVideo.h"
+
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "engine/World.h"
+#include "ui/PanelHelpers.h"
+
+namespace ui {
+
+void PanelWatchVideo::start() {
+    using core::Localization;
+    const eng::World& w = world();
+    panels::setLabel(w, title, Localization::Get("videoRewardTip"));
+    panels::setLabel(w, btnYes, Localization::Get("btnYes"));
+    panels::setLabel(w, btnNo, Localization::Get("btnNo"));
+    panels::setLabel(w, btnOK, Localization::Get("btnOK"));
+    panels::setLabel(w, notCachedTitle, Localization::Get("adsNotReady"));
+}
+
+void PanelWatchVideo::OnClick(eng::ObjectId g) {
+    const std::string name = panels::nameOf(world(), g);
+    if (name == "btnYes") {
+        core::GameData::getInstance().rewarded_video_type = kCrystalVideo;
+        core::GameManager& hub = core::GameManager::getInstance();
+        plat::Platform* platform = core::GameManager::configuredPlatform();
+        if (!platform) return;
+        if (hub.isCachedVideo) {
+            platform->ads.showRewardedVideo(plat::AdService::kDefaultPlacement);
+        } else {
+            platform->ads.cacheRewardedVideo(plat::AdService::kDefaultPlacement);
+            panels::show(world(), notCached, true);
+        }
+    } else if (name == "btnNo") {
+        panels::show(world(), gameObject().id(), false);
+    } else if (name == "btnOK") {
+        panels::show(world(), notCached, false);
+        panels::show(world(), gameObject().id(), false);
+    }
+}
+
+void PanelWatchVideo::OnBack() {
+    // OK on the notice and no on the offer both close the offer; the notice goes with it.
+    panels::show(world(), notCached, false);
+    panels::show(world(), gameObject().id(), false);
+}
+
+}  // namespace ui
