@@ -1,6 +1,8 @@
 #include "CoreServices.h"
 
 #include <climits>
+#include <cstdint>
+#include <ctime>
 #include <stdexcept>
 
 #include "battle/BattleFlowBehaviours.h"
@@ -21,7 +23,8 @@ namespace app {
 CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards)
     : store_(plat::SqliteSettingsStore::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), log),
       ads_(log),
-      social_(log),
+      social_(plat::ScoreDatabase::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), store_, cards, log,
+              [] { return static_cast<std::int64_t>(std::time(nullptr)); }),
       platform_{store_, ads_, social_, log, langDir},
       cards_(cards) {}
 
@@ -42,6 +45,7 @@ void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
 
 void CoreServices::attach(eng::World& world) {
     world_ = &world;
+    world.addSystem(&social_);  // the social service answers at the start of the next frame
     core::GameManager::configure(world, platform_);
 }
 

@@ -126,6 +126,8 @@ void GameManager::initGooglePlayGames() {
     });
 }
 
+void GameManager::initGameCenter() { initGooglePlayGames(); }
+
 // ------------------------------------------------------------------------------------------------
 // Stored progress
 
@@ -335,10 +337,13 @@ void GameManager::didDisplayRewardedVideo(const std::string& location) {
 void GameManager::HandleAuthenticated(bool success) {
     if (!success) return;
     isAuthored = true;
-    submitGameCenter();
+    // The score of a battle that ended before this answer. Before any battle bestScore is only
+    // its starting 0, which nobody scored: it would stand on the board as a result.
+    if (battleScored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
 }
 
 void GameManager::submitGameCenter() {
+    battleScored = true;
     if (isAuthored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
 }
 
@@ -352,8 +357,13 @@ void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t sco
 
 void GameManager::HandleScoreReported(bool) {}
 
-void GameManager::ShowLeaderboard() { platform().social.showLeaderboard(); }
+void GameManager::ShowLeaderboard() {
+    platform().log.info("showLeaderboard");
+    if (platform().social.isAuthenticated()) platform().social.showLeaderboard(Const::LEADER_BOARD_ID);
+}
 
-void GameManager::ShowAchievements() { platform().social.showAchievements(); }
+void GameManager::ShowAchievements() {
+    if (platform().social.isAuthenticated()) platform().social.showAchievements();
+}
 
 }  // namespace core
