@@ -94,8 +94,10 @@ std::vector<std::string> LocalSocialService::boardLines(const std::vector<ScoreD
     bool latestShown = false;
     for (std::size_t i = 0; i < best.size(); ++i) {
         const ScoreDatabase::Entry& e = best[i];
+        const std::string date = dateText(e.reportedAt);
+        const bool oneDigitDay = date.size() > 1 && date[1] == ' ';
         std::string line = padded(std::to_string(i + 1) + ".", 3) + "   " + padded(std::to_string(e.score), width) +
-                           "     " + dateText(e.reportedAt);
+                           "     " + (oneDigitDay ? padded(date, date.size() + 1) : date);
         if (latest && latest->id == e.id) {
             line += "   \xE2\x97\x80 latest";
             latestShown = true;
