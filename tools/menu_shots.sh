@@ -24,4 +24,13 @@ shot pause-menu-confirm "set store levelPassed 1\nload Game\nclick btnPlay\nseco
 shot settings "set store levelPassed 2\nload Game\nclick PanelStartMenu/panel/btnSettings\n"
 shot game-over-win "load Game\nclick btnPlay\nkey escape\nkey 1\nseconds 4\nsend gate hurt 100000\nseconds 2\n"
 shot game-over-lose "set store levelPassed 2\nload Game\nclick btnPlay\nkey 1\nseconds 12\nsend basement hurt 5000\nseconds 2\n"
+# This machine's leaderboard over the game-over panel after six nights in a row, one of them lost.
+nights="load Game\nclick btnPlay\nkey escape\n"
+for night in 1 2 3 4 5 6; do
+    end="send gate hurt 100000"
+    [ "$night" = 4 ] && end="send basement hurt 5000"
+    nights+="key 1\nseconds 2\nkey 1\nseconds 2\nkey 2\nseconds 2\nkey 1\nseconds $((night * 3))\n$end\nframes 2\n"
+    nights+="click PanelGameOver/panel/btnright\nframes 90\n"
+done
+shot leaderboard "${nights}seconds 2\nsend gate hurt 100000\nframes 2\nclick PanelGameOver/panel/btnGC\n"
 echo "wrote $n screenshots under $out" >&2
