@@ -64,7 +64,7 @@ GameManager& GameManager::getInstance() {
     // this hub instead of making another.
     instance = std::make_unique<GameManager>();
     GameManager& hub = *instance;
-    Const::load(platform().store);
+    Const::load(platform().store, platform().log);
     loadPrefs();
     hub.initStore();
     hub.initAds();

@@ -213,10 +213,38 @@ TEST_F(GameManagerTest, FinalScoresAreReportedOnlyWhileSignedIn) {
     }
 }
 
-TEST_F(GameManagerTest, TheBoardIdHasADefault) {
+TEST_F(GameManagerTest, TheBoardIdIsASettingWithADefault) {
+    struct Case {
+        const char* what;
+        std::optional<plat::SettingsStore::Value> stored;
+        std::string board;
+        bool warned;
+    };
+    const std::string deflt = core::Const::kDefaultLeaderboardId;
+    const Case cases[] = {
+        {"absent", std::nullopt, deflt, false},
+        {"an id", std::string("night-board"), "night-board", false},
+        {"the longest id", std::string(200, 'b'), std::string(200, 'b'), false},
+        {"empty", std::string(""), deflt, true},
+        {"with a space", std::string("night board"), deflt, true},
+        {"too long", std::string(201, 'b'), deflt, true},
+        {"a number", 5, deflt, true},
+    };
     loadJson(R"({"objects": []})");
-    GameManager::getInstance();
-    EXPECT_EQ(core::Const::LEADER_BOARD_ID, core::Const::kDefaultLeaderboardId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager::resetForTests();
+        GameManager::configure(*world, platform);
+        store.deleteKey(core::Const::kLeaderboardIdKey);
+        if (c.stored) {
+            if (const int* i = std::get_if<int>(&*c.stored)) store.setInt(core::Const::kLeaderboardIdKey, *i);
+            else store.setString(core::Const::kLeaderboardIdKey, std::get<std::string>(*c.stored));
+        }
+        log.clear();
+        GameManager::getInstance();
+        EXPECT_EQ(core::Const::LEADER_BOARD_ID, c.board);
+        EXPECT_EQ(logLinesWith("leaderboardId is not a leaderboard id"), c.warned ? 1 : 0);
+    }
 }
 
 // The hub asks the service each time: a player it does not count as signed in sees nothing, and
