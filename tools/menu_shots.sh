@@ -27,4 +27,13 @@ shot game-over-lose "set store levelPassed 2\nload Game\nclick btnPlay\nkey 1\ns
 shot upgrade-shop "set store levelPassed 2\nset store cystalnum 9\nset store upgradeTipShown 1\nload Game\nclick btnPlay\nkey 1\nseconds 4\nsend gate hurt 100000\nseconds 2\nclick PanelGameOver/panel/btnleft\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel0/plus\nclick PanelUpgrade/panel/sel1/plus\nclick PanelUpgrade/panel/sel1/plus\nclick PanelUpgrade/panel/sel2/plus\n"
 shot upgrade-tip "set store levelPassed 1\nset store cystalnum 3\nload Game\nclick PanelStartMenu/panel/btnUpgradeShop\n"
 shot upgrade-reset-confirm "set store levelPassed 2\nset store hero0state \"3_2_1\"\nset store upgradeTipShown 1\nload Game\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnReset\n"
+# This machine's leaderboard over the game-over panel after six nights in a row, one of them lost.
+nights="load Game\nclick btnPlay\nkey escape\n"
+for night in 1 2 3 4 5 6; do
+    end="send gate hurt 100000"
+    [ "$night" = 4 ] && end="send basement hurt 5000"
+    nights+="key 1\nseconds 2\nkey 1\nseconds 2\nkey 2\nseconds 2\nkey 1\nseconds $((night * 3))\n$end\nframes 2\n"
+    nights+="click PanelGameOver/panel/btnright\nframes 90\n"
+done
+shot leaderboard "${nights}seconds 2\nsend gate hurt 100000\nframes 2\nclick PanelGameOver/panel/btnGC\n"
 echo "wrote $n screenshots under $out" >&2

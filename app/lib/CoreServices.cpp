@@ -1,7 +1,9 @@
 #include "CoreServices.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -40,7 +42,8 @@ std::string purchasesPath(const std::string& dataDir) {
 CoreServices::CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards)
     : store_(plat::SqliteSettingsStore::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), log),
       ads_(log, cards, store_),
-      social_(log),
+      social_(plat::ScoreDatabase::defaultPath(dataDir.empty() ? nullptr : dataDir.c_str()), store_, cards, log,
+              [] { return static_cast<std::int64_t>(std::time(nullptr)); }),
       platform_{store_, ads_, social_, log, langDir},
       cards_(cards),
       purchases_(purchasesPath(dataDir), log, cards, killAfterPendingPurchase()) {
@@ -67,8 +70,9 @@ void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
 void CoreServices::attach(eng::World& world) {
     world_ = &world;
     world.addSystem(&clock_);
-    // The checkout answers from the frame.
+    // The checkout answers from the frame; the social service at the start of the next frame.
     world.addSystem(&purchases_);
+    world.addSystem(&social_);
     core::GameManager::configure(world, platform_);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The platform services of one run (the settings store in the data folder, the stand-in advert and
-// social services, the local checkout with its purchase record beside the settings) and the wiring of the game's core to them and to the world. Also the runner's
-// view of the game record and the store.
+// The platform services of one run (the settings store in the data folder, the local advert
+// service, this machine's social service with its scores file and the local checkout with its
+// purchase record, both beside the settings) and the wiring of the game's core to them and to the
+// world. Also the runner's view of the game record and the store.
 #include <string>
 
 #include "engine/Log.h"

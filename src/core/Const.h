@@ -1,8 +1,12 @@
 #pragma once
 // Shared constants. Only LEADER_BOARD_ID is read by the game; it is a platform setting, read from
 // the settings store when the hub starts (the key kLeaderboardIdKey), with a default.
+#include <cstddef>
 #include <string>
 
+namespace eng {
+class Log;
+}
 namespace plat {
 class SettingsStore;
 }
@@ -31,8 +35,13 @@ public:
     // publisher sets one the title screen leaves its button out.
     static constexpr const char* kMoreGamesUrlKey = "moreGamesUrl";
 
-    // Sets LEADER_BOARD_ID from the store: its string under kLeaderboardIdKey, else the default.
-    static void load(const plat::SettingsStore& store);
+    // Longest leaderboard id taken from the settings.
+    static constexpr std::size_t kMaxLeaderboardIdLength = 200;
+
+    // Sets LEADER_BOARD_ID from the store: its string under kLeaderboardIdKey when that is 1 to
+    // kMaxLeaderboardIdLength characters without spaces or control characters, else the default
+    // (a stored value that is not one gives one log line).
+    static void load(const plat::SettingsStore& store, eng::Log& log);
 };
 
 }  // namespace core

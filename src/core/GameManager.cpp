@@ -68,7 +68,7 @@ GameManager& GameManager::getInstance() {
     // this hub instead of making another.
     instance = std::make_unique<GameManager>();
     GameManager& hub = *instance;
-    Const::load(platform().store);
+    Const::load(platform().store, platform().log);
     loadPrefs();
     hub.initStore();
     hub.initAds();
@@ -130,6 +130,8 @@ void GameManager::initGooglePlayGames() {
         if (instance) instance->HandleAuthenticated(success);
     });
 }
+
+void GameManager::initGameCenter() { initGooglePlayGames(); }
 
 // ------------------------------------------------------------------------------------------------
 // Stored progress
@@ -368,10 +370,13 @@ void GameManager::didDisplayRewardedVideo(const std::string& location) {
 void GameManager::HandleAuthenticated(bool success) {
     if (!success) return;
     isAuthored = true;
-    submitGameCenter();
+    // The score of a battle that ended before this answer. Before any battle bestScore is only
+    // its starting 0, which nobody scored: it would stand on the board as a result.
+    if (battleScored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
 }
 
 void GameManager::submitGameCenter() {
+    battleScored = true;
     if (isAuthored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
 }
 
@@ -385,8 +390,13 @@ void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t sco
 
 void GameManager::HandleScoreReported(bool) {}
 
-void GameManager::ShowLeaderboard() { platform().social.showLeaderboard(); }
+void GameManager::ShowLeaderboard() {
+    platform().log.info("showLeaderboard");
+    if (platform().social.isAuthenticated()) platform().social.showLeaderboard(Const::LEADER_BOARD_ID);
+}
 
-void GameManager::ShowAchievements() { platform().social.showAchievements(); }
+void GameManager::ShowAchievements() {
+    if (platform().social.isAuthenticated()) platform().social.showAchievements();
+}
 
 }  // namespace core

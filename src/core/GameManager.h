@@ -87,6 +87,7 @@ public:
     bool isPlayingSfx(const std::string& str);
 
     bool isAuthored = false;     // the local player signed in to the leaderboard service
+    bool battleScored = false;   // a battle of this run has ended: bestScore holds its final score
     bool isCachedVideo = false;  // a rewarded video is ready to show
     static constexpr const char* CONSUMABLE0 = "pack0";
     static constexpr const char* CONSUMABLE1 = "pack1";
@@ -103,7 +104,10 @@ public:
     void initStore();
     void initAds();
     void initLocalize();
+    // Asks the social service to sign the local player in; the answer goes to HandleAuthenticated.
     void initGooglePlayGames();
+    // The same request; nothing calls it.
+    void initGameCenter();
 
     // --- purchases
     // Pack 0..3: buys "pack0".."pack3" through the purchase glue; any other index does nothing.
@@ -138,13 +142,21 @@ public:
     void didDisplayRewardedVideo(const std::string& location);
 
     // --- leaderboard
+    // The sign-in's answer: on success the player counts as signed in for the rest of the run
+    // (isAuthored is never cleared) and the final score of a battle that ended before it is
+    // reported at once; a failure changes nothing.
     void HandleAuthenticated(bool success);
-    // Reports bestScore under the configured leaderboard while signed in.
+    // A battle's final score stands in bestScore: it is reported (as it stands, negative included)
+    // under LEADER_BOARD_ID while isAuthored.
     void submitGameCenter();
+    // Logs "submitting score to GC..." and reports while the service says the player is signed in.
     void ReportScore(const std::string& leaderboardId, std::int64_t score);
+    // A report's answer; a failed report is dropped (nothing is queued to send again).
     void HandleScoreReported(bool success);
-    // The platform's leaderboard and achievements screens.
+    // Logs "showLeaderboard", then opens the leaderboard screen at LEADER_BOARD_ID while the service
+    // says the player is signed in (otherwise nothing shows).
     void ShowLeaderboard();
+    // The achievements screen while the player is signed in.
     void ShowAchievements();
 
 private:

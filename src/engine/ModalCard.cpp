@@ -10,11 +10,12 @@ namespace eng {
 namespace {
 
 // The card's layout on the canvas, reference pixels.
-constexpr float kWidth = 760, kHeight = 420;
+constexpr float kWidth = 760, kHeight = 420, kMaxHeight = 680;
 constexpr float kButtonW = 230, kButtonH = 62, kButtonGap = 24;
 
 float cardLeft(float referenceWidth) { return (referenceWidth - kWidth) / 2; }
-constexpr float kTop = (720 - kHeight) / 2;
+float cardHeight(const Card& c) { return c.height > 0 ? std::min(c.height, kMaxHeight) : kHeight; }
+float cardTop(const Card& c) { return (720 - cardHeight(c)) / 2; }
 
 std::string countdownLine(const Card& c, double left) {
     std::string text = c.countdownText;
@@ -69,7 +70,8 @@ std::vector<ModalCard::Rect> ModalCard::buttonRects(float referenceWidth) const 
     const std::size_t n = cards_.front().card.buttons.size();
     const float row = static_cast<float>(n) * kButtonW + static_cast<float>(n > 0 ? n - 1 : 0) * kButtonGap;
     float x = cardLeft(referenceWidth) + (kWidth - row) / 2;
-    for (std::size_t i = 0; i < n; ++i, x += kButtonW + kButtonGap) out.push_back({x, kTop + kHeight - kButtonH - 28, kButtonW, kButtonH});
+    const float y = cardTop(cards_.front().card) + cardHeight(cards_.front().card) - kButtonH - 28;
+    for (std::size_t i = 0; i < n; ++i, x += kButtonW + kButtonGap) out.push_back({x, y, kButtonW, kButtonH});
     return out;
 }
 
@@ -164,7 +166,8 @@ void ModalCard::draw(World&, SDL_Renderer* r, const Viewport& vp) {
     SDL_SetRenderDrawColor(r, 5, 6, 10, 200);
     SDL_RenderFillRect(r, nullptr);
     const float left = cardLeft(vp.referenceWidth());
-    const SDL_Rect box{px(left), px(kTop), px(kWidth), px(kHeight)};
+    const float top = cardTop(e.card);
+    const SDL_Rect box{px(left), px(top), px(kWidth), px(cardHeight(e.card))};
     SDL_SetRenderDrawColor(r, 0x23, 0x28, 0x3a, 250);
     SDL_RenderFillRect(r, &box);
     SDL_SetRenderDrawColor(r, 0xf2, 0xc1, 0x4e, 255);
@@ -174,13 +177,24 @@ void ModalCard::draw(World&, SDL_Renderer* r, const Viewport& vp) {
     }
     const int centre = px(left + kWidth / 2);
     const int wrap = px(kWidth - 80);
-    int y = px(kTop + 26), h = 0;
+    int y = px(top + 26), h = 0;
     drawText(r, fonts_.get("", true, std::max(8, px(30))), e.card.title, SDL_Color{0xf2, 0xc1, 0x4e, 255}, centre, y, wrap, &h);
     y += h + px(18);
     TTF_Font* body = fonts_.get("", false, std::max(8, px(22)));
+    int blockWidth = 0;
+    if (e.card.alignLinesLeft && body)
+        for (const std::string& line : e.card.lines) {
+            int w = 0;
+            if (TTF_SizeUTF8(body, line.c_str(), &w, nullptr) == 0) blockWidth = std::max(blockWidth, std::min(w, wrap));
+        }
     for (const std::string& line : e.card.lines) {
         h = 0;
-        drawText(r, body, line, SDL_Color{0xf3, 0xf1, 0xea, 255}, centre, y, wrap, &h);
+        int lineCentre = centre;
+        if (e.card.alignLinesLeft && body) {
+            int w = 0;
+            if (TTF_SizeUTF8(body, line.c_str(), &w, nullptr) == 0) lineCentre = centre - blockWidth / 2 + std::min(w, wrap) / 2;
+        }
+        drawText(r, body, line, SDL_Color{0xf3, 0xf1, 0xea, 255}, lineCentre, y, wrap, &h);
         y += h + px(8);
     }
     if (e.card.countdownSeconds > 0 && !e.countdownDone && !e.card.countdownText.empty())

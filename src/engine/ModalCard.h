@@ -38,6 +38,11 @@ struct Card {
     std::function<void()> onCountdownEnd;
     // Shown under the lines while the countdown runs; "{s}" becomes the whole seconds left.
     std::string countdownText;
+    // Reference pixels; 0 or less for the usual 420, at most 680 (a list of a dozen lines).
+    float height = 0;
+    // Lines start at one left edge, the block centred on the card: columns padded with figure
+    // spaces line up. Otherwise each line is centred.
+    bool alignLinesLeft = false;
 };
 
 class ModalCard : public WorldSystem, public RenderLayer {

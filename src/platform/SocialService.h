@@ -18,7 +18,8 @@ public:
     virtual void authenticate(Done done) = 0;
     virtual bool isAuthenticated() const = 0;
     virtual void reportScore(std::int64_t score, const std::string& leaderboardId, Done done) = 0;
-    virtual void showLeaderboard() = 0;
+    // The leaderboard screen, opened at the board `leaderboardId`.
+    virtual void showLeaderboard(const std::string& leaderboardId) = 0;
     virtual void showAchievements() = 0;
 
 protected:

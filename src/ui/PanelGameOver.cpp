@@ -61,6 +61,7 @@ void PanelGameOver::OnClick(eng::ObjectId g) {
     if (!o) return;
     if (o->name() == "btnleft") openShop();
     else if (o->name() == "btnright") leave();
+    else if (o->name() == "btnGC") core::GameManager::getInstance().ShowLeaderboard();
 }
 
 void PanelGameOver::OnBack() {}

@@ -2,7 +2,8 @@
 // The panel that covers the battle when it ends, won or lost: the title, four result lines (heroes
 // hired, time used, zombies slain, unit score), the final score, the crystals the battle paid, and
 // the buttons: the left one opens the upgrade shop over the panel, the right one leaves the battle
-// through the fade to the next night, the same night again or the start menu.
+// through the fade to the next night, the same night again or the start menu; a round one opens
+// the leaderboard.
 //
 // The panel lies inactive in the battle scene. The battle controller activates it once per battle,
 // after it has set isWin / isFail and credited any crystals but before it raises levelPassed, and
@@ -85,7 +86,8 @@ public:
     void init();
     // "btnleft": the upgrade shop over the panel. "btnright": the fade to what follows the result
     // (the next night, the same night again, or the start menu after the last night); the panel
-    // removes itself. Any other name does nothing.
+    // removes itself. "btnGC": the leaderboard screen over the panel, which stays. Any other name
+    // does nothing.
     void OnClick(eng::ObjectId g);
     // The back key while the panel is the topmost one: nothing. The panel is the way on, and the
     // key must not reach the pause menu behind it.

@@ -41,6 +41,7 @@ void PanelMain::start() {
     setLabel(btnMore, "btnMore");
     setLabel(btnReview, "btnReview");
     setLabel(btnQuit, "btnQuit");
+    setLabel(btnGC, "btnLeaderboard");
     setLabel(titleCN, "titleTagline");
     if (const eng::GameObject* fade = world().find("PanelFade")) panelFade = fade->id();
     if (eng::UiToggle* t = toggleOf(world(), toggleMusic)) t->setIsOn(data.isSoundOn == 1, false);
@@ -84,6 +85,8 @@ void PanelMain::OnClick(eng::ObjectId g) {
         if (eng::GameObject* shop = world().get(panelShop)) world().setActive(*shop, true);
     } else if (name == "btnQuit") {
         askQuit();
+    } else if (name == "btnGC") {
+        core::GameManager::getInstance().ShowLeaderboard();
     }
 }
 

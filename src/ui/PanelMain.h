@@ -2,12 +2,12 @@
 // The title screen ("MainMenu"): the game's name over the field at dusk, start (to the campaign
 // map through the fade), the support-box shop (with the boxes owned on its button, in the object
 // "superBox"), more games (the address is the setting "moreGamesUrl"; without a valid http or https
-// address the button is left out), quit (asks first, as the back key does here) and the two mute
-// toggles (on = muted).
+// address the button is left out), quit (asks first, as the back key does here), the leaderboard
+// ("btnGC": the social service's leaderboard screen while the player is signed in) and the two
+// mute toggles (on = muted).
 //
-// The review and leaderboard buttons are not on this screen: reviewing leads nowhere on the
-// desktop, and the leaderboard has no panel yet. OnClick still dispatches on every name, and does
-// nothing for the ones it cannot serve.
+// The review button is not on this screen: reviewing leads nowhere on the desktop. OnClick still
+// dispatches on every name, and does nothing for the ones it cannot serve.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -33,6 +33,7 @@ public:
     eng::ObjectId panelShop;  // the support-box shop ("PanelBuy")
     eng::ObjectId btnMoreButton;  // the more-games button itself, left out without an address
     eng::ObjectId btnQuit;        // the label of the quit button (may be absent)
+    eng::ObjectId btnGC;          // the label of the leaderboard button (may be absent)
 
     static void describe(eng::ClassBuilder<PanelMain>& c) {
         c.field("btnStart", &PanelMain::btnStart);
@@ -45,6 +46,7 @@ public:
         c.field("panelShop", &PanelMain::panelShop);
         c.field("btnMoreButton", &PanelMain::btnMoreButton);
         c.field("btnQuit", &PanelMain::btnQuit);
+        c.field("btnGC", &PanelMain::btnGC);
         c.state("panelFade", &PanelMain::panelFade);
         c.message("OnClick", &PanelMain::OnClick);
         c.message("OnToggle", &PanelMain::OnToggle);
@@ -54,7 +56,7 @@ public:
     void start() override;
 
     // The buttons, told apart by the name of their object g: "btnStart", "btnMore", "btnShop",
-    // "btnQuit"; "btnReview", "btnGC" and any other name do nothing.
+    // "btnQuit", "btnGC"; "btnReview" and any other name do nothing.
     void OnClick(eng::ObjectId g);
     // "ToggleMusic" and "ToggleSfx": the state goes to the record and the settings store (flushed
     // at the next change of scene or at exit); muting stops the music or the effects, unmuting the

@@ -41,6 +41,7 @@ void PanelSettings::refreshView() {
     panels::setLabel(w, gameText, Localization::Get("startTip"));
     panels::setLabel(w, btnYes, Localization::Get("btnYes"));
     panels::setLabel(w, btnNo, Localization::Get("btnNo"));
+    panels::setLabel(w, btnLeaderboard, Localization::Get("btnLeaderboard"));
     followRecord();
 }
 
@@ -75,6 +76,8 @@ void PanelSettings::OnClick(eng::ObjectId g) {
         confirm(false);
         panels::show(world(), gameObject().id(), false);
         if (world().exists(panelStart)) send(panelStart, "refreshView", {}, false);
+    } else if (name == "btnLeaderboard") {
+        core::GameManager::getInstance().ShowLeaderboard();
     }
 }
 

@@ -2,7 +2,8 @@
 // The settings panel of the battle scene's start menu ("PanelSettings"), opened by the menu's
 // settings button while game time is stopped. It offers what the pause menu offers but the map
 // (restart, main menu, how to play, clear progress behind a yes/no confirmation), a close button,
-// and the music and effects mute toggles (on = muted).
+// the leaderboard (the panel stays open under its screen) and the music and effects mute toggles
+// (on = muted).
 //
 // Time: the panel stands over the start menu, where game time stays stopped until a battle starts,
 // so closing it leaves the time scale alone while the start menu shows (the record's timeScale is
@@ -37,6 +38,7 @@ public:
     // The mute toggles, named "ToggleMusic" and "ToggleSfx" (on = muted).
     eng::ObjectId toggleMusic, toggleSFX;
     eng::ObjectId txtTitle;  // the header; may be absent
+    eng::ObjectId btnLeaderboard;  // the leaderboard button, for its label; may be absent
 
     static void describe(eng::ClassBuilder<PanelSettings>& c) {
         c.field("panelTutor", &PanelSettings::panelTutor);
@@ -54,6 +56,7 @@ public:
         c.field("toggleMusic", &PanelSettings::toggleMusic);
         c.field("toggleSFX", &PanelSettings::toggleSFX);
         c.field("txtTitle", &PanelSettings::txtTitle);
+        c.field("btnLeaderboard", &PanelSettings::btnLeaderboard);
         c.message("refreshView", &PanelSettings::refreshView);
         c.message("OnClick", &PanelSettings::OnClick);
         c.message("OnToggle", &PanelSettings::OnToggle);
@@ -67,7 +70,8 @@ public:
     // The labels, from the language table, and the toggles from the record.
     void refreshView();
     // A button, told apart by the name of its object g ("btnResume" closes, "btnRetry", "btnTitle",
-    // "btnTutorial", "btnClearProgress", "btnYes", "btnNo"); any other name does nothing.
+    // "btnTutorial", "btnClearProgress", "btnYes", "btnNo", "btnLeaderboard"); any other name does
+    // nothing.
     void OnClick(eng::ObjectId g);
     // A mute toggle, told apart by its object's name ("ToggleMusic", "ToggleSfx").
     void OnToggle(eng::ObjectId toggle);

@@ -62,6 +62,7 @@ public:
     Done answerSignIn;  // the pending sign-in's answer
     bool authenticated = false;
     std::vector<std::pair<std::int64_t, std::string>> reports;
+    std::vector<std::string> screens;  // "leaderboard BOARD", "achievements"
 
     void authenticate(Done done) override {
         ++signInRequests;
@@ -69,8 +70,8 @@ public:
     }
     bool isAuthenticated() const override { return authenticated; }
     void reportScore(std::int64_t score, const std::string& id, Done) override { reports.emplace_back(score, id); }
-    void showLeaderboard() override {}
-    void showAchievements() override {}
+    void showLeaderboard(const std::string& id) override { screens.push_back("leaderboard " + id); }
+    void showAchievements() override { screens.push_back("achievements"); }
 };
 
 class CoreTest : public ::testing::Test {

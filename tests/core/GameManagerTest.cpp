@@ -4,6 +4,8 @@
 
 #include "core/Const.h"
 
+#include <optional>
+
 using core::GameData;
 using core::GameManager;
 using core::UpgradeState;
@@ -163,26 +165,114 @@ TEST_F(GameManagerTest, SecondGetInstanceRunsNoStartUpAgain) {
     EXPECT_EQ(social.signInRequests, 1);
 }
 
-TEST_F(GameManagerTest, SignInAnswerReportsTheBestScoreUnderTheConfiguredBoard) {
-    store.setString(core::Const::kLeaderboardIdKey, "night-board");
-    loadJson(R"({"objects": []})");
-    GameManager& hub = GameManager::getInstance();
-    GameData::getInstance().bestScore = 1234;
-    social.authenticated = true;
-    social.answerSignIn(true);
-    EXPECT_TRUE(hub.isAuthored);
-    ASSERT_EQ(social.reports.size(), 1u);
-    EXPECT_EQ(social.reports[0], (std::pair<std::int64_t, std::string>{1234, "night-board"}));
+// Battles end (the game-over panel sets bestScore and calls submitGameCenter) before and after the
+// sign-in's answer; every report goes under the configured board with the score unchanged.
+TEST_F(GameManagerTest, FinalScoresAreReportedOnlyWhileSignedIn) {
+    struct Case {
+        const char* what;
+        std::vector<int> before;    // final scores of battles that end before the answer
+        std::optional<bool> answer;  // the sign-in's answer; none: it has not come
+        std::vector<int> after;     // final scores of battles that end after it
+        std::vector<std::int64_t> reported;
+    };
+    const Case cases[] = {
+        {"a battle before the answer is reported by it", {1234}, true, {}, {1234}},
+        {"only the latest of the battles before the answer", {10, 30}, true, {}, {30}},
+        {"no battle yet: the answer has nothing to report", {}, true, {}, {}},
+        {"every battle after it, lower and negative ones unchanged", {}, true, {500, 120, -20}, {500, 120, -20}},
+        {"a failed sign-in reports nothing, then or later", {5}, false, {7}, {}},
+        {"no answer yet", {5}, std::nullopt, {7}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::GameData::resetForTests();
+        GameManager::resetForTests();
+        GameManager::configure(*world, platform);
+        social = {};
+        log.clear();
+        store.setString(core::Const::kLeaderboardIdKey, "night-board");
+        GameManager& hub = GameManager::getInstance();
+        const auto battle = [&hub](int finalScore) {
+            GameData::getInstance().bestScore = finalScore;
+            hub.submitGameCenter();
+        };
+        for (int score : c.before) battle(score);
+        if (c.answer) {
+            social.authenticated = *c.answer;
+            social.answerSignIn(*c.answer);
+        }
+        for (int score : c.after) battle(score);
+        EXPECT_EQ(hub.isAuthored, c.answer.value_or(false));
+        std::vector<std::int64_t> reported;
+        for (const auto& [score, board] : social.reports) {
+            reported.push_back(score);
+            EXPECT_EQ(board, "night-board");
+        }
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(logLinesWith("submitting score to GC..."), static_cast<int>(c.reported.size()));
+    }
 }
 
-TEST_F(GameManagerTest, FailedSignInReportsNothingAndTheBoardHasADefault) {
+TEST_F(GameManagerTest, TheBoardIdIsASettingWithADefault) {
+    struct Case {
+        const char* what;
+        std::optional<plat::SettingsStore::Value> stored;
+        std::string board;
+        bool warned;
+    };
+    const std::string deflt = core::Const::kDefaultLeaderboardId;
+    const Case cases[] = {
+        {"absent", std::nullopt, deflt, false},
+        {"an id", std::string("night-board"), "night-board", false},
+        {"the longest id", std::string(200, 'b'), std::string(200, 'b'), false},
+        {"empty", std::string(""), deflt, true},
+        {"with a space", std::string("night board"), deflt, true},
+        {"too long", std::string(201, 'b'), deflt, true},
+        {"a number", 5, deflt, true},
+    };
+    loadJson(R"({"objects": []})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager::resetForTests();
+        GameManager::configure(*world, platform);
+        store.deleteKey(core::Const::kLeaderboardIdKey);
+        if (c.stored) {
+            if (const int* i = std::get_if<int>(&*c.stored)) store.setInt(core::Const::kLeaderboardIdKey, *i);
+            else store.setString(core::Const::kLeaderboardIdKey, std::get<std::string>(*c.stored));
+        }
+        log.clear();
+        GameManager::getInstance();
+        EXPECT_EQ(core::Const::LEADER_BOARD_ID, c.board);
+        EXPECT_EQ(logLinesWith("leaderboardId is not a leaderboard id"), c.warned ? 1 : 0);
+    }
+}
+
+// The hub asks the service each time: a player it does not count as signed in sees nothing, and
+// a report is not sent, though the hub's own sign-in succeeded.
+TEST_F(GameManagerTest, ScreensAndReportsFollowTheServicesSignIn) {
     loadJson(R"({"objects": []})");
     GameManager& hub = GameManager::getInstance();
-    EXPECT_EQ(core::Const::LEADER_BOARD_ID, core::Const::kDefaultLeaderboardId);
-    social.answerSignIn(false);
-    EXPECT_FALSE(hub.isAuthored);
-    hub.submitGameCenter();
-    EXPECT_TRUE(social.reports.empty());
+    social.answerSignIn(true);
+    ASSERT_TRUE(hub.isAuthored);
+    for (const bool authenticated : {false, true}) {
+        SCOPED_TRACE(authenticated);
+        social.authenticated = authenticated;
+        social.screens.clear();
+        social.reports.clear();
+        log.clear();
+        hub.ShowLeaderboard();
+        hub.ShowAchievements();
+        hub.ReportScore("board-x", 42);
+        EXPECT_EQ(logLinesWith("showLeaderboard"), 1);
+        EXPECT_EQ(logLinesWith("submitting score to GC..."), 1);
+        if (authenticated) {
+            EXPECT_EQ(social.screens, (std::vector<std::string>{"leaderboard gatebreaker.best", "achievements"}));
+            EXPECT_EQ(social.reports, (std::vector<std::pair<std::int64_t, std::string>>{{42, "board-x"}}));
+        } else {
+            EXPECT_TRUE(social.screens.empty());
+            EXPECT_TRUE(social.reports.empty());
+        }
+    }
 }
 
 TEST_F(GameManagerTest, RewardedVideoEventsGrantByTheRequestedType) {

@@ -89,3 +89,27 @@ TEST_F(ModalCardTest, ACountdownRunsInRealTimeAndTheServiceMayReplaceTheCard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A taller card keeps its buttons at its own bottom edge, centred on the 720 canvas, up to its limit.
+TEST(ModalCardLayout, ButtonsFollowTheCardsHeight) {
+    eng::Log log;
+    const struct {
+        float height;
+        float buttonBottom;  // the button row's lower edge: the card's bottom less its 28 px margin
+    } cases[] = {{0, 570 - 28}, {600, 660 - 28}, {2000, 700 - 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        eng::ModalCard cards(log, {});
+        eng::Card card;
+        card.height = c.height;
+        card.buttons = {{"Close", nullptr, {}}};
+        cards.show(card);
+        const auto rects = cards.buttonRects(1280);
+        ASSERT_EQ(rects.size(), 1u);
+        EXPECT_FLOAT_EQ(rects[0].y + rects[0].h, c.buttonBottom);
+    }
+}
+
+}  // namespace
