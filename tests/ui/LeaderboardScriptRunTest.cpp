@@ -43,9 +43,10 @@ class LeaderboardRuns : public gbtest::GameRunTest {};
 
 TEST_F(LeaderboardRuns, TwoBattlesReportTwoScoresThatEveryButtonShowsAndTheNextRunFinds) {
     // Night 1 won, then night 2 (started at once by the panel's right button) lost after a while:
-    // a lower final score, below zero with no unit scored.
+    // a lower final score, below zero with no unit scored. Adverts are off, so that no interstitial
+    // comes between the second ending and the board.
     const GameRun first = run(
-        "load Game\nclick btnPlay\nkey escape\nseconds 3\nsend gate hurt 100000\nframes 1\n"
+        "set store isAds 1\nload Game\nclick btnPlay\nkey escape\nseconds 3\nsend gate hurt 100000\nframes 1\n"
         "get GameData\n"
         "frames 1\nclick PanelGameOver/panel/btnright\nframes 90\n"
         "seconds 6\nsend basement hurt 5000\nframes 2\n"
