@@ -122,7 +122,7 @@ void LocalPurchaseService::Initialize(PurchaseConfiguration configuration, Purch
     started_ = true;
     listener_ = std::move(listener);
     for (PurchaseConfiguration::Entry& e : configuration.products) {
-        // This store sells under the Google Play ids (the Apple ones where only those are given).
+        // This store sells under the store-specific ids the game registered (the last store named wins).
         std::string storeId = e.id;
         for (const char* store : {kAppleAppStore, kGooglePlay})
             if (auto it = e.storeIds.find(store); it != e.storeIds.end()) storeId = it->second;

@@ -41,7 +41,7 @@ struct PurchaseConfiguration {
         std::string title;  // what the player is told the product is ("70 support boxes")
     };
     // The key with which the Google Play store signs the game's purchases (base64 DER).
-    std::string googlePlayPublicKey;
+    std::string storePublicKey;
     std::vector<Entry> products;
 
     void AddProduct(std::string id, ProductType type, std::map<std::string, std::string> storeIds,
@@ -91,7 +91,7 @@ public:
     virtual void InitiatePurchase(const std::string& productId) = 0;
     // Ends a purchase that ProcessPurchase left pending.
     virtual void ConfirmPendingPurchase(const Product& product) = 0;
-    // The Apple store's restore of earlier purchases; `done` hears whether the store took it.
+    // The restore of earlier purchases where the platform offers one; `done` hears whether the store took it.
     virtual void RestoreTransactions(std::function<void(bool)> done) = 0;
 
 protected:

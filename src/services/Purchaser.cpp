@@ -61,7 +61,7 @@ void Purchaser::InitializePurchasing() {
         return;
     }
     plat::PurchaseConfiguration builder;
-    builder.googlePlayPublicKey = storePublicKey(p->store, p->log);
+    builder.storePublicKey = storePublicKey(p->store, p->log);
     for (const Pack& pack : kPacks)
         builder.AddProduct(pack.id, plat::ProductType::Consumable,
                            {{plat::kGooglePlay, pack.storeId}, {plat::kAppleAppStore, pack.storeId}},

@@ -45,7 +45,7 @@ public:
 
     // Settings key of the public key that the Google Play store signs the game's purchases with
     // (base64 text; none by default: the desktop's local store signs nothing).
-    static constexpr const char* kPublicKeySetting = "googlePlayPublicKey";
+    static constexpr const char* kPublicKeySetting = "storePublicKey";
     // Settings key of the transaction credited last.
     static constexpr const char* kLastTransactionKey = "purchaseLastTransaction";
     static constexpr std::size_t kMaxPublicKeyLength = 4096;
