@@ -77,6 +77,10 @@ void PanelUpgrade::initView() {
     panels::setLabel(world(), btnCLOSE, Localization::Get("btnClose"));
     panels::setLabel(world(), btnTitle, Localization::Get("btnTitle"));
     panels::setLabel(world(), btnFreeExp, Localization::Get("FREEEXP"));
+    // The free-crystals offer is the scene's "PanelWatchVideo"; without one its button is left out.
+    if (!world().exists(panelWatchVideo))
+        if (const eng::GameObject* offer = world().findByPath("PanelWatchVideo")) panelWatchVideo = offer->id();
+    if (const eng::GameObject* label = world().get(btnFreeExp)) panels::show(world(), label->parent(), world().exists(panelWatchVideo));
     if (onMap()) {
         // No battle has just been played here: the next control plays the night the map has selected.
         panels::setLabel(world(), btnNEXT, Localization::Get("btnPlay"));
@@ -161,7 +165,11 @@ void PanelUpgrade::showCoins() {
     panels::setLabel(world(), txtCoin, "x " + std::to_string(core::GameData::getInstance().nCrystal));
 }
 
-void PanelUpgrade::OnExpClick() { panels::show(world(), panelWatchVideo, true); }
+void PanelUpgrade::OnExpClick() {
+    if (!world().exists(panelWatchVideo))
+        if (const eng::GameObject* offer = world().findByPath("PanelWatchVideo")) panelWatchVideo = offer->id();
+    panels::show(world(), panelWatchVideo, true);
+}
 
 void PanelUpgrade::openresetUpgrades() { panels::show(world(), resetupgradestip, true); }
 

@@ -229,3 +229,32 @@ TEST(UpgradeShopScriptRun, HealthBoughtInTheShopRaisesAHiredBlademan) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop's free-crystals offer through the local advert service: the battle scene's start loads a
+// video (1.5 s of real time), the offer shows it, and a video watched to its end pays two crystals,
+// stored and shown at once; one closed early pays nothing.
+TEST(UpgradeShopScriptRun, AFreeCrystalsVideoWatchedToTheEndPaysTwoCrystals) {
+    struct Case {
+        bool watched;
+        int crystals;
+    };
+    for (const Case c : {Case{true, 5}, Case{false, 3}}) {
+        SCOPED_TRACE(c.watched);
+        const GameRun r = gbtest::runGame(
+            std::string("set store levelPassed 1\nset store cystalnum 3\nset store upgradeTipShown 1\nload Game\nframes 100\n"
+                        "click PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnFreeExp\n"
+                        "click PanelWatchVideo/panel/btnYes\n") +
+            (c.watched ? "frames 320\n" : "frames 30\n") +
+            "card Close\nget GameData\nget store cystalnum\nfind PanelUpgrade/panel/coinTab/text\nget card\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 4u) << r.err;
+        EXPECT_EQ(r.lines[0]["nCrystal"], c.crystals);
+        EXPECT_EQ(r.lines[1], c.crystals) << "stored";
+        EXPECT_EQ(r.lines[2]["text"], "x " + std::to_string(c.crystals)) << "the shop shows it at once";
+        EXPECT_EQ(r.lines[3]["showing"], false);
+    }
+}
+
+}  // namespace
