@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 n=0
 shot() {  # shot NAME SCRIPT
     n=$((n + 1))
-    printf '%b' "$2screenshot $out/$1.png\n" | "$bin" --headless --script - --seed 3 --data-dir "$tmp/$n" 2>/dev/null
+    printf "%b" "$2screenshot $out/$1.png\n" | "$bin" --headless --script - --seed 3 --data-dir "$tmp/$n" 2>"$tmp/err" || { echo "$1:" >&2; grep "^line" "$tmp/err" >&2; exit 2; }
 }
 shot title "load MainMenu\n"
 shot title-quit "load MainMenu\nkey escape\n"
@@ -28,7 +28,7 @@ shot upgrade-shop "set store levelPassed 2\nset store cystalnum 9\nset store upg
 shot upgrade-tip "set store levelPassed 1\nset store cystalnum 3\nload Game\nclick PanelStartMenu/panel/btnUpgradeShop\n"
 shot upgrade-reset-confirm "set store levelPassed 2\nset store hero0state \"3_2_1\"\nset store upgradeTipShown 1\nload Game\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnReset\n"
 # This machine's leaderboard over the game-over panel after six nights in a row, one of them lost.
-nights="load Game\nclick btnPlay\nkey escape\n"
+nights="set store isAds 1\nload Game\nclick btnPlay\nkey escape\n"
 for night in 1 2 3 4 5 6; do
     end="send gate hurt 100000"
     [ "$night" = 4 ] && end="send basement hurt 5000"
@@ -36,4 +36,13 @@ for night in 1 2 3 4 5 6; do
     nights+="click PanelGameOver/panel/btnright\nframes 90\n"
 done
 shot leaderboard "${nights}seconds 2\nsend gate hurt 100000\nframes 2\nclick PanelGameOver/panel/btnGC\n"
+# The support boxes: the confirmation over a battle, the shop, the local checkout, the video offer.
+shot support-confirm "set store levelPassed 2\nload Game\nclick btnPlay\nseconds 2\nclick superBox\n"
+shot support-shop "set store nSuperBox 0\nset store levelPassed 2\nload Game\nclick btnPlay\nseconds 2\nclick superBox\nclick PanelConfirmSupport/panel/btnBuy\n"
+shot checkout-card "set store nSuperBox 0\nset store levelPassed 2\nload Game\nclick btnPlay\nseconds 2\nclick superBox\nclick PanelConfirmSupport/panel/btnBuy\nclick PanelBuy/bg/selbg2/btnBuy\nframes 2\n"
+shot support-video-offer "set store levelPassed 1\nset store upgradeTipShown 1\nload Game\nframes 100\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnFreeExp\n"
+# The stand-in adverts: a rewarded video during its countdown and after it, an interstitial.
+shot advert-video "set store levelPassed 1\nset store upgradeTipShown 1\nload Game\nframes 100\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnFreeExp\nclick PanelWatchVideo/panel/btnYes\nframes 60\n"
+shot advert-video-done "set store levelPassed 1\nset store upgradeTipShown 1\nload Game\nframes 100\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnFreeExp\nclick PanelWatchVideo/panel/btnYes\nframes 320\n"
+shot advert-interstitial "set store levelPassed 2\nload Game\nclick btnPlay\nseconds 2\nsend basement hurt 5000\nframes 2\nclick PanelGameOver/panel/btnright\nframes 100\nseconds 2\nsend basement hurt 5000\nframes 30\n"
 echo "wrote $n screenshots under $out" >&2
