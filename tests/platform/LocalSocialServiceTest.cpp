@@ -1,6 +1,8 @@
 // This machine's social service on its own: when its answers come, the sign-in setting, the score
 // file, and what the leaderboard card lists.
 #include <gtest/gtest.h>
+
+#include "support/BoardLine.h"
 #include <stdlib.h>
 
 #include <ctime>
@@ -146,17 +148,7 @@ TEST_F(LocalSocialServiceTest, TheCardListsTheTenBestAndMarksTheLatest) {
         for (std::size_t i = 0; i < c.listed.size(); ++i) {
             const std::string& line = lines[i];
             SCOPED_TRACE(line);
-            // Rank and score, the first two words once the figure spaces are plain ones.
-            std::string plain;
-            for (std::size_t k = 0; k < line.size();) {
-                const bool figureSpace = line.compare(k, 3, "\xE2\x80\x87") == 0;
-                plain += figureSpace ? ' ' : line[k];
-                k += figureSpace ? 3 : 1;
-            }
-            std::istringstream words(plain);
-            std::string rank;
-            std::int64_t score = 0;
-            words >> rank >> score;
+            const auto [rank, score] = gbtest::rankAndScore(line);
             EXPECT_EQ(rank, std::to_string(i + 1) + ".");
             EXPECT_EQ(score, c.listed[i]);
             const bool marked = line.size() > std::string(kLatest).size() &&

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BoardLine.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -17,19 +18,7 @@ using nlohmann::json;
 
 constexpr const char* kLatest = "\xE2\x97\x80 latest";
 
-// The rank and score words of a card line (its columns are padded with figure spaces).
-std::pair<std::string, long long> rankAndScore(const std::string& line) {
-    std::string plain;
-    for (std::size_t k = 0; k < line.size();) {
-        const bool figureSpace = line.compare(k, 3, "\xE2\x80\x87") == 0;
-        plain += figureSpace ? ' ' : line[k];
-        k += figureSpace ? 3 : 1;
-    }
-    std::istringstream words(plain);
-    std::pair<std::string, long long> out;
-    words >> out.first >> out.second;
-    return out;
-}
+using gbtest::rankAndScore;
 
 int count(const std::string& text, const std::string& fragment) {
     int n = 0;
@@ -69,8 +58,8 @@ TEST_F(LeaderboardRuns, TwoBattlesReportTwoScoresThatEveryButtonShowsAndTheNextR
     EXPECT_EQ(card["buttons"], json::array({"Close"}));
     const auto lines = card["lines"].get<std::vector<std::string>>();
     ASSERT_EQ(lines.size(), 2u) << card.dump();
-    EXPECT_EQ(rankAndScore(lines[0]), (std::pair<std::string, long long>{"1.", won}));
-    EXPECT_EQ(rankAndScore(lines[1]), (std::pair<std::string, long long>{"2.", lost}));
+    EXPECT_EQ(rankAndScore(lines[0]), (std::pair<std::string, std::int64_t>{"1.", won}));
+    EXPECT_EQ(rankAndScore(lines[1]), (std::pair<std::string, std::int64_t>{"2.", lost}));
     EXPECT_FALSE(marked(lines[0]));
     EXPECT_TRUE(marked(lines[1])) << "the latest report";
     EXPECT_EQ(first.lines[3]["showing"], false);
