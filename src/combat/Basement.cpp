@@ -54,9 +54,9 @@ void Basement::fixedUpdate() {
 }
 
 void Basement::hurt(int damage) {
-    // A house already blown up in this frame is still in the scene until the frame ends: later
-    // blows must not make it fall twice.
-    if (damage == 0 || core::GameData::getInstance().isLock || gameObject().isRemoving()) return;
+    // A house already blown up in this frame hears no more blows (the engine delivers nothing to an
+    // object marked for removal), so it falls once.
+    if (damage == 0 || core::GameData::getInstance().isLock) return;
     hp -= damage;
     if (auto* bar = componentOf<eng::UiImage>(world(), houseHp))
         bar->setFillAmount(static_cast<float>(hp) / static_cast<float>(originHP));

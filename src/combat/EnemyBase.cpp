@@ -116,7 +116,7 @@ void EnemyBase::die() {
     gd.rage = gd.rage + dieRage;
     gd.enemyKilled = gd.enemyKilled + 1;
     gd.unitScore = gd.unitScore + dieScore;
-    if (UnitCommon::live(world(), panelTopBar)) world().send(panelTopBar, "refreshView", {}, false);
+    world().send(panelTopBar, "refreshView", {}, false);
 }
 
 void EnemyBase::dieAnim() {

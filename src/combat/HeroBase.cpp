@@ -162,7 +162,7 @@ void HeroBase::dieAnim() {
 }
 
 void HeroBase::refreshTopBar() {
-    if (UnitCommon::live(world(), PanelTopBar)) world().send(PanelTopBar, "refreshView", {}, false);
+    world().send(PanelTopBar, "refreshView", {}, false);
 }
 
 }  // namespace combat

@@ -26,7 +26,7 @@ void musicScript::start() {
 }
 
 void musicScript::update() {
-    if (gameObject().isRemoving() || !input().backKey()) return;
+    if (!input().backKey()) return;
     const std::string scene = world().sceneName();
     log().info("back key in scene '" + scene + "'");
     // In the menu scene the back key leads to the title screen at the normal speed.

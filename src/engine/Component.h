@@ -32,6 +32,9 @@ public:
     virtual void onDeactivated() {}
     // State shown by the runner's `find`; null when there is nothing worth showing.
     virtual Json inspect() const { return nullptr; }
+    // Marked for removal (itself or its object): from that moment it gets no hook, contact or
+    // message; its memory goes at the end of the frame.
+    bool isRemoving() const;
 
 private:
     friend class World;
@@ -39,6 +42,7 @@ private:
     friend class SceneBuilder;
     GameObject* object_ = nullptr;
     World* world_ = nullptr;
+    bool removing_ = false;  // removed on its own (GameObject::removeComponent)
 };
 
 // A scene description error within one component: names the field and what was wrong.

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/BehaviourRegistry.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace eng {
 
 ObjectId Component::objectId() const { return object_->id(); }
+
+bool Component::isRemoving() const { return removing_ || (object_ && object_->isRemoving()); }
 
 void GameObject::setActive(bool on) { world_->setActive(*this, on); }
 
@@ -70,6 +74,7 @@ void GameObject::removeComponent(Component& c) {
     }
     // Asked twice in a frame: it leaves once (a second entry would name it after it is freed).
     if (std::find(componentsToRemove_.begin(), componentsToRemove_.end(), &c) != componentsToRemove_.end()) return;
+    c.removing_ = true;
     c.onDeactivated();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->stopRoutines(*b);
     componentsToRemove_.push_back(&c);
@@ -77,5 +82,16 @@ void GameObject::removeComponent(Component& c) {
 }
 
 GameObject* GameObject::lookup(ObjectId id) const { return world_->get(id); }
+
+Behaviour* GameObject::addBehaviour(std::string_view className) {
+    std::unique_ptr<Behaviour> b = world_->behaviours().make(className);
+    if (!b) {
+        world_->log().error("no behaviour class '" + std::string(className) + "' to add to '" + name_ + "'");
+        return nullptr;
+    }
+    Behaviour* raw = b.get();
+    attach(std::move(b));
+    return raw;
+}
 
 }  // namespace eng

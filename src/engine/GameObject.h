@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -14,6 +15,7 @@
 
 namespace eng {
 
+class Behaviour;
 class World;
 struct ObjectDesc;
 
@@ -83,9 +85,11 @@ public:
         return nullptr;
     }
 
-    // Adds a component at run time (audio players, say). Behaviours get their hooks as on load.
+    // Adds an engine component at run time (audio players, say). Behaviours are added by class name
+    // (addBehaviour), so that they come with their class info, as scene files make them.
     template <class T, class... A>
     T& add(A&&... args) {
+        static_assert(!std::is_base_of_v<Behaviour, T>, "add a behaviour with addBehaviour(className)");
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
         attach(std::move(c));
@@ -95,6 +99,9 @@ public:
     // onDestroy runs and it leaves. It leaves the object that holds it, even when asked through
     // another one; asking again within the frame changes nothing.
     void removeComponent(Component& c);
+    // Adds a behaviour of a registered class, with its hooks as on load; null (and one log line) for
+    // a class the registry does not know.
+    Behaviour* addBehaviour(std::string_view className);
 
 private:
     friend class World;

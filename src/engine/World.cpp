@@ -123,7 +123,7 @@ void World::runPendingStarts() {
                 if (c.get() == p.behaviour) b = p.behaviour;
             if (!b) continue;
             b->startQueued_ = false;
-            if (b->started_ || !b->enabled_ || !o->activeInHierarchy_) continue;
+            if (b->started_ || !b->enabled_ || !o->activeInHierarchy_ || b->isRemoving()) continue;
             b->started_ = true;
             b->start();
         }
@@ -134,14 +134,16 @@ void World::runFixedUpdates() { runStartedHook(&Behaviour::fixedUpdate); }
 void World::runUpdates() { runStartedHook(&Behaviour::update); }
 
 // Calls `hook` on every enabled, started behaviour of the active objects, in scene order. The order
-// is taken first, so objects made by a hook join at the next call; a hook that deactivates an object
-// stops the calls on it.
+// is taken first, so objects made by a hook join at the next call; a hook that deactivates or removes
+// an object (or removes a behaviour) stops the calls on it at once.
 void World::runStartedHook(void (Behaviour::*hook)()) {
     collectSceneOrder(orderScratch_);
     for (ObjectId id : orderScratch_) {
         GameObject* o = get(id);
-        for (std::size_t i = 0; o && o->activeInHierarchy_ && i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->enabled_ && b->started_) (b->*hook)();
+        for (std::size_t i = 0; o && o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+                b && b->enabled_ && b->started_ && !b->removing_)
+                (b->*hook)();
     }
 }
 
@@ -149,10 +151,12 @@ void World::dispatchContacts() {
     for (const ContactEvent& e : physics_->takeContacts()) {
         auto deliver = [&](const ColliderHit& self, const ColliderHit& other) {
             GameObject* o = get(self.object);
-            if (!o || !o->activeInHierarchy_ || !exists(other.object)) return;
+            // Objects marked for removal take no part any more, on either side of the contact.
+            const GameObject* with = get(other.object);
+            if (!o || !o->activeInHierarchy_ || o->removing_ || !with || with->removing_) return;
             const Contact c{other.object, other.collider, self.collider};
-            for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+            for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_ && !o->removing_; ++i)
+                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->removing_) {
                     if (e.trigger) b->onTriggerEnter(c);
                     else b->onCollisionEnter(c);
                 }
@@ -497,11 +501,18 @@ bool World::send(ObjectId target, const std::string& message, const Value& arg, 
     GameObject* o = get(target);
     if (!o) return false;
     bool handled = false;
+    // An object marked for removal hears nothing more. With a required receiver that is reported,
+    // as a plain line: a blow that lands in the frame its target dies is part of play, not a fault.
+    if (o->removing_) {
+        if (requireReceiver) log_.info("message '" + message + "' not delivered: '" + o->name() + "' is being removed");
+        return false;
+    }
     if (o->activeInHierarchy_) {
         std::vector<Behaviour*> receivers;
         for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->removing_) receivers.push_back(b);
         for (Behaviour* b : receivers) {
+            if (b->removing_ || o->removing_) continue;  // an earlier receiver removed it
             const MessageInfo* m = b->info_->message(message);
             if (!m) continue;
             const auto converted = convertArg(arg, m->arg);
@@ -519,6 +530,7 @@ bool World::send(ObjectId target, const std::string& message, const Value& arg, 
 }
 
 bool World::invoke(Behaviour& b, const std::string& method, const Value& arg) {
+    if (b.isRemoving()) return false;  // marked for removal: no more calls
     const MessageInfo* m = b.info_->message(method);
     if (!m) {
         log_.error("'" + b.info_->name + "' has no method '" + method + "'");

@@ -76,8 +76,8 @@ void PanelGameOver::openShop() {
 }
 
 void PanelGameOver::leave() {
-    // A second press before the removal takes effect (at the end of this frame) must not move on twice.
-    if (gameObject().isRemoving()) return;
+    // A second press in the same frame reaches nothing: the panel is marked for removal below, and a
+    // marked object's bindings are not called.
     eng::GameObject* fade = world().findByPath("PanelFade");
     if (!fade) {
         // Without the fade the scene cannot change: keep the panel, so the player is not left on a

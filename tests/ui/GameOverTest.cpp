@@ -2,6 +2,8 @@
 // the battle controller opens it, with stand-ins for the fade and the upgrade shop.
 #include <gtest/gtest.h>
 
+#include "engine/UiSelectable.h"
+
 #include <string>
 #include <vector>
 
@@ -85,8 +87,9 @@ protected:
     std::string text(const std::string& path) {
         return obj(std::string(kPanel) + "/panel/" + path).getInChildren<eng::UiText>(true)->text;
     }
+    // As a click would: through the button's binding.
     void press(const std::string& button) {
-        behaviour<PanelGameOver>(kPanel).OnClick(obj(std::string(kPanel) + "/panel/" + button).id());
+        obj(std::string(kPanel) + "/panel/" + button).get<eng::UiSelectable>()->activate();
     }
     static std::string tr(const std::string& key) { return core::Localization::Get(key); }
     // The clips played so far on the sound object, which outlives scene loads.
