@@ -37,7 +37,7 @@ constexpr int kSquadPistolman = 1112;
 // The child that draws the icon's portrait; it fades with the icon's own image.
 constexpr const char* kPortrait = "portrait";
 
-eng::ObjectId idOf(const eng::GameObject* o) { return o ? o->id() : eng::ObjectId{}; }
+using eng::idOf;
 
 int balanceFor(Pays pays) {
     const core::GameData& d = core::GameData::getInstance();

@@ -14,7 +14,7 @@ namespace battle {
 
 namespace {
 
-eng::ObjectId idOf(const eng::GameObject* o) { return o ? o->id() : eng::ObjectId{}; }
+using eng::idOf;
 
 // The object of the first label on or inside `o` (inactive ones included).
 eng::ObjectId firstLabelIn(const eng::GameObject* o) {

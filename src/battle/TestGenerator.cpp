@@ -22,7 +22,7 @@ constexpr TestGenerator::HeroKind kHeroKinds[] = {
     {1112, "pistolman", "new_blademan", 0},
 };
 
-eng::ObjectId idOf(const eng::GameObject* o) { return o ? o->id() : eng::ObjectId{}; }
+using eng::idOf;
 
 void storeInt(const char* key, int value) {
     if (plat::Platform* p = core::GameManager::configuredPlatform()) p->store.setInt(key, value);

@@ -14,7 +14,7 @@ namespace combat {
 
 namespace {
 
-eng::ObjectId idOf(const eng::GameObject* o) { return o ? o->id() : eng::ObjectId{}; }
+using eng::idOf;
 
 template <class T>
 T* componentOf(const eng::World& world, eng::ObjectId id) {

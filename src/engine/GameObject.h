@@ -129,4 +129,7 @@ private:
     std::shared_ptr<const ObjectDesc> desc_;
 };
 
+// The handle of an object found by a search, or none when the search found nothing.
+inline ObjectId idOf(const GameObject* o) { return o ? o->id() : ObjectId{}; }
+
 }  // namespace eng
