@@ -218,6 +218,8 @@ void GameManager::playMusic(const std::string& str, bool isforce) {
     if (GameData::getInstance().isSoundOn != 0) return;
     if (eng::AudioSource* bg = bgMusic.get(world())) bg->stop();
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), true);
+    // What this operation plays is the music: it follows the music volume, not the effects'.
+    if (eng::AudioSource* s = p.get(world())) s->setCategory(eng::AudioCategory::music);
     if (str.starts_with("bg")) {
         bgMusic = p;
         musicName = str;
