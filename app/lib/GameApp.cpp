@@ -15,6 +15,7 @@
 #include "ExitSignals.h"
 #include "WindowLoop.h"
 #include "core/GameManager.h"
+#include "core/PlayerOptions.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/MixerBackend.h"
@@ -146,9 +147,11 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     world_->addSystem(audio_.get());
     // The hub's sound operations load their clips (sound\NAME) from this system's cache.
     core::GameManager::configureClips(&audio_->clips());
+    // The player's options (volumes, UI scale, focus pause), from the store, applied before any scene.
+    core::PlayerOptions::configure(&core_->store(), &log_, audio_.get(), ui_.get());
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() { core::PlayerOptions::configure(nullptr, nullptr, nullptr, nullptr); }
 
 int GameApp::runScript() {
     ExitSignals::install();

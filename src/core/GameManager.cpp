@@ -5,6 +5,7 @@
 
 #include "core/Const.h"
 #include "core/Localization.h"
+#include "core/PlayerOptions.h"
 #include "core/musicScript.h"
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"
@@ -70,6 +71,7 @@ GameManager& GameManager::getInstance() {
     GameManager& hub = *instance;
     Const::load(platform().store, platform().log);
     loadPrefs();
+    PlayerOptions::load();
     hub.initStore();
     hub.initAds();
     hub.initLocalize();
