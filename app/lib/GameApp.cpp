@@ -13,6 +13,7 @@
 #include "DemoMover.h"
 #include "DemoPanel.h"
 #include "ExitSignals.h"
+#include "StoredWindowPlacement.h"
 #include "WindowLoop.h"
 #include "core/GameManager.h"
 #include "core/PlayerOptions.h"
@@ -233,11 +234,15 @@ int GameApp::runWindow() {
     ExitSignals::install();
     std::unique_ptr<eng::WindowBackend> window;
     try {
-        window = std::make_unique<eng::WindowBackend>("Gatebreaker");
+        // Where the player left it, when that still fits the displays.
+        const std::optional<eng::WindowPlacement> stored = StoredWindowPlacement::read(core_->store(), log_);
+        window = stored ? std::make_unique<eng::WindowBackend>("Gatebreaker", *stored) : std::make_unique<eng::WindowBackend>("Gatebreaker");
     } catch (const std::runtime_error& e) {
         std::cerr << "gatebreaker: " << e.what() << "\n";
         return 1;
     }
+    if (!window->rejectedPlacement().empty())
+        log_.warning("window: the stored " + window->rejectedPlacement() + "; opening the default 1280x720, centred");
     log_.info("window renderer: " + window->rendererName() + (window->vsync() ? ", vsync" : ", no vsync"));
     world_->camera().setOutputSize(window->width(), window->height());
     renderer_->setWindow(window.get());
@@ -246,7 +251,9 @@ int GameApp::runWindow() {
     openStartScene();
     WindowLoop loop(*world_, *window);
     loop.setStopCheck([] { return ExitSignals::received() != 0; });
+    loop.setPlacementChanged([this, &window] { StoredWindowPlacement::write(core_->store(), *window); });
     const int status = loop.run();
+    StoredWindowPlacement::write(core_->store(), *window);  // flushed by finish()
     renderer_->setWindow(nullptr);
     ui_->releaseRenderer(window->renderer());  // the UI's textures go before the window's renderer
     return finish(status);
