@@ -13,8 +13,10 @@
 #include "DemoMover.h"
 #include "DemoPanel.h"
 #include "ExitSignals.h"
+#include "StoredWindowPlacement.h"
 #include "WindowLoop.h"
 #include "core/GameManager.h"
+#include "core/PlayerOptions.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/MixerBackend.h"
@@ -146,9 +148,11 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     world_->addSystem(audio_.get());
     // The hub's sound operations load their clips (sound\NAME) from this system's cache.
     core::GameManager::configureClips(&audio_->clips());
+    // The player's options (volumes, UI scale, focus pause), from the store, applied before any scene.
+    core::PlayerOptions::configure(&core_->store(), &log_, audio_.get(), ui_.get());
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() { core::PlayerOptions::configure(nullptr, nullptr, nullptr, nullptr); }
 
 int GameApp::runScript() {
     ExitSignals::install();
@@ -230,11 +234,15 @@ int GameApp::runWindow() {
     ExitSignals::install();
     std::unique_ptr<eng::WindowBackend> window;
     try {
-        window = std::make_unique<eng::WindowBackend>("Gatebreaker");
+        // Where the player left it, when that still fits the displays.
+        const std::optional<eng::WindowPlacement> stored = StoredWindowPlacement::read(core_->store(), log_);
+        window = stored ? std::make_unique<eng::WindowBackend>("Gatebreaker", *stored) : std::make_unique<eng::WindowBackend>("Gatebreaker");
     } catch (const std::runtime_error& e) {
         std::cerr << "gatebreaker: " << e.what() << "\n";
         return 1;
     }
+    if (!window->rejectedPlacement().empty())
+        log_.warning("window: the stored " + window->rejectedPlacement() + "; opening the default 1280x720, centred");
     log_.info("window renderer: " + window->rendererName() + (window->vsync() ? ", vsync" : ", no vsync"));
     world_->camera().setOutputSize(window->width(), window->height());
     renderer_->setWindow(window.get());
@@ -243,7 +251,9 @@ int GameApp::runWindow() {
     openStartScene();
     WindowLoop loop(*world_, *window);
     loop.setStopCheck([] { return ExitSignals::received() != 0; });
+    loop.setPlacementChanged([this, &window] { StoredWindowPlacement::write(core_->store(), *window); });
     const int status = loop.run();
+    StoredWindowPlacement::write(core_->store(), *window);  // flushed by finish()
     renderer_->setWindow(nullptr);
     ui_->releaseRenderer(window->renderer());  // the UI's textures go before the window's renderer
     return finish(status);

@@ -47,6 +47,9 @@ bool WindowLoop::handle(const SDL_Event& e) {
         return false;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.loseFocus();
+        if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) && placementChanged_)
+            placementChanged_();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

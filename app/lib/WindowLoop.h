@@ -30,6 +30,8 @@ public:
     void quit() { running_ = false; }
     // Asked after every frame; true ends the loop.
     void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
+    // Called after the window was moved or resized or went in or out of full screen.
+    void setPlacementChanged(std::function<void()> changed) { placementChanged_ = std::move(changed); }
 
     // One event into the input; false when it asks to quit.
     bool handle(const SDL_Event& event);
@@ -44,6 +46,7 @@ private:
     eng::WindowBackend& window_;
     bool running_ = true;
     std::function<bool()> stopCheck_;
+    std::function<void()> placementChanged_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/Localization.h"
 #include "core/MuteSwitch.h"
+#include "core/PlayerOptions.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -96,6 +97,10 @@ void PanelTopBar::onEnable() {
 
 // Objects that come after the bar in the scene (the support-box icon) are there by now.
 void PanelTopBar::start() { refreshView(); }
+
+void PanelTopBar::update() {
+    if (input().focusLost() && core::PlayerOptions::current().pauseOnFocusLoss) OnBack();
+}
 
 void PanelTopBar::setText(eng::ObjectId label, const std::string& text) const {
     if (const eng::GameObject* o = world().get(label))

@@ -49,6 +49,8 @@ public:
 
     void onEnable() override;
     void start() override;
+    // The window lost the focus: with the player's focus pause on, the same as the back key.
+    void update() override;
     void refreshView();
     void refreshTime();
     // The speed toggle switched: 3 while on, 1.5 while off, kept in the record's timeScale.

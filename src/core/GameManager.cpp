@@ -5,6 +5,7 @@
 
 #include "core/Const.h"
 #include "core/Localization.h"
+#include "core/PlayerOptions.h"
 #include "core/musicScript.h"
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"
@@ -70,6 +71,7 @@ GameManager& GameManager::getInstance() {
     GameManager& hub = *instance;
     Const::load(platform().store, platform().log);
     loadPrefs();
+    PlayerOptions::load();
     hub.initStore();
     hub.initAds();
     hub.initLocalize();
@@ -218,6 +220,8 @@ void GameManager::playMusic(const std::string& str, bool isforce) {
     if (GameData::getInstance().isSoundOn != 0) return;
     if (eng::AudioSource* bg = bgMusic.get(world())) bg->stop();
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), true);
+    // What this operation plays is the music: it follows the music volume, not the effects'.
+    if (eng::AudioSource* s = p.get(world())) s->setCategory(eng::AudioCategory::music);
     if (str.starts_with("bg")) {
         bgMusic = p;
         musicName = str;

@@ -13,7 +13,7 @@ namespace eng {
 AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) {}
 
 void AudioSource::load(const Json& d, LoadContext&) {
-    LoadContext::checkKeys(d, {"clip", "loop", "volume", "playOnAwake", "minDistance", "maxDistance", "rollOff"});
+    LoadContext::checkKeys(d, {"clip", "loop", "volume", "playOnAwake", "minDistance", "maxDistance", "rollOff", "category"});
     std::string path;
     readField(d, "clip", path);
     if (d.contains("clip") && path.empty()) throw FieldError("clip", "expected a resource path such as \"sound\\\\name\"");
@@ -37,6 +37,12 @@ void AudioSource::load(const Json& d, LoadContext&) {
         else if (r == "logarithmic") rollOff_ = AudioRollOff::logarithmic;
         else throw FieldError("rollOff", "expected \"linear\" or \"logarithmic\"");
     }
+    if (d.contains("category")) {
+        const Json& c = d["category"];
+        if (c == "music") category_ = AudioCategory::music;
+        else if (c == "effects") category_ = AudioCategory::effects;
+        else throw FieldError("category", "expected \"music\" or \"effects\"");
+    }
 }
 
 void AudioSource::onActivated() {
@@ -47,7 +53,10 @@ void AudioSource::onDeactivated() { stop(); }
 
 Json AudioSource::inspect() const {
     Json clip = clip_ ? Json(clip_->name()) : clipPath_.empty() ? Json(nullptr) : Json(clipPath_);
-    return {{"clip", clip}, {"loop", loop_}, {"volume", volume_}, {"isPlaying", playing_}};
+    // "heard": the volume the playing sound was last given (category and master volume included).
+    Json heard = voice_ != AudioBackend::kNoVoice && sentVolume_ >= 0 ? Json(sentVolume_) : Json(nullptr);
+    return {{"clip", clip}, {"loop", loop_}, {"volume", volume_}, {"isPlaying", playing_},
+            {"category", category_ == AudioCategory::music ? "music" : "effects"}, {"heard", heard}};
 }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {

@@ -2,7 +2,7 @@
 // An audio player: plays one clip on its object. Usually added at run time
 // (object.add<AudioSource>()), also loadable from scene files:
 //   {"type": "AudioSource", "clip": "sound\\bgmusic", "loop": true, "volume": 0.5, "playOnAwake": true,
-//    "minDistance": 1, "maxDistance": 50, "rollOff": "linear"}
+//    "minDistance": 1, "maxDistance": 50, "rollOff": "linear", "category": "music"}
 // play(), stop() and the settings take effect in the back end at the audio system's next update
 // (after this frame's update); isPlaying() answers at once and turns false when the sound ends.
 // A player stops when its object is deactivated or removed, and when the component is removed.
@@ -22,6 +22,9 @@ class AudioClip;
 class ComponentTypes;
 
 enum class AudioRollOff { logarithmic, linear };
+
+// Which of the audio system's two volumes a player follows (AudioSystem::setCategoryVolume).
+enum class AudioCategory { effects, music };
 
 class AudioSource : public Component {
 public:
@@ -55,6 +58,8 @@ public:
     void setMaxDistance(float d);                          // world units, at least minDistance
     AudioRollOff rollOff() const { return rollOff_; }
     void setRollOff(AudioRollOff r) { rollOff_ = r; }
+    AudioCategory category() const { return category_; }
+    void setCategory(AudioCategory c) { category_ = c; }  // heard at once
     // Where the sound comes from: its object's world position.
     Vec3 position() const;
 
@@ -79,6 +84,7 @@ private:
     float minDistance_ = 1.0f;
     float maxDistance_ = 500.0f;
     AudioRollOff rollOff_ = AudioRollOff::logarithmic;
+    AudioCategory category_ = AudioCategory::effects;
 
     // What the audio system keeps in step with the back end.
     bool playing_ = false;

@@ -1,6 +1,7 @@
 #include "engine/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,10 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::setMasterVolume(float v) { masterVolume_ = std::clamp(v, 0.0f, 1.0f); }
+
+void AudioSystem::setCategoryVolume(AudioCategory c, float v) {
+    categoryVolume_[static_cast<std::size_t>(c)] = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
 
 void AudioSystem::lateUpdate(World& world, double) {
     backend_->advance(world.frameSeconds());
@@ -62,7 +67,7 @@ void AudioSystem::apply(AudioSource& s) {
     }
     if (command == AudioSource::Command::start) startVoice(s);
     if (s.voice_ != AudioBackend::kNoVoice) {
-        const float v = s.volume_ * masterVolume_;
+        const float v = outputVolume(s);
         if (v != s.sentVolume_) {
             backend_->setVolume(s.voice_, v);
             s.sentVolume_ = v;
@@ -75,7 +80,7 @@ void AudioSystem::startVoice(AudioSource& s) {
         s.playing_ = false;
         return;
     }
-    const float v = s.volume_ * masterVolume_;
+    const float v = outputVolume(s);
     s.voice_ = backend_->play(*s.clip_, s.loop_, v);
     s.sentVolume_ = v;
     if (s.voice_ == AudioBackend::kNoVoice) {

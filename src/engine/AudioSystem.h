@@ -5,17 +5,18 @@
 // stopped, volumes are sent, and players whose sound has ended stop reading as playing. A sound
 // whose player is gone (component removed, object removed, scene changed) is stopped.
 #include <filesystem>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/AudioBackend.h"
 #include "engine/AudioClips.h"
+#include "engine/AudioSource.h"
 #include "engine/AudioSourceRef.h"
 #include "engine/World.h"
 
 namespace eng {
 
-class AudioSource;
 class Log;
 
 class AudioSystem : public WorldSystem {
@@ -30,6 +31,10 @@ public:
     // Multiplies every player's volume; 0..1, default 1.
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float v);
+    // Multiplies the volume of every player of that category, on top of the master volume; 0..1
+    // (clamped; not a number reads as 1), default 1. Playing sounds hear it at the next update.
+    float categoryVolume(AudioCategory c) const { return categoryVolume_[static_cast<std::size_t>(c)]; }
+    void setCategoryVolume(AudioCategory c, float v);
 
     void lateUpdate(World& world, double frameSeconds) override;
     void sceneLoaded(World& world) override;
@@ -50,6 +55,8 @@ private:
     AudioClips clips_;
     Log& log_;
     float masterVolume_ = 1.0f;
+    std::array<float, 2> categoryVolume_{1.0f, 1.0f};
+    float outputVolume(const AudioSource& s) const { return s.volume_ * masterVolume_ * categoryVolume(s.category_); }
     bool warnedNoVoice_ = false;
     std::vector<Tracked> voices_;
 };

@@ -20,10 +20,12 @@ public:
     bool worldTap() const { return worldTap_; }
     bool keyWentDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool backKey() const { return keyWentDown("escape"); }
+    // The window lost the keyboard focus this frame (the player switched to another program).
+    bool focusLost() const { return focusLost_; }
 
     // Writers (the window, the headless runner, the UI).
     void beginFrame() {
-        pointerDown_ = worldTap_ = false;
+        pointerDown_ = worldTap_ = focusLost_ = false;
         keysDown_.clear();
     }
     void pressPointer(Vec2 screen, Vec2 world) {
@@ -34,10 +36,12 @@ public:
     }
     void takePointer() { worldTap_ = false; }  // a widget took this press
     void pressKey(std::string key) { keysDown_.insert(std::move(key)); }
+    void loseFocus() { focusLost_ = true; }
 
 private:
     bool pointerDown_ = false;
     bool worldTap_ = false;
+    bool focusLost_ = false;
     std::unordered_set<std::string> keysDown_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ScriptRunner.h"
+#include "engine/UiSlider.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
 
@@ -48,6 +49,20 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
         if (a.size() != 2) throw ScriptError("expected tap X Y");
         const Vec2 world{parseNumber(a[0], "tap X Y"), parseNumber(a[1], "tap X Y")};
         runner.world().input().pressPointer(toReference ? toReference(world) : defaultWorldToReference(world), world);
+        runner.advanceFrames(1);
+    });
+    runner.addCommand("slide", [&runner, &ui](const std::vector<std::string>& a) {
+        if (a.size() != 2) throw ScriptError("expected slide PATH VALUE");
+        GameObject* o = runner.world().findByPath(a[0]);
+        if (!o) throw ScriptError("no object '" + a[0] + "'");
+        if (!o->get<UiSlider>()) throw ScriptError("no slider on '" + a[0] + "'");
+        if (!UiSystem::slidable(*o)) throw ScriptError("'" + a[0] + "' is not interactable");
+        ui.queueSlide(o->id(), parseNumber(a[1], "slide PATH VALUE"));
+        runner.advanceFrames(1);
+    });
+    runner.addCommand("focus", [&runner](const std::vector<std::string>& a) {
+        if (a.size() != 1 || a[0] != "lost") throw ScriptError("expected focus lost");
+        runner.world().input().loseFocus();
         runner.advanceFrames(1);
     });
     runner.addCommand("key", [&runner](const std::vector<std::string>& a) {

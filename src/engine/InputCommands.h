@@ -3,6 +3,9 @@
 //   click PATH   presses the button or flips the toggle on that object as a pointer would (the
 //                object must be active and the widget interactable), then runs one frame;
 //   tap X Y      the pointer goes down at world point (X, Y) for one frame, which it then runs;
+//   slide PATH V sets the slider on that object to V (clamped, rounded to its step) as a drag would
+//                (active and interactable, else an error), then runs one frame;
+//   focus lost   the window loses the focus for one frame, which it then runs;
 //   key NAME     the key goes down for one frame ("escape" is the back key), which it then runs.
 #include <functional>
 

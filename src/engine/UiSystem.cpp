@@ -11,6 +11,7 @@
 #include "engine/UiImage.h"
 #include "engine/UiRect.h"
 #include "engine/UiShortcut.h"
+#include "engine/UiSlider.h"
 #include "engine/UiText.h"
 #include "engine/UiToggle.h"
 
@@ -22,6 +23,7 @@ void registerUiComponents(ComponentTypes& types) {
     types.add<UiImage>("UiImage");
     types.add<UiButton>("UiButton");
     types.add<UiToggle>("UiToggle");
+    types.add<UiSlider>("UiSlider");
     types.add<UiShortcut>("UiShortcut");
 }
 
@@ -61,6 +63,19 @@ UiSystem::UiSystem(Log& log, std::string spritesDir, std::vector<std::string> fo
 // Painters go before the fonts they draw with.
 UiSystem::~UiSystem() { painters_.clear(); }
 
+void UiSystem::setScale(float s) { scale_ = std::isfinite(s) ? std::clamp(s, kMinScale, kMaxScale) : 1.0f; }
+
+Viewport UiSystem::scaled(const Viewport& v) {
+    applied_ = scale_;
+    if (scale_ > 1 && v.scale > 0) {
+        const float fit = std::min(v.referenceWidth() / kMinCanvasWidth, v.referenceHeight() / kMinCanvasHeight);
+        applied_ = std::clamp(fit, 1.0f, scale_);
+    }
+    Viewport out = v;
+    out.scale = v.scale * applied_;
+    return out;
+}
+
 UiBox UiSystem::rectOf(const GameObject& o) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* g = &o; g; g = o.world().get(g->parent())) chain.push_back(g);
@@ -93,7 +108,7 @@ void UiSystem::collectFrom(World& world, GameObject& o, const UiBox& parentBox, 
         look.layoutScale = std::fabs(frame.scale.y);
         if (const UiSelectable* s = o.get<UiSelectable>()) {
             const Input& in = world.input();
-            const bool held = pressed_ == o.id() && in.pointerHeld && onCanvas.contains(in.pointerScreen);
+            const bool held = pressed_ == o.id() && in.pointerHeld && onCanvas.contains(toCanvas(in.pointerScreen));
             if (s->acceptsPointer() && (held || clock_ < s->flashUntil())) {
                 look.press = look.press.after(UiFrame::scaledAbout(onCanvas.centre(), {kPressShrink, kPressShrink}));
                 look.tint = {look.tint.r * kPressDarken, look.tint.g * kPressDarken, look.tint.b * kPressDarken, look.tint.a};
@@ -135,9 +150,15 @@ void UiSystem::act(UiSelectable& widget) {
 
 UiSystem::ClickCheck UiSystem::canClick(const GameObject& o) {
     const UiSelectable* s = o.get<UiSelectable>();
-    if (!s) return ClickCheck::noWidget;
+    // A slider is set by dragging (or the runner's slide), not clicked.
+    if (!s || dynamic_cast<const UiSlider*>(s)) return ClickCheck::noWidget;
     if (!o.activeInHierarchy() || !s->acceptsPointer()) return ClickCheck::notInteractable;
     return ClickCheck::ok;
+}
+
+UiSlider* UiSystem::slidable(GameObject& o) {
+    UiSlider* s = o.get<UiSlider>();
+    return s && o.activeInHierarchy() && s->acceptsPointer() ? s : nullptr;
 }
 
 void UiSystem::pressShortcuts(World& world) {
@@ -157,23 +178,35 @@ void UiSystem::pressShortcuts(World& world) {
 
 void UiSystem::processInput(World& world) {
     Input& in = world.input();
-    if (viewportSource_) viewport_ = viewportSource_();
+    if (viewportSource_) viewport_ = scaled(viewportSource_());
+    std::vector<std::pair<ObjectId, float>> slides;
+    slides.swap(queuedSlides_);
+    for (const auto& [id, value] : slides)
+        if (GameObject* o = world.get(id))
+            if (UiSlider* s = slidable(*o)) s->setValue(value);
     std::vector<ObjectId> clicks;
     clicks.swap(queued_);
     for (ObjectId id : clicks)
         if (GameObject* o = world.get(id); o && canClick(*o) == ClickCheck::ok) act(*o->get<UiSelectable>());
     pressShortcuts(world);
 
+    const Vec2 pointer = toCanvas(in.pointerScreen);
     if (in.pointerWentDown()) {
-        const Hit hit = hitTest(world, in.pointerScreen);
+        const Hit hit = hitTest(world, pointer);
         pressed_ = hit.widget;
         if (hit.taken) in.takePointer();
     }
+    // A slider held follows the pointer along its track, from the press to the release.
+    if (GameObject* o = world.get(pressed_))
+        if (UiSlider* s = slidable(*o)) {
+            const UiBox box = rectOf(*o);
+            if (box.w > 0) s->dragTo((pointer.x - box.x) / box.w);
+        }
     // Released (a press that came and went within one frame included): it acts if the pointer is
     // still over it.
     if (pressed_ && !in.pointerHeld) {
         const ObjectId id = std::exchange(pressed_, ObjectId{});
-        if (hitTest(world, in.pointerScreen).widget == id)
+        if (hitTest(world, pointer).widget == id)
             if (GameObject* o = world.get(id)) act(*o->get<UiSelectable>());
     }
 }
@@ -186,6 +219,9 @@ void UiSystem::showCheckmarks(World& world) {
     for (ObjectId id : toggles)
         if (GameObject* o = world.get(id))
             for (UiToggle* t : o->getAll<UiToggle>()) t->showCheckmark();
+    world.forEach([](GameObject& o) {
+        if (UiSlider* s = o.get<UiSlider>()) s->showValue();
+    });
 }
 
 void UiSystem::lateUpdate(World& world, double frameSeconds) {
@@ -203,10 +239,10 @@ void UiSystem::sceneLoaded(World& world) {
 
 void UiSystem::draw(World& world, SDL_Renderer* renderer, const Viewport& viewport) {
     if (!renderer) return;
-    viewport_ = viewport;
+    viewport_ = scaled(viewport);
     std::unique_ptr<UiPainter>& painter = painters_[renderer];
     if (!painter) painter = std::make_unique<UiPainter>(renderer, log_, spritesDir_, *fonts_);
-    painter->begin(viewport);
+    painter->begin(viewport_);
     for (const Node& n : collect(world)) {
         for (const auto& c : n.object->components()) {
             if (const auto* image = dynamic_cast<const UiImage*>(c.get())) painter->drawImage(*image, n.box, n.look);

@@ -10,6 +10,14 @@
 // button or toggle acts when the press is released over it. A press that no widget takes stays a
 // tap on the field.
 //
+// Sliders take presses as buttons do; while the press is held, the pointer's place along the slider
+// sets its value (UiSlider.h).
+//
+// Scale: the player's UI scale multiplies the canvas's scale, so the canvas is 720 / scale
+// reference pixels high and every widget grows with it. Above 1 it is held where the canvas would
+// get smaller than kMinCanvasWidth x kMinCanvasHeight reference pixels, so that the largest panels
+// stay on the screen; below 1 it always applies.
+//
 // Keys: a button or toggle with a UiShortcut is pressed, as a click would press it, in the frame in
 // which one of its keys goes down, when a press at its centre would reach it (UiShortcut.h).
 //
@@ -20,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ObjectId.h"
@@ -35,8 +44,9 @@ class FontCache;
 class GameObject;
 class Log;
 class UiSelectable;
+class UiSlider;
 
-// UiRect, UiText, UiImage, UiButton, UiToggle and UiShortcut for scene files.
+// UiRect, UiText, UiImage, UiButton, UiToggle, UiSlider and UiShortcut for scene files.
 void registerUiComponents(ComponentTypes& types);
 
 class UiSystem : public WorldSystem, public RenderLayer {
@@ -47,6 +57,11 @@ public:
     static constexpr float kPressDarken = 0.8f;
     // Drawn after the sprites and before overlays with a higher order.
     static constexpr int kOrder = 100;
+    // The player's UI scale: its range, and the smallest canvas it may leave (reference pixels).
+    static constexpr float kMinScale = 0.75f;
+    static constexpr float kMaxScale = 2.0f;
+    static constexpr float kMinCanvasWidth = 1120.0f;
+    static constexpr float kMinCanvasHeight = 640.0f;
 
     // Images come from `spritesDir`; fonts from `fontDirs` first, then the system's font folders.
     UiSystem(Log& log, std::string spritesDir, std::vector<std::string> fontDirs = {});
@@ -60,11 +75,18 @@ public:
 
     // The output the canvas maps to for layout and presses; drawing keeps it current, headless runs
     // keep the 1280x720 default.
-    void setViewport(const Viewport& v) { viewport_ = v; }
+    void setViewport(const Viewport& v) { viewport_ = scaled(v); }
     // Asked for the viewport at each frame's input (the camera's output), so that presses are laid
     // out for the screen the player sees even before anything is drawn.
     void setViewportSource(std::function<Viewport()> source) { viewportSource_ = std::move(source); }
     const Viewport& viewport() const { return viewport_; }
+    // The player's UI scale (clamped to kMinScale..kMaxScale; not a number reads as 1), and the
+    // scale the canvas has on the current output after the fit above.
+    void setScale(float s);
+    float scale() const { return scale_; }
+    float appliedScale() const { return applied_; }
+    // The output's viewport with the UI scale applied.
+    Viewport scaled(const Viewport& v);
     UiBox canvas() const { return {0, 0, viewport_.referenceWidth(), viewport_.referenceHeight()}; }
     // The object's rect on the canvas (reference pixels) as laid out now.
     UiBox rectOf(const GameObject& o) const;
@@ -76,6 +98,10 @@ public:
     // Presses the button (or flips the toggle) on that object at the next frame's input, as a
     // pointer pressed and released over it would.
     void queueClick(ObjectId id) { queued_.push_back(id); }
+    // The slider on that object, when it is active in the hierarchy, enabled and interactable.
+    static UiSlider* slidable(GameObject& o);
+    // Sets the slider on that object to `value` at the next frame's input, as a drag would.
+    void queueSlide(ObjectId id, float value) { queuedSlides_.push_back({id, value}); }
 
     // Frees everything made for that renderer.
     void releaseRenderer(SDL_Renderer* renderer);
@@ -99,6 +125,8 @@ private:
     void act(UiSelectable& widget);
     void pressShortcuts(World& world);
     void showCheckmarks(World& world);
+    // A pointer position (reference pixels of the unscaled canvas) on this canvas.
+    Vec2 toCanvas(Vec2 p) const { return {p.x / applied_, p.y / applied_}; }
 
     Log& log_;
     std::string spritesDir_;
@@ -109,6 +137,9 @@ private:
     double clock_ = 0;  // real seconds of frames seen, for the press look
     ObjectId pressed_;  // the widget holding the pointer
     std::vector<ObjectId> queued_;
+    std::vector<std::pair<ObjectId, float>> queuedSlides_;
+    float scale_ = 1.0f;
+    float applied_ = 1.0f;
 };
 
 }  // namespace eng

@@ -2,17 +2,72 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace eng {
 
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
+    WindowPlacement p;
+    p.width = width;
+    p.height = height;
+    open(title, p);
+}
+
+WindowBackend::WindowBackend(const std::string& title, const WindowPlacement& wanted) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    rejected_ = misfit(wanted);
+    try {
+        open(title, rejected_.empty() ? wanted : WindowPlacement{});
+    } catch (...) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // open() holds the video system for the window's life
+}
+
+std::string WindowBackend::misfit(const WindowPlacement& p) {
+    if (p.width < WindowPlacement::kMinWidth || p.height < WindowPlacement::kMinHeight)
+        return "size " + std::to_string(p.width) + "x" + std::to_string(p.height) + " is below " +
+               std::to_string(WindowPlacement::kMinWidth) + "x" + std::to_string(WindowPlacement::kMinHeight);
+    const int displays = SDL_GetNumVideoDisplays();
+    int widest = 0, tallest = 0;
+    bool centreShown = p.centred;
+    // The centre in 64-bit: stored positions may be anything an int holds.
+    const long long cx = static_cast<long long>(p.x) + p.width / 2, cy = static_cast<long long>(p.y) + p.height / 2;
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        widest = std::max(widest, b.w);
+        tallest = std::max(tallest, b.h);
+        if (cx >= b.x && cx < static_cast<long long>(b.x) + b.w && cy >= b.y && cy < static_cast<long long>(b.y) + b.h)
+            centreShown = true;
+    }
+    if (displays > 0 && (p.width > widest || p.height > tallest))
+        return "size " + std::to_string(p.width) + "x" + std::to_string(p.height) + " is larger than every display";
+    if (!centreShown) return "position " + std::to_string(p.x) + "," + std::to_string(p.y) + " is off every display";
+    return "";
+}
+
+WindowPlacement WindowBackend::placement() const {
+    WindowPlacement p;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    p.centred = false;
+    p.fullscreen = fullscreen();
+    return p;
+}
+
+void WindowBackend::open(const std::string& title, const WindowPlacement& p) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     // Sprites are drawn from images twice their shown size: filter them when scaling down.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int x = p.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : p.x;
+    const int y = p.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : p.y;
+    window_ = SDL_CreateWindow(title.c_str(), x, y, p.width, p.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -33,6 +88,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
         rendererName_ = info.name ? info.name : "";
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (p.fullscreen) setFullscreen(true);
 }
 
 WindowBackend::~WindowBackend() {

@@ -14,9 +14,23 @@ union SDL_Event;
 
 namespace eng {
 
+// Where the window opens: its size in points and, unless centred, the position of its top-left
+// corner on the desktop; full screen on top.
+struct WindowPlacement {
+    static constexpr int kMinWidth = 640, kMinHeight = 360;
+    int width = 1280, height = 720;
+    bool centred = true;
+    int x = 0, y = 0;
+    bool fullscreen = false;
+};
+
 class WindowBackend : public RenderBackend {
 public:
     explicit WindowBackend(const std::string& title, int width = 1280, int height = 720);
+    // Opens at `wanted` when it fits: at least kMinWidth x kMinHeight, no larger than the largest
+    // display, its centre on some display. Otherwise at the default placement (1280x720, centred),
+    // and rejectedPlacement() says why.
+    WindowBackend(const std::string& title, const WindowPlacement& wanted);
     ~WindowBackend() override;
 
     SDL_Renderer* renderer() const override { return renderer_; }
@@ -31,6 +45,13 @@ public:
     std::string rendererName() const { return rendererName_; }
     bool fullscreen() const;
     void setFullscreen(bool on);
+    // The window as it is now: size and position in points (of the windowed state while it is
+    // full screen, as far as the system keeps them) and whether it is full screen.
+    WindowPlacement placement() const;
+    // Empty when the wanted placement was taken; else why not.
+    const std::string& rejectedPlacement() const { return rejected_; }
+    // Why `p` would not fit the displays now attached ("" when it fits). Needs the video system.
+    static std::string misfit(const WindowPlacement& p);
     // Takes the window's own keys (F11, Alt+Enter); returns true when the event was one of them.
     bool handleEvent(const SDL_Event& event);
     // A position in window points (mouse events) as output pixels.
@@ -42,6 +63,8 @@ private:
     bool accelerated_ = false;
     bool vsync_ = false;
     std::string rendererName_;
+    std::string rejected_;
+    void open(const std::string& title, const WindowPlacement& p);
 };
 
 }  // namespace eng

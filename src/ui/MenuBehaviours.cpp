@@ -9,6 +9,7 @@
 #include "ui/PanelGameOver.h"
 #include "ui/PanelLevelMap.h"
 #include "ui/PanelMain.h"
+#include "ui/PanelOptions.h"
 #include "ui/PanelSettings.h"
 #include "ui/PanelStartMenu.h"
 #include "ui/PanelTip.h"
@@ -27,6 +28,7 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelLevelMap>(PanelLevelMap::className);
     registry.add<PanelMain>(PanelMain::className);
     registry.add<PanelSettings>(PanelSettings::className);
+    registry.add<PanelOptions>(PanelOptions::className);
     registry.add<PanelStartMenu>(PanelStartMenu::className);
     registry.add<PanelTip>(PanelTip::className);
     registry.add<PanelTutorial>(PanelTutorial::className);

@@ -42,6 +42,7 @@ void PanelSettings::refreshView() {
     panels::setLabel(w, btnYes, Localization::Get("btnYes"));
     panels::setLabel(w, btnNo, Localization::Get("btnNo"));
     panels::setLabel(w, btnLeaderboard, Localization::Get("btnLeaderboard"));
+    panels::setLabel(w, btnOptions, Localization::Get("btnOptions"));
     followRecord();
 }
 
@@ -78,6 +79,9 @@ void PanelSettings::OnClick(eng::ObjectId g) {
         if (world().exists(panelStart)) send(panelStart, "refreshView", {}, false);
     } else if (name == "btnLeaderboard") {
         core::GameManager::getInstance().ShowLeaderboard();
+    } else if (name == "btnOptions") {
+        // Over this panel, which stays open under it.
+        panels::show(world(), panelOptions, true);
     }
 }
 
@@ -114,7 +118,7 @@ void PanelSettings::leave(int fadeCode) {
 }
 
 void PanelSettings::confirm(bool on) {
-    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress}) panels::show(world(), id, !on);
+    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress, btnOptions}) panels::show(world(), id, !on);
     for (eng::ObjectId id : {btnYes, btnNo, gameText}) panels::show(world(), id, on);
 }
 

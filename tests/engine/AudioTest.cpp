@@ -1,5 +1,6 @@
 // Audio: clips by resource path, audio players kept in step with the back end, handles that read as
 // none once a player is gone, and the mixer opening on the dummy driver.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -260,6 +261,7 @@ TEST_F(AudioTest, SceneFilePlayersAndVolumes) {
         {R"({"type": "AudioSource", "clip": 3})", "AudioSource.clip"},
         {R"({"type": "AudioSource", "minDistance": 5, "maxDistance": 2})", "AudioSource.maxDistance"},
         {R"({"type": "AudioSource", "looping": true})", "AudioSource.looping"},
+        {R"({"type": "AudioSource", "category": "speech"})", "AudioSource.category"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.component);
@@ -271,6 +273,33 @@ TEST_F(AudioTest, SceneFilePlayersAndVolumes) {
         }
     }
     EXPECT_TRUE(s->isPlaying());  // the running scene is untouched
+}
+
+TEST_F(AudioTest, MusicAndEffectsFollowTheirOwnVolumes) {
+    audio->setMasterVolume(0.5f);
+    loadJson(R"({"objects": [
+        {"name": "band", "components": [{"type": "AudioSource", "clip": "sound\\beep", "loop": true, "volume": 0.8, "playOnAwake": true, "category": "music"}]},
+        {"name": "bell", "components": [{"type": "AudioSource", "clip": "sound\\beep", "loop": true, "volume": 0.8, "playOnAwake": true}]}]})");
+    auto heard = [&](const char* name) {
+        const eng::AudioSource* s = obj(name).get<eng::AudioSource>();
+        return s->inspect()["heard"].get<float>();  // what the back end was last given
+    };
+    struct Case {
+        float music, effects;  // the category volumes set
+        float band, bell;      // what the back end gives each voice: volume x master x category
+    };
+    const Case cases[] = {{1, 1, 0.4f, 0.4f}, {0.25f, 1, 0.1f, 0.4f}, {1, 0, 0.4f, 0}, {2, -1, 0.4f, 0}, {NAN, 0.5f, 0.4f, 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.music) + " / " + std::to_string(c.effects));
+        audio->setCategoryVolume(eng::AudioCategory::music, c.music);
+        audio->setCategoryVolume(eng::AudioCategory::effects, c.effects);
+        frame();
+        float total = 0;
+        for (const auto& [voice, v] : silent->voices()) total += v.volume;
+        EXPECT_FLOAT_EQ(total, c.band + c.bell) << "the back end's own voices";
+        EXPECT_FLOAT_EQ(heard("band"), c.band);
+        EXPECT_FLOAT_EQ(heard("bell"), c.bell);
+    }
 }
 
 TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {

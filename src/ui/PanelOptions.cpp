@@ -1,0 +1,79 @@
+#include "ui/PanelOptions.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Localization.h"
+#include "core/PlayerOptions.h"
+#include "engine/GameObject.h"
+#include "engine/UiSlider.h"
+#include "engine/UiToggle.h"
+#include "engine/World.h"
+#include "ui/PanelHelpers.h"
+
+namespace ui {
+
+namespace {
+
+eng::UiSlider* sliderOf(const eng::World& world, eng::ObjectId id) {
+    const eng::GameObject* o = world.get(id);
+    return o ? o->get<eng::UiSlider>() : nullptr;
+}
+
+std::string percent(int v) { return std::to_string(v) + " %"; }
+
+}  // namespace
+
+void PanelOptions::onEnable() { refreshView(); }
+
+void PanelOptions::refreshView() {
+    using core::Localization;
+    const eng::World& w = world();
+    panels::setLabel(w, txtTitle, Localization::Get("options"));
+    panels::setLabel(w, txtMusic, Localization::Get("optMusicVolume"));
+    panels::setLabel(w, txtSfx, Localization::Get("optSfxVolume"));
+    panels::setLabel(w, txtScale, Localization::Get("optUiScale"));
+    panels::setLabel(w, txtPause, Localization::Get("optPauseOnFocusLoss"));
+    panels::setLabel(w, btnClose, Localization::Get("btnClose"));
+    showValues();
+}
+
+void PanelOptions::showValues() {
+    const core::PlayerOptions::Values& v = core::PlayerOptions::current();
+    const eng::World& w = world();
+    // Shown without telling the handlers: nothing changed.
+    if (eng::UiSlider* s = sliderOf(w, sliderMusic)) s->setValue(static_cast<float>(v.musicVolume), false);
+    if (eng::UiSlider* s = sliderOf(w, sliderSfx)) s->setValue(static_cast<float>(v.sfxVolume), false);
+    if (eng::UiSlider* s = sliderOf(w, sliderScale)) s->setValue(static_cast<float>(v.uiScale), false);
+    if (const eng::GameObject* o = w.get(togglePause))
+        if (auto* t = o->get<eng::UiToggle>()) t->setIsOn(v.pauseOnFocusLoss, false);
+    panels::setLabel(w, txtMusicValue, percent(v.musicVolume));
+    panels::setLabel(w, txtSfxValue, percent(v.sfxVolume));
+    panels::setLabel(w, txtScaleValue, percent(v.uiScale));
+}
+
+void PanelOptions::OnSlide(eng::ObjectId slider) {
+    const eng::UiSlider* s = sliderOf(world(), slider);
+    if (!s) return;
+    const int value = static_cast<int>(std::lround(s->value));
+    const std::string name = panels::nameOf(world(), slider);
+    if (name == "SliderMusic") core::PlayerOptions::setMusicVolume(value);
+    else if (name == "SliderSfx") core::PlayerOptions::setSfxVolume(value);
+    else if (name == "SliderScale") core::PlayerOptions::setUiScale(value);
+    else return;
+    showValues();
+}
+
+void PanelOptions::OnToggle(eng::ObjectId toggle) {
+    const eng::GameObject* o = world().get(toggle);
+    const eng::UiToggle* t = o ? o->get<eng::UiToggle>() : nullptr;
+    if (t && o->name() == "TogglePause") core::PlayerOptions::setPauseOnFocusLoss(t->isOn);
+}
+
+void PanelOptions::OnClick(eng::ObjectId g) {
+    if (panels::nameOf(world(), g) == "btnClose") OnBack();
+}
+
+void PanelOptions::OnBack() { panels::show(world(), gameObject().id(), false); }
+
+}  // namespace ui

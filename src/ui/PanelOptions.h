@@ -1,0 +1,62 @@
+#pragma once
+// The options panel ("PanelOptions"), opened by the settings panel's options button and shown
+// over it: sliders for the music and effects volumes (0..100 %) and the UI scale (75..200 %), a
+// toggle for pausing the battle when the window loses the focus, and a close button. Every change
+// is stored and applied at once (core::PlayerOptions); the value beside each slider follows it.
+// The back key closes the panel, leaving the settings panel under it.
+#include "engine/Behaviour.h"
+#include "engine/ClassInfo.h"
+#include "engine/ObjectId.h"
+
+namespace ui {
+
+class PanelOptions : public eng::Behaviour {
+public:
+    static constexpr const char* className = "PanelOptions";
+
+    // The sliders, named "SliderMusic", "SliderSfx", "SliderScale"; the toggle "TogglePause" (on = pause).
+    eng::ObjectId sliderMusic, sliderSfx, sliderScale, togglePause;
+    // The labels: the header, one per row, the values beside the sliders, the close button. Each may be absent.
+    eng::ObjectId txtTitle, txtMusic, txtSfx, txtScale, txtPause;
+    eng::ObjectId txtMusicValue, txtSfxValue, txtScaleValue;
+    eng::ObjectId btnClose;
+
+    static void describe(eng::ClassBuilder<PanelOptions>& c) {
+        c.field("sliderMusic", &PanelOptions::sliderMusic);
+        c.field("sliderSfx", &PanelOptions::sliderSfx);
+        c.field("sliderScale", &PanelOptions::sliderScale);
+        c.field("togglePause", &PanelOptions::togglePause);
+        c.field("txtTitle", &PanelOptions::txtTitle);
+        c.field("txtMusic", &PanelOptions::txtMusic);
+        c.field("txtSfx", &PanelOptions::txtSfx);
+        c.field("txtScale", &PanelOptions::txtScale);
+        c.field("txtPause", &PanelOptions::txtPause);
+        c.field("txtMusicValue", &PanelOptions::txtMusicValue);
+        c.field("txtSfxValue", &PanelOptions::txtSfxValue);
+        c.field("txtScaleValue", &PanelOptions::txtScaleValue);
+        c.field("btnClose", &PanelOptions::btnClose);
+        c.message("refreshView", &PanelOptions::refreshView);
+        c.message("OnSlide", &PanelOptions::OnSlide);
+        c.message("OnToggle", &PanelOptions::OnToggle);
+        c.message("OnClick", &PanelOptions::OnClick);
+        c.message("OnBack", &PanelOptions::OnBack);
+    }
+
+    // Each opening shows the options as they are now.
+    void onEnable() override;
+
+    // The labels, from the language table, and the controls from the options.
+    void refreshView();
+    // A slider, told apart by its object's name.
+    void OnSlide(eng::ObjectId slider);
+    // The focus toggle ("TogglePause").
+    void OnToggle(eng::ObjectId toggle);
+    // "btnClose" closes; any other name does nothing.
+    void OnClick(eng::ObjectId g);
+    void OnBack();
+
+private:
+    void showValues();
+};
+
+}  // namespace ui
