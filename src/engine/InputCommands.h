@@ -3,7 +3,10 @@
 //   click PATH   presses the button or flips the toggle on that object as a pointer would (the
 //                object must be active and the widget interactable), then runs one frame;
 //   tap X Y      the pointer goes down at world point (X, Y) for one frame, which it then runs;
-//   key NAME     the key goes down for one frame ("escape" is the back key), which it then runs.
+//   key NAME     the key goes down for one frame ("escape" is the back key), which it then runs;
+//   get rects PATH  the canvas's size and, for the object and each of its descendants active in
+//                the hierarchy with a UiRect, its path below PATH and its rect as laid out now, in
+//                reference pixels: {"canvas": {"w", "h"}, "rects": [{"path", "x", "y", "w", "h"}]}.
 #include <functional>
 
 #include "engine/Math.h"
