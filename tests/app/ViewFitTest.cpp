@@ -1,7 +1,7 @@
 // The field and the battle's top bar at the window sizes players have, through the real binary:
 // the house and the gate are wholly in view from 4:3 to 21:9 (in the battle and on the title
-// screen, which shows the same field), and the top bar and the hero icons stay on the canvas
-// without running into each other.
+// screen, which shows the same field), the top bar and the hero icons stay on the canvas without
+// running into each other, and the whole campaign map is on the screen.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -71,10 +71,11 @@ bool overlap(const UiRectOf& a, const UiRectOf& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-TEST(ViewFitTest, HouseAndGateInViewAndTheTopBarOnTheCanvasAtEveryAspect) {
+TEST(ViewFitTest, HouseAndGateInViewAndTheBarsAndTheMapOnTheCanvasAtEveryAspect) {
     const char* script =
         "load Game\nframes 1\nget camera\nfind basement\nfind gate\nget rects PanelTopBar\nget rects Icons\n"
-        "load MainMenu\nframes 1\nget camera\nfind house\nfind gate\n";
+        "load MainMenu\nframes 1\nget camera\nfind house\nfind gate\n"
+        "load LevelMenu\nframes 1\nget rects PanelLevelMap\n";
     struct Case {
         int w, h;
     };
@@ -83,7 +84,7 @@ TEST(ViewFitTest, HouseAndGateInViewAndTheTopBarOnTheCanvasAtEveryAspect) {
         SCOPED_TRACE(size);
         const gbtest::GameRun run = gbtest::runGame(script, std::string(gbtest::kHeadlessScript) + " --size " + size);
         ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_EQ(run.lines.size(), 8u) << run.out;
+        ASSERT_EQ(run.lines.size(), 9u) << run.out;
 
         for (int scene = 0; scene < 2; ++scene) {
             const int at = scene == 0 ? 0 : 5;
@@ -99,7 +100,7 @@ TEST(ViewFitTest, HouseAndGateInViewAndTheTopBarOnTheCanvasAtEveryAspect) {
         const float canvasW = run.lines[3]["canvas"]["w"].get<float>(), canvasH = run.lines[3]["canvas"]["h"].get<float>();
         EXPECT_NEAR(canvasW, 720.0f * float(c.w) / float(c.h), 0.5f);
         std::vector<UiRectOf> bar, slots;
-        for (int at : {3, 4})
+        for (int at : {3, 4, 8})
             for (const json& r : run.lines[at]["rects"]) {
                 const UiRectOf u{r["path"].get<std::string>(), r["x"].get<float>(), r["y"].get<float>(),
                                  r["w"].get<float>(), r["h"].get<float>()};
