@@ -545,6 +545,14 @@ def gen_ground():
          place=(0, YB))
 
 
+def gen_soil():
+    # The ground's deepest stratum as a plain tile: scenes stretch it (Sprite size) below the ground
+    # picture so that a view taller than the art shows more earth, not the sky's colour.
+    s = Svg(64, 64)
+    s.rect(0, 0, 64, 64, '#3a2519')
+    emit('field/soil', s, pivot=(32, 0), note='plain soil; pivot top middle; stretched below the ground')
+
+
 def bone(s, x, y, ln, deg):
     a = math.radians(deg)
     dx, dy = math.cos(a) * ln / 2, -math.sin(a) * ln / 2
@@ -1071,6 +1079,7 @@ def gen_hpbars():
 def gen_field():
     gen_bg()
     gen_ground()
+    gen_soil()
     gen_house()
     house_debris()
     gen_gate()

@@ -322,7 +322,8 @@ def tank_fire():
 
 def field_bg():
     return obj('bg', (0, 0), [sprite('field/bg.svg', (0.5, 0.5), ORDER['bg'])],
-               _comment='Sky, town and hills; 10 x 4.6 units, covering 21:9 at camera size 2.0 and 4:3 at 2.3.')
+               _comment='Sky, town and hills; 10 x 4.6 units. Views taller than it (the camera\'s fitWidth at 4:3 or '
+                        '16:10) show the scene\'s background colour, the sky\'s top, above it and the soil below.')
 
 
 def field_ground():
@@ -339,6 +340,8 @@ def field_ground():
         slab(-40.0, -2.2, top_rise),
         slab(-2.2, -1.7, -1.365),
         slab(-1.7, -1.2, -1.42)],
+        [obj('soil', (0, 0.05), [sprite('field/soil.svg', (0.5, 1.0), ORDER['ground'] - 1, size=[12.0, 4.0])],
+             _comment='more earth under the picture, for views taller than the art')],
         _comment='The ground: projectiles burst and debris lands on its colliders (layer "ground"), whose tops '
                  'follow the picture\'s front edge.')
 

@@ -56,8 +56,8 @@ void TestGenerator::start() {
     core::GameData& d = core::GameData::getInstance();
     startRoutine("testGenerator", testGenerator());
 
-    eng::Camera& camera = world().camera();
-    camera.size = camera.aspect() < kNarrowAspect ? kNarrowCameraSize : kCameraSize;
+    // The view's size is the scene's: its camera's fitWidth keeps the house and the gate in view
+    // at every aspect, in a resized window too.
 
     // Heroes are made at this object: it leaves its holder for the level above, staying where it is.
     if (const eng::GameObject* parent = world().get(gameObject().parent()))

@@ -19,10 +19,6 @@ class TestGenerator : public eng::Behaviour {
 public:
     static constexpr const char* className = "TestGenerator";
 
-    // Below this width / height the view is widened to kNarrowCameraSize.
-    static constexpr float kNarrowAspect = 1.3411459f;
-    static constexpr float kNarrowCameraSize = 2.3f;
-    static constexpr float kCameraSize = 2.0f;
     static constexpr float kLaneSpread = 0.1f;  // heroes appear up to this far above or below
     static constexpr int kCrystalsFirstWin = 7;
     static constexpr int kCrystalsRepeatWin = 4;

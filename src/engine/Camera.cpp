@@ -7,6 +7,12 @@ void Camera::setOutputSize(int width, int height) {
     height_ = height > 0 ? height : 1;
 }
 
+float Camera::halfHeight() const {
+    const float own = size > kMinSize ? size : kMinSize;
+    const float fit = fitWidth > 0 ? fitWidth * 0.5f / aspect() : 0.0f;
+    return fit > own ? fit : own;
+}
+
 Viewport Camera::viewport() const {
     Viewport v;
     v.width = width_;

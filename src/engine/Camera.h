@@ -1,7 +1,10 @@
 #pragma once
 // The orthographic camera: `size` is the half-height of the view in world units and the width
 // follows the output's aspect ratio, so a taller or wider window shows more or less of the world
-// sideways, never a stretched one. Three spaces meet here:
+// sideways, never a stretched one. A scene that must show a span of x whatever the window sets
+// `fitWidth`: where the aspect would make the view narrower than that, the view grows about its
+// centre (taller as well as wider) until the span fits; it never shrinks below `size`. Three spaces
+// meet here:
 //   world units (y up), output pixels (y down, origin top-left) and reference pixels (the
 //   1280x720 canvas scaled to the output's height, as RenderLayer's Viewport documents).
 // The shake's offset moves what is seen without moving `position`, so game code that sets the
@@ -17,7 +20,8 @@ public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 
-    float size = 2.0f;        // half-height of the view, world units
+    float size = 2.0f;        // half-height of the view, world units, before fitting
+    float fitWidth = 0.0f;    // world units of width always in view, about the centre; 0: none
     Vec2 position;            // centre of the view, world units
     Color background{0, 0, 0, 1};
 
@@ -26,7 +30,8 @@ public:
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
     float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
-    float halfHeight() const { return size > kMinSize ? size : kMinSize; }
+    // The half-height actually shown: `size`, or more where `fitWidth` needs it at this aspect.
+    float halfHeight() const;
     float halfWidth() const { return halfHeight() * aspect(); }
     // Where the view is centred this frame: the position plus the shake's offset.
     Vec2 viewCentre() const { return {position.x + shake_.offsetX(), position.y}; }

@@ -21,6 +21,7 @@ void CameraSystem::applySettings(Camera& camera, const Json& settings, Log& log,
     const Camera defaults;
     camera.size = defaults.size;
     camera.position = defaults.position;
+    camera.fitWidth = defaults.fitWidth;
     camera.background = defaults.background;
     camera.shaker().stop();
     if (settings.is_null()) return;
@@ -38,6 +39,12 @@ void CameraSystem::applySettings(Camera& camera, const Json& settings, Log& log,
                     camera.size = s;
                 else
                     bad(key, "must be above 0");
+            } else if (key == "fitWidth") {
+                const float w = FieldCodec<float>::read(*it);
+                if (w >= 0 && w < 1e6f)
+                    camera.fitWidth = w;
+                else
+                    bad(key, "must be 0 (none) or a width in world units");
             } else if (key == "position") {
                 camera.position = FieldCodec<Vec3>::read(*it).xy();
             } else if (key == "background") {

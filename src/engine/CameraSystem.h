@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the world's camera in step with the scene: at each scene load it takes the scene file's
-// "camera" object ({"size": 2.0, "position": [x, y], "background": "#rrggbb"}; keys left out keep
-// their defaults), and after each frame's update it moves the camera shake on in game time.
+// "camera" object ({"size": 2.0, "fitWidth": 8.0, "position": [x, y], "background": "#rrggbb"};
+// keys left out keep their defaults; Camera explains fitWidth), and after each frame's update it moves the camera shake on in game time.
 // A bad camera value is logged and skipped, never fatal.
 #include "engine/ClassInfo.h"
 #include "engine/World.h"

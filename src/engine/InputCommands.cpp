@@ -1,11 +1,13 @@
 #include "engine/InputCommands.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ScriptRunner.h"
+#include "engine/UiRect.h"
 #include "engine/UiSlider.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -69,6 +71,25 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
         if (a.size() != 1) throw ScriptError("expected key NAME");
         runner.world().input().pressKey(a[0]);
         runner.advanceFrames(1);
+    });
+    runner.addGetter("rects", [&runner, &ui](const std::vector<std::string>& a) {
+        if (a.size() != 1) throw ScriptError("expected get rects PATH");
+        World& world = runner.world();
+        const GameObject* root = world.findByPath(a[0]);
+        if (!root) throw ScriptError("no object '" + a[0] + "'");
+        Json rects = Json::array();
+        std::function<void(const GameObject&, const std::string&)> visit = [&](const GameObject& o, const std::string& path) {
+            if (!o.activeInHierarchy()) return;
+            if (o.get<UiRect>()) {
+                const UiBox b = ui.rectOf(o);
+                rects.push_back({{"path", path}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}});
+            }
+            for (ObjectId id : o.children())
+                if (const GameObject* k = world.get(id)) visit(*k, path.empty() ? k->name() : path + "/" + k->name());
+        };
+        visit(*root, "");
+        const UiBox canvas = ui.canvas();
+        return Json{{"canvas", {{"w", canvas.w}, {"h", canvas.h}}}, {"rects", std::move(rects)}};
     });
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/SceneDocument.h"
@@ -80,6 +81,17 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err) :
                      {"frame", world_.frameCount()},
                      {"steps", world_.stepCount()},
                      {"gameTime", world_.gameTime()}});
+            return;
+        }
+        if (a[0] == "camera") {
+            // What the view shows, in world units: its centre (shake included) and full extent.
+            const Camera& c = world_.camera();
+            const Vec2 centre = c.viewCentre();
+            println({{"x", centre.x},
+                     {"y", centre.y},
+                     {"size", c.halfHeight()},
+                     {"width", 2.0f * c.halfWidth()},
+                     {"height", 2.0f * c.halfHeight()}});
             return;
         }
         auto it = getters_.find(a[0]);

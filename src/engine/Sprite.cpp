@@ -18,7 +18,13 @@ void Sprite::load(const Json& d, LoadContext&) {
 }
 
 Json Sprite::inspect() const {
-    return {{"image", image}, {"visible", visible}, {"sortingOrder", sortingOrder}, {"color", FieldCodec<Color>::write(color)}};
+    return {{"image", image},
+            {"visible", visible},
+            {"sortingOrder", sortingOrder},
+            {"color", FieldCodec<Color>::write(color)},
+            {"pivot", FieldCodec<Vec2>::write(pivot)},
+            {"size", FieldCodec<Vec2>::write(size)},
+            {"pixelsPerUnit", pixelsPerUnit}};
 }
 
 }  // namespace eng

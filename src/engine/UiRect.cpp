@@ -1,5 +1,7 @@
 #include "engine/UiRect.h"
 
+#include <algorithm>
+
 #include "engine/SceneBuilder.h"
 #include "engine/SceneFields.h"
 
@@ -14,13 +16,18 @@ UiBox UiRect::layout(const UiBox& parent) const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
+float UiRect::fitScale(const UiBox& laidOut, const UiBox& parent) const {
+    if (!shrinkToFit || laidOut.w <= 0 || laidOut.h <= 0) return 1.0f;
+    return std::min({1.0f, parent.w / laidOut.w, parent.h / laidOut.h});
+}
+
 void UiRect::setOffsets(Vec2 min, Vec2 max) {
     size = max - min;
     position = {min.x + pivot.x * size.x, min.y + pivot.y * size.y};
 }
 
 void UiRect::load(const Json& d, LoadContext&) {
-    LoadContext::checkKeys(d, {"anchor", "anchorMin", "anchorMax", "pivot", "position", "size", "offsetMin", "offsetMax"});
+    LoadContext::checkKeys(d, {"anchor", "anchorMin", "anchorMax", "pivot", "position", "size", "offsetMin", "offsetMax", "shrinkToFit"});
     if (d.contains("anchor") && (d.contains("anchorMin") || d.contains("anchorMax")))
         throw FieldError("anchor", "give either \"anchor\" or \"anchorMin\"/\"anchorMax\"");
     Vec2 anchor;
@@ -31,6 +38,7 @@ void UiRect::load(const Json& d, LoadContext&) {
     readField(d, "anchorMin", anchorMin);
     readField(d, "anchorMax", anchorMax);
     readField(d, "pivot", pivot);
+    readField(d, "shrinkToFit", shrinkToFit);
     const bool byOffsets = d.contains("offsetMin") || d.contains("offsetMax");
     if (byOffsets) {
         if (d.contains("position") || d.contains("size"))
@@ -51,7 +59,7 @@ void UiRect::load(const Json& d, LoadContext&) {
 Json UiRect::inspect() const {
     return {{"anchorMin", FieldCodec<Vec2>::write(anchorMin)}, {"anchorMax", FieldCodec<Vec2>::write(anchorMax)},
             {"pivot", FieldCodec<Vec2>::write(pivot)},         {"position", FieldCodec<Vec2>::write(position)},
-            {"size", FieldCodec<Vec2>::write(size)}};
+            {"size", FieldCodec<Vec2>::write(size)},         {"shrinkToFit", shrinkToFit}};
 }
 
 }  // namespace eng

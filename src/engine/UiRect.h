@@ -12,7 +12,9 @@
 // Scene files may give offsetMin/offsetMax (the distance of the rect's top-left and bottom-right
 // corners from the anchor box's) instead of position and size.
 // The object's local scale scales the rect about its pivot, and everything laid out inside it; its
-// world position plays no part.
+// world position plays no part. shrinkToFit: where the rect is wider or taller than its parent's,
+// it and everything inside it scale down evenly about its pivot until it fits (never up): a
+// picture laid out for 1280x720 shown whole on a 4:3 screen.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/UiGeometry.h"
@@ -26,6 +28,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 position{0, 0};
     Vec2 size{100, 100};
+    bool shrinkToFit = false;
 
     // The rect in its parent's layout space, given the parent's rect in that space.
     UiBox layout(const UiBox& parent) const;
@@ -33,6 +36,9 @@ public:
     Vec2 pivotPoint(const UiBox& laidOut) const {
         return {laidOut.x + pivot.x * laidOut.w, laidOut.y + pivot.y * laidOut.h};
     }
+
+    // The even scale (at most 1) that shrinkToFit gives `laidOut` inside `parent`; 1 without it.
+    float fitScale(const UiBox& laidOut, const UiBox& parent) const;
 
     // Corner offsets from the anchor box, the other way to give position and size.
     Vec2 offsetMin() const { return {position.x - pivot.x * size.x, position.y - pivot.y * size.y}; }

@@ -51,8 +51,9 @@ bool isRaycastTarget(const GameObject& o) {
 void layoutStep(const GameObject& o, UiBox& box, UiFrame& frame) {
     const UiRect* r = o.get<UiRect>();
     if (!r) return;
-    box = r->layout(box);
-    frame = frame.after(UiFrame::scaledAbout(r->pivotPoint(box), o.localScale()));
+    const UiBox parent = box;
+    box = r->layout(parent);
+    frame = frame.after(UiFrame::scaledAbout(r->pivotPoint(box), o.localScale() * r->fitScale(box, parent)));
 }
 
 }  // namespace

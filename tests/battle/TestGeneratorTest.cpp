@@ -55,18 +55,8 @@ TEST_F(ControllerTest, CoinsAndPopulationEachAskTheTopBarToRedraw) {
     EXPECT_EQ(bar.refreshViews, 5);
 }
 
-TEST_F(ControllerTest, StartUpTakesTheFieldsPlaceAndCameraSize) {
-    struct Case {
-        int w, h;
-        float size;
-    };
-    for (const Case& c : {Case{1024, 768, 2.3f}, Case{1920, 1080, 2.0f}, Case{1280, 720, 2.0f}}) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        world->camera().setOutputSize(c.w, c.h);
-        world->camera().size = 5;
-        loadField();
-        EXPECT_FLOAT_EQ(world->camera().size, c.size);
-    }
+TEST_F(ControllerTest, StartUpTakesTheFieldsPlace) {
+    for (int i = 0; i < 3; ++i) loadField();
     // Every start loads an interstitial and a rewarded video for later.
     EXPECT_EQ(std::count(ads.calls.begin(), ads.calls.end(), "cacheInterstitial Default"), 3);
     EXPECT_EQ(std::count(ads.calls.begin(), ads.calls.end(), "cacheRewardedVideo Default"), 3);

@@ -166,16 +166,44 @@ TEST_F(RenderTest, CameraConversionsRoundTripAndMeetAtTheReferenceCanvas) {
     }
 }
 
+TEST_F(RenderTest, FitWidthGrowsTheViewAboutItsCentreNeverBelowItsSize) {
+    struct Case {
+        int w, h;
+        float size, fitWidth, halfHeight;
+    };
+    for (const Case& c : {Case{800, 600, 2, 8, 3},           // 4:3 grows to show 8 units across
+                          Case{1920, 1200, 2, 8, 2.5f},      // 16:10
+                          Case{2560, 1080, 2, 8, 2},         // 21:9 already shows more than 8
+                          Case{800, 600, 3.5f, 8, 3.5f},     // the scene's own size is a floor
+                          Case{800, 600, 2, 0, 2}}) {        // no fit
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " fit " + std::to_string(c.fitWidth));
+        eng::Camera cam;
+        cam.size = c.size;
+        cam.fitWidth = c.fitWidth;
+        cam.position = {1, -1};
+        cam.setOutputSize(c.w, c.h);
+        EXPECT_NEAR(cam.halfHeight(), c.halfHeight, 1e-4);
+        // The mapping follows: the view's left and right edges, on the centre's row.
+        const eng::Vec2 left = cam.worldToScreen({1 - cam.halfWidth(), -1});
+        EXPECT_NEAR(left.x, 0, 1e-2);
+        EXPECT_NEAR(left.y, static_cast<float>(c.h) / 2, 1e-2);
+        EXPECT_NEAR(cam.worldToScreen({1, -1 + c.halfHeight}).y, 0, 1e-2);
+    }
+}
+
 TEST_F(RenderTest, SceneCameraSettingsApplyAndBadOnesAreLoggedNotFatal) {
-    load(scene("", R"({"size": 1.5, "position": [1, 2, 0], "background": "#ff8000"})"));
+    load(scene("", R"({"size": 1.5, "fitWidth": 8, "position": [1, 2, 0], "background": "#ff8000"})"));
     EXPECT_FLOAT_EQ(world->camera().size, 1.5f);
+    EXPECT_FLOAT_EQ(world->camera().fitWidth, 8.0f);
     EXPECT_EQ(world->camera().position, (eng::Vec2{1, 2}));
     EXPECT_EQ(world->camera().background, (eng::Color{1, 128.0f / 255, 0, 1}));
 
     world->camera().shake(0.5f, 1.0);
     frame(10);
-    load(scene("", R"({"size": -1, "position": "left", "zoom": 3, "_note": "comment"})"));
+    load(scene("", R"({"size": -1, "fitWidth": -4, "position": "left", "zoom": 3, "_note": "comment"})"));
     EXPECT_FLOAT_EQ(world->camera().size, 2.0f) << "defaults stay where values are bad";
+    EXPECT_FLOAT_EQ(world->camera().fitWidth, 0.0f);
+    EXPECT_TRUE(log.contains("camera.fitWidth"));
     EXPECT_EQ(world->camera().position, (eng::Vec2{0, 0}));
     EXPECT_FALSE(world->camera().shaker().active()) << "a new scene starts still";
     EXPECT_TRUE(log.contains("camera.size"));

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -185,7 +186,9 @@ TEST_F(UiTest, AnchoredRectsFollowTheCanvas) {
       {"name": "inset", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [10, 10], "offsetMax": [-10, -10]}],
        "children": [{"name": "foot", "components": [{"type": "UiRect", "anchor": [0.5, 1], "pivot": [0.5, 1], "position": [0, -5], "size": [50, 20]}]}]},
       {"name": "half", "scale": 0.5, "components": [{"type": "UiRect", "anchor": [0, 0], "pivot": [0, 0], "position": [100, 100], "size": [200, 100]}],
-       "children": [{"name": "fill", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [20, 0], "offsetMax": [0, 0]}]}]}
+       "children": [{"name": "fill", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [20, 0], "offsetMax": [0, 0]}]}]},
+      {"name": "picture", "components": [{"type": "UiRect", "size": [1280, 720], "shrinkToFit": true}],
+       "children": [{"name": "button", "components": [{"type": "UiRect", "anchor": [0, 0], "pivot": [0, 0], "position": [32, 24], "size": [200, 60]}]}]}
     )"));
     struct Case {
         int width, height;
@@ -210,6 +213,11 @@ TEST_F(UiTest, AnchoredRectsFollowTheCanvas) {
         // A half-scale parent shrinks about its pivot (top-left) and takes its children along.
         expectBox(ui.rectOf(obj("Canvas/half")), {100, 100, 100, 50});
         expectBox(ui.rectOf(obj("Canvas/half/fill")), {110, 100, 90, 50});
+        // Shrunk to fit evenly about its centre, never grown; what lies inside shrinks with it.
+        const float k = std::min(1.0f, W / 1280);
+        const eng::UiBox pictureBox{(W - 1280 * k) / 2, (720 - 720 * k) / 2, 1280 * k, 720 * k};
+        expectBox(ui.rectOf(obj("Canvas/picture")), pictureBox);
+        expectBox(ui.rectOf(obj("Canvas/picture/button")), {pictureBox.x + 32 * k, pictureBox.y + 24 * k, 200 * k, 60 * k});
     }
 }
 
