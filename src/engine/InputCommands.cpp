@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/KeyNames.h"
 #include "engine/ScriptRunner.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -52,7 +53,7 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
     });
     runner.addCommand("key", [&runner](const std::vector<std::string>& a) {
         if (a.size() != 1) throw ScriptError("expected key NAME");
-        runner.world().input().pressKey(a[0]);
+        runner.world().input().pressKey(a[0], KeyNames::scancodeOf(a[0]));
         runner.advanceFrames(1);
     });
 }

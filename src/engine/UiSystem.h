@@ -10,6 +10,10 @@
 // button or toggle acts when the press is released over it. A press that no widget takes stays a
 // tap on the field.
 //
+// Hover: while a mouse rests over the output (Input::pointerOver), the topmost button or toggle that
+// a press there would reach shows the hover look; a greyed one never does, a held one shows its
+// press look instead.
+//
 // Keys: a button or toggle with a UiShortcut is pressed, as a click would press it, in the frame in
 // which one of its keys goes down, when a press at its centre would reach it (UiShortcut.h).
 //
@@ -45,6 +49,9 @@ public:
     static constexpr double kPressLookSeconds = 0.12;
     static constexpr float kPressShrink = 0.94f;
     static constexpr float kPressDarken = 0.8f;
+    // The hover look: lifted by this many reference pixels, with this glow (UiPainter::Look).
+    static constexpr float kHoverLift = 2.0f;
+    static constexpr float kHoverGlow = 0.14f;
     // Drawn after the sprites and before overlays with a higher order.
     static constexpr int kOrder = 100;
 
@@ -108,6 +115,7 @@ private:
     std::function<Viewport()> viewportSource_;
     double clock_ = 0;  // real seconds of frames seen, for the press look
     ObjectId pressed_;  // the widget holding the pointer
+    ObjectId hovered_;  // the widget under a resting mouse
     std::vector<ObjectId> queued_;
 };
 
