@@ -42,6 +42,7 @@ void PanelSettings::refreshView() {
     panels::setLabel(w, btnYes, Localization::Get("btnYes"));
     panels::setLabel(w, btnNo, Localization::Get("btnNo"));
     panels::setLabel(w, btnLeaderboard, Localization::Get("btnLeaderboard"));
+    panels::setLabel(w, btnControls, Localization::Get("btnControls"));
     followRecord();
 }
 
@@ -78,6 +79,8 @@ void PanelSettings::OnClick(eng::ObjectId g) {
         if (world().exists(panelStart)) send(panelStart, "refreshView", {}, false);
     } else if (name == "btnLeaderboard") {
         core::GameManager::getInstance().ShowLeaderboard();
+    } else if (name == "btnControls") {
+        panels::show(world(), panelControls, true);
     }
 }
 
@@ -114,7 +117,7 @@ void PanelSettings::leave(int fadeCode) {
 }
 
 void PanelSettings::confirm(bool on) {
-    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress}) panels::show(world(), id, !on);
+    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress, btnControls}) panels::show(world(), id, !on);
     for (eng::ObjectId id : {btnYes, btnNo, gameText}) panels::show(world(), id, on);
 }
 

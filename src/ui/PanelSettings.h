@@ -39,6 +39,7 @@ public:
     eng::ObjectId toggleMusic, toggleSFX;
     eng::ObjectId txtTitle;  // the header; may be absent
     eng::ObjectId btnLeaderboard;  // the leaderboard button, for its label; may be absent
+    eng::ObjectId btnControls, panelControls;  // the controls button and the panel it opens; may be absent
 
     static void describe(eng::ClassBuilder<PanelSettings>& c) {
         c.field("panelTutor", &PanelSettings::panelTutor);
@@ -57,6 +58,8 @@ public:
         c.field("toggleSFX", &PanelSettings::toggleSFX);
         c.field("txtTitle", &PanelSettings::txtTitle);
         c.field("btnLeaderboard", &PanelSettings::btnLeaderboard);
+        c.field("btnControls", &PanelSettings::btnControls);
+        c.field("panelControls", &PanelSettings::panelControls);
         c.message("refreshView", &PanelSettings::refreshView);
         c.message("OnClick", &PanelSettings::OnClick);
         c.message("OnToggle", &PanelSettings::OnToggle);
@@ -70,8 +73,8 @@ public:
     // The labels, from the language table, and the toggles from the record.
     void refreshView();
     // A button, told apart by the name of its object g ("btnResume" closes, "btnRetry", "btnTitle",
-    // "btnTutorial", "btnClearProgress", "btnYes", "btnNo", "btnLeaderboard"); any other name does
-    // nothing.
+    // "btnTutorial", "btnClearProgress", "btnYes", "btnNo", "btnLeaderboard", "btnControls" opens the controls panel over this one); any
+    // other name does nothing.
     void OnClick(eng::ObjectId g);
     // A mute toggle, told apart by its object's name ("ToggleMusic", "ToggleSfx").
     void OnToggle(eng::ObjectId toggle);
