@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/KeyNames.h"
 #include "engine/ScriptRunner.h"
 #include "engine/UiSystem.h"
@@ -49,6 +50,13 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
         if (a.size() != 2) throw ScriptError("expected tap X Y");
         const Vec2 world{parseNumber(a[0], "tap X Y"), parseNumber(a[1], "tap X Y")};
         runner.world().input().pressPointer(toReference ? toReference(world) : defaultWorldToReference(world), world);
+        runner.advanceFrames(1);
+    });
+    runner.addCommand("hover", [&runner](const std::vector<std::string>& a) {
+        if (a.size() != 2) throw ScriptError("expected hover X Y");
+        Input& in = runner.world().input();
+        in.pointerScreen = {parseNumber(a[0], "hover X Y"), parseNumber(a[1], "hover X Y")};
+        in.pointerOver = true;
         runner.advanceFrames(1);
     });
     runner.addCommand("key", [&runner](const std::vector<std::string>& a) {

@@ -3,6 +3,8 @@
 //   click PATH   presses the button or flips the toggle on that object as a pointer would (the
 //                object must be active and the widget interactable), then runs one frame;
 //   tap X Y      the pointer goes down at world point (X, Y) for one frame, which it then runs;
+//   hover X Y    the mouse comes to rest at canvas point (X, Y) (reference pixels) and stays
+//                there, over the output, until a later hover; one frame runs;
 //   key NAME     the key goes down for one frame ("escape" is the back key), which it then runs;
 //                the physical key behind the name (as on a US layout) comes with it.
 #include <functional>

@@ -51,7 +51,7 @@ public:
     static constexpr float kPressDarken = 0.8f;
     // The hover look: lifted by this many reference pixels, with this glow (UiPainter::Look).
     static constexpr float kHoverLift = 2.0f;
-    static constexpr float kHoverGlow = 0.14f;
+    static constexpr float kHoverGlow = 0.2f;
     // Drawn after the sprites and before overlays with a higher order.
     static constexpr int kOrder = 100;
 

@@ -25,7 +25,8 @@ public:
     void refresh();
 
     static void apply(eng::World& world, const KeyMap& map);
-    // A key's name as a badge shows it: "Q", "1", "Space".
+    // A key's name as a badge shows it, in three letters at most: "Q", "1", a sign for Space,
+    // Return, Tab, Shift and the arrows, else the name's first three letters ("F11", "Hom").
     static std::string badgeText(int scancode);
 };
 

@@ -60,7 +60,7 @@ void PanelControls::refreshView() {
         if (const eng::GameObject* name = r->child("name")) panels::setLabel(w, name->id(), actionName(i));
         if (const eng::GameObject* key = r->child("key"))
             panels::setLabel(w, key->id(),
-                             static_cast<int>(i) == capturing ? Localization::Get("pressAKey") : KeyBindings::badgeText(map_.scancode(i)));
+                             static_cast<int>(i) == capturing ? Localization::Get("pressAKey") : eng::KeyNames::displayName(map_.scancode(i)));
         if (const eng::GameObject* change = r->child("btnChange")) panels::setLabel(w, change->id(), Localization::Get("btnChangeKey"));
     }
 }
@@ -77,7 +77,7 @@ void PanelControls::update() {
 
 void PanelControls::take(const eng::Input::KeyPress& key) {
     const auto index = static_cast<std::size_t>(capturing);
-    const std::string keyName = KeyBindings::badgeText(key.scancode);
+    const std::string keyName = eng::KeyNames::displayName(key.scancode);
     std::size_t holder = 0;
     switch (map_.check(index, key.scancode, key.alt, &holder)) {
         case KeyMap::Check::unknown:
@@ -136,7 +136,7 @@ void PanelControls::OnBack() {
     const auto index = static_cast<std::size_t>(capturing);
     capturing = -1;
     refreshView();
-    setStatus(fill(Localization::Get("keyCaptureCancelled"), actionName(index), KeyBindings::badgeText(map_.scancode(index))));
+    setStatus(fill(Localization::Get("keyCaptureCancelled"), actionName(index), eng::KeyNames::displayName(map_.scancode(index))));
 }
 
 }  // namespace ui
