@@ -316,7 +316,8 @@ UiPainter::Fit UiPainter::fitText(const UiText& t, int pixels, int minPixels, co
         const int skip = std::max(1, TTF_FontLineSkip(font));
         return h <= roomH + 1 && w <= roomW ? std::max(1, (h + skip / 2) / skip) : -1;
     };
-    // Both tests hold at every size below one at which they hold: search for the largest.
+    // Both tests hold (as good as always) at every size below one at which they hold: a binary
+    // search finds the largest.
     auto largest = [&](auto&& ok) {
         int lo = minPixels, hi = pixels, best = -1;
         while (lo <= hi) {
