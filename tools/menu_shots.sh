@@ -45,4 +45,10 @@ shot support-video-offer "set store levelPassed 1\nset store upgradeTipShown 1\n
 shot advert-video "set store levelPassed 1\nset store upgradeTipShown 1\nload Game\nframes 100\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnFreeExp\nclick PanelWatchVideo/panel/btnYes\nframes 60\n"
 shot advert-video-done "set store levelPassed 1\nset store upgradeTipShown 1\nload Game\nframes 100\nclick PanelStartMenu/panel/btnUpgradeShop\nclick PanelUpgrade/panel/btnFreeExp\nclick PanelWatchVideo/panel/btnYes\nframes 320\n"
 shot advert-interstitial "set store levelPassed 2\nload Game\nclick btnPlay\nseconds 2\nsend basement hurt 5000\nframes 2\nclick PanelGameOver/panel/btnright\nframes 100\nseconds 2\nsend basement hurt 5000\nframes 30\n"
+# The start menu on the last night (its long play label on one line, the Endless lock's condition)
+# and on the first (both locks); the controls panel with a new key for the blademan, a capture
+# going on for the tank and the mouse resting on the aeroplane's Change button.
+shot start-menu "set store levelPassed 5\nload Game\n"
+shot start-menu-locked "load Game\n"
+shot controls "load Game\nclick PanelStartMenu/panel/btnSettings\nclick PanelSettings/panel/btnControls\nclick PanelControls/panel/rows/row_hire1/btnChange\nkey k\nclick PanelControls/panel/rows/row_tank/btnChange\nframes 10\nhover 1045 316\n"
 echo "wrote $n screenshots under $out" >&2

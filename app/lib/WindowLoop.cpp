@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Camera.h"
+#include "engine/KeyNames.h"
 #include "engine/WindowBackend.h"
 #include "engine/World.h"
 
@@ -16,14 +16,7 @@ WindowLoop::WindowLoop(eng::World& world, eng::WindowBackend& window) : world_(w
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
-std::string WindowLoop::keyName(int sdlKeycode) {
-    const auto key = static_cast<SDL_Keycode>(sdlKeycode);
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
-    if (key == SDLK_KP_0) return "0";
-    std::string name = SDL_GetKeyName(key);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
+std::string WindowLoop::keyName(int sdlKeycode) { return eng::KeyNames::fromKeycode(sdlKeycode); }
 
 void WindowLoop::pointerAt(eng::Vec2 pixels, bool press) {
     const eng::Camera& cam = world_.camera();
@@ -50,6 +43,7 @@ bool WindowLoop::handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.loseFocus();
         if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) && placementChanged_)
             placementChanged_();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) in.pointerOver = false;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -59,14 +53,18 @@ bool WindowLoop::handle(const SDL_Event& e) {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerHeld = false;
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && in.pointerHeld)
+        // Followed while up too, for the hover look.
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
             pointerAt(window_.pointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), false);
+            in.pointerOver = true;
+        }
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION: {
         // Finger positions are fractions of the window.
         const eng::Vec2 px{e.tfinger.x * static_cast<float>(window_.width()), e.tfinger.y * static_cast<float>(window_.height())};
         pointerAt(px, e.type == SDL_FINGERDOWN);
+        in.pointerOver = false;  // a finger does not hover
         break;
     }
     case SDL_FINGERUP:
@@ -75,7 +73,8 @@ bool WindowLoop::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (!e.key.repeat) {
             std::string name = keyName(e.key.keysym.sym);
-            if (!name.empty()) in.pressKey(std::move(name));
+            if (!name.empty())
+                in.pressKey(std::move(name), static_cast<int>(e.key.keysym.scancode), (e.key.keysym.mod & KMOD_ALT) != 0);
         }
         break;
     default:

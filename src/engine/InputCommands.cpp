@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyNames.h"
 #include "engine/ScriptRunner.h"
 #include "engine/UiRect.h"
 #include "engine/UiSlider.h"
@@ -67,9 +69,16 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
         runner.world().input().loseFocus();
         runner.advanceFrames(1);
     });
+    runner.addCommand("hover", [&runner](const std::vector<std::string>& a) {
+        if (a.size() != 2) throw ScriptError("expected hover X Y");
+        Input& in = runner.world().input();
+        in.pointerScreen = {parseNumber(a[0], "hover X Y"), parseNumber(a[1], "hover X Y")};
+        in.pointerOver = true;
+        runner.advanceFrames(1);
+    });
     runner.addCommand("key", [&runner](const std::vector<std::string>& a) {
         if (a.size() != 1) throw ScriptError("expected key NAME");
-        runner.world().input().pressKey(a[0]);
+        runner.world().input().pressKey(a[0], KeyNames::scancodeOf(a[0]));
         runner.advanceFrames(1);
     });
     runner.addGetter("rects", [&runner, &ui](const std::vector<std::string>& a) {

@@ -185,10 +185,10 @@ void UiPainter::drawImage(const UiImage& img, const UiBox& box, const Look& look
         tex = roundedTexture(w, h, r);
         if (!tex.texture) return;
     }
-    drawFilled(tex, toOutput(look.press.apply(layoutBox)), c, img);
+    drawFilled(tex, toOutput(look.press.apply(layoutBox)), c, look.grey ? 0.0f : look.glow, img);
 }
 
-void UiPainter::drawFilled(const Tex& tex, const UiBox& out, Color color, const UiImage& img) {
+void UiPainter::drawFilled(const Tex& tex, const UiBox& out, Color color, float glow, const UiImage& img) {
     if (out.w <= 0 || out.h <= 0) return;
     const float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.fillMethod == UiImage::Fill::radial && f < 1) {
@@ -204,6 +204,11 @@ void UiPainter::drawFilled(const Tex& tex, const UiBox& out, Color color, const 
             case UiImage::Origin::bottom: v0 = 1 - f; break;
             case UiImage::Origin::top: v1 = f; break;
         }
+    }
+    if (!tex.texture && glow > 0) {
+        // A plain colour glows by moving towards white.
+        auto up = [glow](float v) { return v + (1 - v) * glow; };
+        color = {up(color.r), up(color.g), up(color.b), color.a};
     }
     const SDL_Color sc = sdlColor(color);
     if (!tex.texture) {
@@ -224,6 +229,14 @@ void UiPainter::drawFilled(const Tex& tex, const UiBox& out, Color color, const 
     SDL_SetTextureColorMod(tex.texture, sc.r, sc.g, sc.b);
     SDL_SetTextureAlphaMod(tex.texture, sc.a);
     SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+    if (glow > 0) {
+        // A texture cannot be tinted above its own colours: the glow is a second, added copy.
+        const Uint8 g = byte(glow);
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureColorMod(tex.texture, g, g, g);
+        SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex.texture, 255);
 }
@@ -269,24 +282,86 @@ void UiPainter::drawRadial(const Tex& tex, const UiBox& out, Color color, float 
 // ---------------------------------------------------------------------------------------------
 // Text
 
+UiPainter::Fit UiPainter::fitText(const UiText& t, int pixels, int minPixels, const UiBox& room) {
+    const int roomW = static_cast<int>(std::floor(room.w)), roomH = static_cast<int>(std::floor(room.h));
+    std::vector<std::string> paragraphs;
+    for (std::size_t from = 0;;) {
+        const std::size_t nl = t.text.find('\n', from);
+        paragraphs.push_back(t.text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+        if (nl == std::string::npos) break;
+        from = nl + 1;
+    }
+    const int count = static_cast<int>(paragraphs.size());
+    // Each paragraph on one line.
+    auto unbroken = [&](int px) {
+        TTF_Font* font = fonts_.get(t.font, t.bold, px);
+        if (!font) return false;
+        if (count * TTF_FontLineSkip(font) > roomH + 1) return false;
+        for (const std::string& line : paragraphs) {
+            int w = 0, h = 0;
+            if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return false;
+            if (w > roomW) return false;
+        }
+        return true;
+    };
+    // Wrapped at the rect's width, within its height.
+    auto wrappedLines = [&](int px) {
+        TTF_Font* font = fonts_.get(t.font, t.bold, px);
+        if (!font) return -1;
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(1, roomW)));
+        if (!s) return -1;
+        const int h = s->h, w = s->w;
+        SDL_FreeSurface(s);
+        const int skip = std::max(1, TTF_FontLineSkip(font));
+        return h <= roomH + 1 && w <= roomW ? std::max(1, (h + skip / 2) / skip) : -1;
+    };
+    // Both tests hold (as good as always) at every size below one at which they hold: a binary
+    // search finds the largest.
+    auto largest = [&](auto&& ok) {
+        int lo = minPixels, hi = pixels, best = -1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (ok(mid)) best = mid, lo = mid + 1;
+            else hi = mid - 1;
+        }
+        return best;
+    };
+    if (const int px = largest(unbroken); px > 0) return {px, count, true};
+    if (t.wrap) {
+        if (const int px = largest([&](int p) { return wrappedLines(p) > 0; }); px > 0) return {px, wrappedLines(px), true};
+    }
+    return {minPixels, count, false};
+}
+
 void UiPainter::drawText(const UiText& t, ObjectId owner, const UiBox& box, const Look& look) {
     if (!t.enabled || t.text.empty()) return;
     Color c{t.color.r * look.tint.r, t.color.g * look.tint.g, t.color.b * look.tint.b, t.color.a * look.tint.a};
     if (look.grey) c = greyed(c);
     if (c.a <= 0) return;
-    const int pixels = static_cast<int>(std::lround(t.size * viewport_.scale * look.layoutScale));
+    const float toPixels = viewport_.scale * look.layoutScale;
+    const int pixels = static_cast<int>(std::lround(t.size * toPixels));
     if (pixels < 1) return;
     const UiBox outBox = toOutput(box);
     const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(outBox.w))) : 0;
     const int align = wrappedAlign(t.horizontal);
+    const bool shrink = t.shrinkToFit > 0 && t.shrinkToFit < 1;
+    const int minPixels = shrink ? std::clamp(static_cast<int>(std::lround(static_cast<float>(pixels) * t.shrinkToFit)), 1, pixels) : pixels;
+    const int fitWidth = shrink ? static_cast<int>(std::floor(outBox.w)) : 0;
+    const int fitHeight = shrink ? static_cast<int>(std::floor(outBox.h)) : 0;
 
     TextEntry& e = texts_[TextKey{owner.index, owner.generation, &t}];
     e.lastUsed = serial_;
     if (!e.tex.texture || e.text != t.text || e.pixels != pixels || e.wrapWidth != wrapWidth || e.align != align ||
-        e.bold != t.bold || e.font != t.font) {
+        e.bold != t.bold || e.font != t.font || e.fitWidth != fitWidth || e.fitHeight != fitHeight || e.minPixels != minPixels) {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
-        e = TextEntry{{}, t.text, t.font, pixels, wrapWidth, align, t.bold, serial_};
-        TTF_Font* font = fonts_.get(t.font, t.bold, pixels);
+        e = TextEntry{{}, t.text, t.font, pixels, wrapWidth, align, fitWidth, fitHeight, minPixels, t.bold, pixels, 0, true, serial_};
+        if (shrink) {
+            const Fit fit = fitText(t, pixels, minPixels, outBox);
+            e.drawnPixels = fit.pixels;
+            e.fits = fit.fits;
+        }
+        TTF_Font* font = fonts_.get(t.font, t.bold, e.drawnPixels);
         if (!font) return;
         TTF_SetFontWrappedAlign(font, align);
         // White, tinted when drawn, so a colour change needs no new texture.
@@ -296,9 +371,13 @@ void UiPainter::drawText(const UiText& t, ObjectId owner, const UiBox& box, cons
             log_.error(std::string("text could not be drawn: ") + TTF_GetError());
             return;
         }
+        const int skip = std::max(1, TTF_FontLineSkip(font));
+        e.lines = std::max(1, (s->h + skip / 2) / skip);
+        if (!shrink) e.fits = s->w <= static_cast<int>(std::ceil(outBox.w)) && s->h <= static_cast<int>(std::ceil(outBox.h));
         e.tex = {toTexture(renderer_, s), s->w, s->h};
         SDL_FreeSurface(s);
     }
+    t.drawn = {static_cast<float>(e.drawnPixels) / toPixels, e.lines, e.fits};
     if (!e.tex.texture) return;
 
     // Placed in output pixels, then moved with the press look (which works on the canvas).

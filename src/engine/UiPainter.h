@@ -26,11 +26,13 @@ class UiText;
 class UiPainter {
 public:
     // How a widget is drawn beyond its own settings: the press look (a shrink on the canvas and a
-    // darker tint), the greyed look of a widget that is not interactable, and the scale its rect
-    // was laid out at (labels follow it).
+    // darker tint) or the hover look (a lift on the canvas and a glow, 0..1, added to its images'
+    // colours), the greyed look of a widget that is not interactable, and the scale its rect was
+    // laid out at (labels follow it).
     struct Look {
         UiFrame press;
         Color tint{1, 1, 1, 1};
+        float glow = 0;
         bool grey = false;
         float layoutScale = 1;
     };
@@ -62,7 +64,10 @@ private:
         Tex tex;
         std::string text, font;
         int pixels = 0, wrapWidth = 0, align = 0;
+        int fitWidth = 0, fitHeight = 0, minPixels = 0;  // the room a shrinking label had
         bool bold = false;
+        int drawnPixels = 0, lines = 0;
+        bool fits = true;
         long long lastUsed = 0;
     };
     using TextKey = std::tuple<std::uint32_t, std::uint32_t, const UiText*>;
@@ -70,7 +75,14 @@ private:
     UiBox toOutput(const UiBox& canvas) const;
     const Tex& greyTexture(const std::string& image);
     const Tex& roundedTexture(int width, int height, int radius);
-    void drawFilled(const Tex& tex, const UiBox& out, Color color, const UiImage& image);
+    void drawFilled(const Tex& tex, const UiBox& out, Color color, float glow, const UiImage& image);
+    // The largest size from `pixels` down to `minPixels` at which the label fits `room` (output
+    // pixels), with its line count there; `fits` false when none does (then `minPixels`).
+    struct Fit {
+        int pixels = 0, lines = 0;
+        bool fits = false;
+    };
+    Fit fitText(const UiText& text, int pixels, int minPixels, const UiBox& room);
     void drawRadial(const Tex& tex, const UiBox& out, Color color, float amount, bool counterClockwise);
 
     SDL_Renderer* renderer_;

@@ -113,6 +113,9 @@ void UiSystem::collectFrom(World& world, GameObject& o, const UiBox& parentBox, 
             if (s->acceptsPointer() && (held || clock_ < s->flashUntil())) {
                 look.press = look.press.after(UiFrame::scaledAbout(onCanvas.centre(), {kPressShrink, kPressShrink}));
                 look.tint = {look.tint.r * kPressDarken, look.tint.g * kPressDarken, look.tint.b * kPressDarken, look.tint.a};
+            } else if (s->acceptsPointer() && hovered_ == o.id() && !in.pointerHeld) {
+                look.press = UiFrame{{1, 1}, {0, -kHoverLift}}.after(look.press);
+                look.glow = kHoverGlow;
             }
             if (!s->interactable) look.grey = true;
         }
@@ -192,6 +195,7 @@ void UiSystem::processInput(World& world) {
     pressShortcuts(world);
 
     const Vec2 pointer = toCanvas(in.pointerScreen);
+    hovered_ = in.pointerOver ? hitTest(world, pointer).widget : ObjectId{};
     if (in.pointerWentDown()) {
         const Hit hit = hitTest(world, pointer);
         pressed_ = hit.widget;
@@ -231,7 +235,7 @@ void UiSystem::lateUpdate(World& world, double frameSeconds) {
 }
 
 void UiSystem::sceneLoaded(World& world) {
-    pressed_ = {};
+    pressed_ = hovered_ = {};
     showCheckmarks(world);
 }
 

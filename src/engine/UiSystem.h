@@ -18,6 +18,10 @@
 // get smaller than kMinCanvasWidth x kMinCanvasHeight reference pixels, so that the largest panels
 // stay on the screen; below 1 it always applies.
 //
+// Hover: while a mouse rests over the output (Input::pointerOver), the topmost button or toggle that
+// a press there would reach shows the hover look; a greyed one never does, a held one shows its
+// press look instead.
+//
 // Keys: a button or toggle with a UiShortcut is pressed, as a click would press it, in the frame in
 // which one of its keys goes down, when a press at its centre would reach it (UiShortcut.h).
 //
@@ -55,6 +59,9 @@ public:
     static constexpr double kPressLookSeconds = 0.12;
     static constexpr float kPressShrink = 0.94f;
     static constexpr float kPressDarken = 0.8f;
+    // The hover look: lifted by this many reference pixels, with this glow (UiPainter::Look).
+    static constexpr float kHoverLift = 2.0f;
+    static constexpr float kHoverGlow = 0.2f;
     // Drawn after the sprites and before overlays with a higher order.
     static constexpr int kOrder = 100;
     // The player's UI scale: its range, and the smallest canvas it may leave (reference pixels).
@@ -136,6 +143,7 @@ private:
     std::function<Viewport()> viewportSource_;
     double clock_ = 0;  // real seconds of frames seen, for the press look
     ObjectId pressed_;  // the widget holding the pointer
+    ObjectId hovered_;  // the widget under a resting mouse
     std::vector<ObjectId> queued_;
     std::vector<std::pair<ObjectId, float>> queuedSlides_;
     float scale_ = 1.0f;

@@ -7,7 +7,7 @@ namespace eng {
 
 void UiText::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"text", "size", "color", "bold", "font", "align", "verticalAlign", "wrap", "enabled",
-                               "raycastTarget"});
+                               "raycastTarget", "shrinkToFit"});
     readField(d, "text", text);
     readField(d, "size", size);
     if (size <= 0) throw FieldError("size", "must be above 0");
@@ -20,10 +20,19 @@ void UiText::load(const Json& d, LoadContext&) {
     readField(d, "wrap", wrap);
     readField(d, "enabled", enabled);
     readField(d, "raycastTarget", raycastTarget);
+    // true takes the usual floor; a number sets it.
+    if (d.contains("shrinkToFit") && d["shrinkToFit"].is_boolean()) {
+        shrinkToFit = d["shrinkToFit"].get<bool>() ? kShrinkDefault : 0.0f;
+    } else {
+        readField(d, "shrinkToFit", shrinkToFit);
+        if (!(shrinkToFit >= 0 && shrinkToFit <= 1)) throw FieldError("shrinkToFit", "expected true, false or a fraction in 0..1");
+    }
 }
 
 Json UiText::inspect() const {
-    return {{"text", text}, {"enabled", enabled}, {"size", size}, {"color", FieldCodec<Color>::write(color)}};
+    Json j{{"text", text}, {"enabled", enabled}, {"size", size}, {"color", FieldCodec<Color>::write(color)}};
+    if (drawn.size > 0) j["drawn"] = {{"size", drawn.size}, {"lines", drawn.lines}, {"fits", drawn.fits}};
+    return j;
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 // A text label drawn inside its object's rect (UiRect.h; an object without one fills its parent's
 // rect). The font is DejaVu Sans (or another .ttf by file name), `size` is its height in
 // reference pixels and follows the output's scale, so text stays sharp on every screen. Change
-// `text` at any time: the drawing notices and renders it again.
+// `text` at any time: the drawing notices and renders it again. `shrinkToFit` lowers the size for
+// a text longer than its rect.
 #include <string>
 
 #include "engine/Component.h"
@@ -24,6 +25,20 @@ public:
     bool wrap = false;           // break lines to fit the rect's width ("\n" always breaks)
     bool enabled = true;         // a disabled label is not drawn
     bool raycastTarget = false;  // takes pointer presses (keeps them from the field)
+    // 0: off. Else the smallest fraction of `size` the label may shrink to so that it fits its
+    // rect: each of its lines on one line if it can, else (with `wrap`) wrapped within the rect's
+    // height. Below that fraction it stays at the fraction and overflows.
+    float shrinkToFit = 0;
+    static constexpr float kShrinkDefault = 0.6f;  // "shrinkToFit": true
+
+    // What the last draw made of the label: its size in reference pixels, its lines, and whether
+    // they fitted the rect. Written by the painter; size 0 until drawn.
+    struct Drawn {
+        float size = 0;
+        int lines = 0;
+        bool fits = false;
+    };
+    mutable Drawn drawn;
 
     void setText(std::string t) { text = std::move(t); }
 

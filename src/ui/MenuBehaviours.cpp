@@ -1,8 +1,10 @@
 #include "ui/MenuBehaviours.h"
 
 #include "engine/BehaviourRegistry.h"
+#include "ui/KeyBindings.h"
 #include "ui/PanelBuy.h"
 #include "ui/PanelConfirmSupport.h"
+#include "ui/PanelControls.h"
 #include "ui/PanelExit.h"
 #include "ui/PanelFade.h"
 #include "ui/PanelGameMenu.h"
@@ -37,6 +39,8 @@ void registerMenuBehaviours(eng::BehaviourRegistry& registry) {
     registry.add<PanelUpGradeTip>(PanelUpGradeTip::className);
     registry.add<PanelUpgrade>(PanelUpgrade::className);
     registry.add<PanelWatchVideo>(PanelWatchVideo::className);
+    registry.add<KeyBindings>(KeyBindings::className);
+    registry.add<PanelControls>(PanelControls::className);
 }
 
 }  // namespace ui

@@ -43,6 +43,7 @@ void PanelSettings::refreshView() {
     panels::setLabel(w, btnNo, Localization::Get("btnNo"));
     panels::setLabel(w, btnLeaderboard, Localization::Get("btnLeaderboard"));
     panels::setLabel(w, btnOptions, Localization::Get("btnOptions"));
+    panels::setLabel(w, btnControls, Localization::Get("btnControls"));
     followRecord();
 }
 
@@ -82,6 +83,8 @@ void PanelSettings::OnClick(eng::ObjectId g) {
     } else if (name == "btnOptions") {
         // Over this panel, which stays open under it.
         panels::show(world(), panelOptions, true);
+    } else if (name == "btnControls") {
+        panels::show(world(), panelControls, true);
     }
 }
 
@@ -118,7 +121,8 @@ void PanelSettings::leave(int fadeCode) {
 }
 
 void PanelSettings::confirm(bool on) {
-    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress, btnOptions}) panels::show(world(), id, !on);
+    for (eng::ObjectId id : {btnResume, btnRetry, btnTitle, btnTutor, btnClearProgress, btnOptions, btnControls})
+        panels::show(world(), id, !on);
     for (eng::ObjectId id : {btnYes, btnNo, gameText}) panels::show(world(), id, on);
 }
 

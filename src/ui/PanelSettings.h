@@ -40,6 +40,7 @@ public:
     eng::ObjectId txtTitle;  // the header; may be absent
     eng::ObjectId btnLeaderboard;  // the leaderboard button, for its label; may be absent
     eng::ObjectId panelOptions, btnOptions;  // the options panel and the button opening it; may be absent
+    eng::ObjectId btnControls, panelControls;  // the controls button and the panel it opens; may be absent
 
     static void describe(eng::ClassBuilder<PanelSettings>& c) {
         c.field("panelTutor", &PanelSettings::panelTutor);
@@ -60,6 +61,8 @@ public:
         c.field("btnLeaderboard", &PanelSettings::btnLeaderboard);
         c.field("panelOptions", &PanelSettings::panelOptions);
         c.field("btnOptions", &PanelSettings::btnOptions);
+        c.field("btnControls", &PanelSettings::btnControls);
+        c.field("panelControls", &PanelSettings::panelControls);
         c.message("refreshView", &PanelSettings::refreshView);
         c.message("OnClick", &PanelSettings::OnClick);
         c.message("OnToggle", &PanelSettings::OnToggle);
@@ -73,9 +76,9 @@ public:
     // The labels, from the language table, and the toggles from the record.
     void refreshView();
     // A button, told apart by the name of its object g ("btnResume" closes, "btnRetry", "btnTitle",
-    // "btnTutorial", "btnClearProgress", "btnYes", "btnNo", "btnLeaderboard", "btnOptions" opens the
-    // options panel over this one); any other name does
-    // nothing.
+    // "btnTutorial", "btnClearProgress", "btnYes", "btnNo", "btnLeaderboard", "btnOptions" (opens the
+    // options panel over this one), "btnControls" (opens the controls panel over this one); any other
+    // name does nothing.
     void OnClick(eng::ObjectId g);
     // A mute toggle, told apart by its object's name ("ToggleMusic", "ToggleSfx").
     void OnToggle(eng::ObjectId toggle);

@@ -90,6 +90,10 @@ void PanelStartMenu::setLabels() {
     setLabel(btnUpgradeShop, core::Localization::Get("btnUpgradeShop"));
     setLabel(lockEndless, core::Localization::Get("btnEndless"));
     setLabel(lockUpgradeShop, core::Localization::Get("btnUpgradeShop"));
+    // The locked looks say how they unlock.
+    for (const auto& [look, key] : {std::pair{lockEndless, "lockEndlessHint"}, std::pair{lockUpgradeShop, "lockUpgradeHint"}})
+        if (const eng::GameObject* o = world().get(look))
+            if (const eng::GameObject* hint = o->child("hint")) setLabel(hint->id(), core::Localization::Get(key));
 }
 
 void PanelStartMenu::update() {

@@ -55,6 +55,7 @@ SDL_Event key(SDL_Keycode k, Uint16 mod = KMOD_NONE, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
     e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
@@ -112,8 +113,16 @@ TEST_F(WindowLoopTest, PointerPressesAndDragsArriveInReferenceAndWorldPositions)
     EXPECT_NEAR(input().pointerWorld.y, -2, 1e-4);
     loop->handle(mouseButton(SDL_MOUSEBUTTONUP, 1280, 720));
     EXPECT_FALSE(input().pointerHeld);
-    loop->handle(mouseMotion(0, 0));
-    EXPECT_EQ(input().pointerScreen, (eng::Vec2{1280, 720})) << "only a held pointer is followed";
+    // Up, the mouse is followed too, for the hover look, until it leaves the window.
+    loop->handle(mouseMotion(320, 360));
+    EXPECT_EQ(input().pointerScreen, (eng::Vec2{320, 360}));
+    EXPECT_TRUE(input().pointerOver);
+    EXPECT_FALSE(input().pointerHeld);
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    loop->handle(leave);
+    EXPECT_FALSE(input().pointerOver);
 
     game.world().frame(1.0 / 60);
     EXPECT_FALSE(input().pointerWentDown()) << "a press belongs to one frame";
@@ -125,6 +134,7 @@ TEST_F(WindowLoopTest, PointerPressesAndDragsArriveInReferenceAndWorldPositions)
     EXPECT_NEAR(input().pointerWorld.x, 1 - 16.0 / 9.0, 1e-3);
     loop->handle(finger(SDL_FINGERUP, 0.25f, 0.5f));
     EXPECT_FALSE(input().pointerHeld);
+    EXPECT_FALSE(input().pointerOver) << "a finger does not hover";
 }
 
 TEST_F(WindowLoopTest, KeysArriveByLowercaseNameAndTheWindowKeepsItsOwn) {
@@ -142,6 +152,15 @@ TEST_F(WindowLoopTest, KeysArriveByLowercaseNameAndTheWindowKeepsItsOwn) {
     EXPECT_TRUE(input().backKey());
     game.world().frame(1.0 / 60);
     EXPECT_FALSE(input().keyWentDown("q"));
+
+    // The last key of the frame comes with its physical key and the Alt state, for capturing.
+    loop->handle(key(SDLK_k, KMOD_RALT));
+    ASSERT_TRUE(input().lastKey());
+    EXPECT_EQ(input().lastKey()->name, "k");
+    EXPECT_EQ(input().lastKey()->scancode, SDL_SCANCODE_K);
+    EXPECT_TRUE(input().lastKey()->alt);
+    game.world().frame(1.0 / 60);
+    EXPECT_FALSE(input().lastKey());
 
     loop->handle(key(SDLK_q, KMOD_NONE, true));
     EXPECT_FALSE(input().keyWentDown("q")) << "a held key's repeats are not new presses";

@@ -576,4 +576,66 @@ TEST_F(UiTest, TextAlignsAndWrapsInItsRect) {
     }
 }
 
+TEST_F(UiTest, AButtonUnderARestingMouseShowsTheHoverLook) {
+    // The button covers (100, 50)-(200, 150) in output pixels; the mouse rests at its centre.
+    struct Case {
+        const char* what;
+        bool interactable, over;
+        bool hovered;
+    };
+    const Case cases[] = {
+        {"hovered", true, true, true},
+        {"greyed: no hover", false, true, false},
+        {"the mouse has left the window", true, false, false},
+    };
+    Surface s(ui, 320, 180);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadJson(uiScene(button("b", 400, 200, 400, 400, 1, c.interactable ? "" : R"("interactable": false, )")));
+        draw(s);
+        const SDL_Color plain = s.at(150, 100);
+        world->input().pointerScreen = {600, 400};
+        world->input().pointerOver = c.over;
+        frame();
+        draw(s);
+        const SDL_Color now = s.at(150, 100);
+        EXPECT_EQ(now.g > plain.g + 10, c.hovered) << int(plain.g) << " -> " << int(now.g);
+        world->input().pointerOver = false;
+    }
+}
+
+TEST_F(UiTest, ShrinkToFitLowersTheSizeUntilTheLabelFits) {
+    // A 300x60 rect; DejaVu Sans at 30 px is about 18 px a letter.
+    struct Case {
+        const char* text;
+        const char* keys;
+        int lines;
+        bool fits, smaller;
+    };
+    const Case cases[] = {
+        {"Short", R"("shrinkToFit": 0.6)", 1, true, false},
+        {"Rather longer words", R"("shrinkToFit": 0.6)", 1, true, true},
+        {"Rather longer words", R"("shrinkToFit": 0)", 1, false, false},
+        {"Far too many words for one line here", R"("shrinkToFit": 0.6)", 1, false, true},
+        {"Far too many words for one line here", R"("shrinkToFit": 0.6, "wrap": true)", 2, true, true},
+    };
+    Surface s(ui, 1280, 720);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.keys);
+        loadJson(uiScene(box("label", 100, 100, 300, 60,
+                             std::string(R"({"type": "UiText", "size": 30, "text": ")") + c.text + "\", " + c.keys + "}")));
+        draw(s);
+        const eng::UiText::Drawn d = obj("Canvas/label").get<eng::UiText>()->drawn;
+        EXPECT_EQ(d.lines, c.lines);
+        EXPECT_EQ(d.fits, c.fits);
+        EXPECT_EQ(d.size < 30, c.smaller) << d.size;
+        EXPECT_GE(d.size, 18);
+        const Surface::Spread t = s.spread(0, 0, 1280, 720);
+        if (c.fits) {
+            EXPECT_LE(t.maxX, 400);
+            EXPECT_LE(t.maxY, 160);
+        }
+    }
+}
+
 }  // namespace
