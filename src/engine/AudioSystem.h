@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/LogChannel.h"
 #include "engine/AudioBackend.h"
 #include "engine/AudioClips.h"
 #include "engine/AudioSourceRef.h"
@@ -48,7 +49,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     AudioClips clips_;
-    Log& log_;
+    LogChannel log_;
     float masterVolume_ = 1.0f;
     bool warnedNoVoice_ = false;
     std::vector<Tracked> voices_;

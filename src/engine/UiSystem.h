@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LogChannel.h"
 #include "engine/ObjectId.h"
 #include "engine/RenderLayer.h"
 #include "engine/UiGeometry.h"
@@ -100,7 +101,7 @@ private:
     void pressShortcuts(World& world);
     void showCheckmarks(World& world);
 
-    Log& log_;
+    LogChannel log_;
     std::string spritesDir_;
     std::unique_ptr<FontCache> fonts_;
     std::map<SDL_Renderer*, std::unique_ptr<UiPainter>> painters_;
