@@ -16,6 +16,8 @@ const char* kUsage =
     "  --data-dir DIR      keep the saved progress and logs in DIR\n"
     "  --test-mode         open the battle in the self-running test mode\n"
     "  --ads-fail          every advert load fails (no advert card ever shows)\n"
+    "  --verbose           the window echoes every log line to standard error, not only\n"
+    "                      warnings and errors (the log file in DATA/logs always has them all)\n"
     "  --size WxH          screenshot size (default 1280x720)\n"
     "  --scene NAME        the scene the window opens on (default MainMenu; or a path to a .json file)\n"
     "  --help              show this text\n";
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--test-mode") {
             o.testMode = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--ads-fail") {
             o.adsFail = true;
         } else if (a == "--script") {

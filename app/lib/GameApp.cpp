@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "engine/SilentBackend.h"
 #include "engine/CameraSystem.h"
 #include "engine/InputCommands.h"
+#include "engine/LogFile.h"
 #include "engine/ModalCard.h"
 #include "engine/OffscreenBackend.h"
 #include "engine/Renderer.h"
@@ -30,6 +32,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/UiSystem.h"
 #include "engine/WindowBackend.h"
+#include "platform/SqliteSettingsStore.h"
 
 namespace app {
 
@@ -41,7 +44,7 @@ namespace {
 // code -1, heroes hired by themselves, waves at once) and no start menu, which would stop the game
 // time and set a level of its own. An object the scene file lacks is left out, so the overrides
 // never stop the scene from loading.
-std::vector<eng::SceneOverride> testModeOverrides(const std::string& scenePath, eng::Log& log) {
+std::vector<eng::SceneOverride> testModeOverrides(const std::string& scenePath, const eng::LogChannel& log) {
     std::vector<eng::SceneOverride> wanted{
         eng::SceneOverride::parse("GameMain:TestGenerator.isTesting=true"),
         eng::SceneOverride::parse("PanelStartMenu.active=false"),
@@ -78,7 +81,22 @@ std::string GameApp::assetsDir() {
     return std::string(GB_SOURCE_DIR) + "/assets";
 }
 
+std::string GameApp::logPath(const std::string& dataDir) {
+    const std::string folder = plat::SqliteSettingsStore::dataDir(dataDir.empty() ? nullptr : dataDir.c_str());
+    return (fs::path(folder) / "logs" / "gatebreaker.log").string();
+}
+
 GameApp::GameApp(Options options) : options_(std::move(options)) {
+    // Every line goes to the data folder's log file. Headless runs keep the whole log on standard
+    // error as it always was (scripts and tests read it there); the window tells the terminal only
+    // of warnings and errors, stamped like the file, unless --verbose asks for everything.
+    log_.setFile(std::make_unique<eng::LogFile>(logPath(options_.dataDir), [](const std::string& why) {
+        std::fprintf(stderr, "gatebreaker: log file: %s; the run goes on without it\n", why.c_str());
+    }));
+    if (!options_.headless) {
+        log_.setEchoFormat(eng::Log::EchoFormat::stamped);
+        log_.setEchoLevel(options_.verbose ? eng::Log::Level::info : eng::Log::Level::warning);
+    }
     random_.seed(options_.seed ? *options_.seed : std::random_device{}());
     eng::registerPhysicsComponents(components_);
     eng::registerSpriteComponents(components_);
@@ -94,7 +112,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     // --test-mode: every load of the battle, in the window or by a script, is the test mode, and
     // the window opens on the battle.
     if (options_.testMode) {
-        world_->setLoadOverrides("Game", testModeOverrides(world_->scenePath("Game"), log_));
+        world_->setLoadOverrides("Game", testModeOverrides(world_->scenePath("Game"), appLog_));
         if (options_.scene == Options{}.scene) options_.scene = "Game";
     }
 
@@ -136,7 +154,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     renderer_->addLayer(notice_.get());
     renderer_->addLayer(cards_.get());
     if (auto message = core_->store().takeNotice()) {
-        log_.warning("notice: " + *message);
+        appLog_.warning("notice: " + *message);
         notice_->show(*message, 10.0);
     }
 
@@ -191,9 +209,9 @@ int GameApp::runScript() {
 
 int GameApp::finish(int status) {
     // What the player earned is on disk when the program ends, however it ends short of a crash.
-    if (!core_->store().flush()) log_.error("settings: the store could not be written at exit");
+    if (!core_->store().flush()) appLog_.error("settings: the store could not be written at exit");
     if (const int sig = ExitSignals::received()) {
-        log_.info("app: ended by signal " + std::to_string(sig));
+        appLog_.info("app: ended by signal " + std::to_string(sig));
         return 128 + sig;
     }
     return status;
@@ -216,14 +234,14 @@ void GameApp::screenshot(const std::vector<std::string>& args) {
 std::string GameApp::openStartScene() {
     for (const std::string& name : {options_.scene, std::string("Demo")}) {
         if (!fs::exists(world_->scenePath(name))) {
-            log_.warning("no scene '" + name + "'");
+            appLog_.warning("no scene '" + name + "'");
             continue;
         }
         try {
             world_->loadSceneNow(name);
             return world_->sceneName();
         } catch (const std::exception& e) {
-            log_.error(std::string("cannot open scene '") + name + "': " + e.what());
+            appLog_.error(std::string("cannot open scene '") + name + "': " + e.what());
         }
     }
     return {};
@@ -242,8 +260,8 @@ int GameApp::runWindow() {
         return 1;
     }
     if (!window->rejectedPlacement().empty())
-        log_.warning("window: the stored " + window->rejectedPlacement() + "; opening the default 1280x720, centred");
-    log_.info("window renderer: " + window->rendererName() + (window->vsync() ? ", vsync" : ", no vsync"));
+        appLog_.warning("window: the stored " + window->rejectedPlacement() + "; opening the default 1280x720, centred");
+    appLog_.info("window renderer: " + window->rendererName() + (window->vsync() ? ", vsync" : ", no vsync"));
     world_->camera().setOutputSize(window->width(), window->height());
     renderer_->setWindow(window.get());
     // Web addresses open in the player's browser, handed to SDL as they are: never through a shell.

@@ -10,6 +10,7 @@
 #include "engine/BehaviourRegistry.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "engine/NoticeBanner.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -34,6 +35,7 @@ struct Options {
     std::string dataDir;             // empty: the user's data folder
     bool testMode = false;
     bool adsFail = false;            // every advert load fails (the failure paths, for trials)
+    bool verbose = false;            // the window echoes every log line, not only warnings and errors
     int width = 1280, height = 720;  // screenshot size
     // The scene the window opens on (a name or a path to .json): the title screen.
     std::string scene = "MainMenu";
@@ -61,12 +63,16 @@ public:
     eng::AudioSystem& audio() { return *audio_; }
     eng::ModalCard& cards() { return *cards_; }
 
+    // The log file of a run whose data folder is `dataDir` (empty: the user's data folder).
+    static std::string logPath(const std::string& dataDir);
+
     // The folder holding scenes, sprites, sounds and language tables.
     static std::string assetsDir();
 
 private:
     Options options_;
     eng::Log log_;
+    eng::LogChannel appLog_{log_, "app"};
     eng::Random random_;
     eng::BehaviourRegistry behaviours_;
     eng::ComponentTypes components_;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "platform/SettingsStore.h"
 
 namespace core {
@@ -10,7 +10,8 @@ namespace core {
 std::string Const::deviceType;
 std::string Const::LEADER_BOARD_ID = Const::kDefaultLeaderboardId;
 
-void Const::load(const plat::SettingsStore& store, eng::Log& log) {
+void Const::load(const plat::SettingsStore& store, eng::Log& logTo) {
+    const eng::LogChannel log(logTo, "settings");
     LEADER_BOARD_ID = kDefaultLeaderboardId;
     if (!store.hasKey(kLeaderboardIdKey)) return;
     const std::optional<std::string> id = store.getString(kLeaderboardIdKey);

@@ -10,10 +10,18 @@
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/LogChannel.h"
 #include "engine/World.h"
 #include "services/Purchaser.h"
 
 namespace core {
+
+namespace {
+
+// The hub's own lines.
+eng::LogChannel hubLog(plat::Platform& p) { return p.log.channel("GameManager"); }
+
+}  // namespace
 
 std::unique_ptr<GameManager> GameManager::instance;
 std::string GameManager::systemLanguage;
@@ -172,7 +180,7 @@ void GameManager::processState(int no, const std::string& state) {
     if (!target) return;
     if (!levels) {
         if (platform_)
-            platform_->log.warning("upgrade state \"" + state + "\" under \"" + GameData::heroStateKey(no) +
+            hubLog(*platform_).warning("upgrade state \"" + state + "\" under \"" + GameData::heroStateKey(no) +
                                    "\" is not three levels joined by \"_\"; read as 0_0_0");
         levels = UpgradeState{0, 0, 0};
     }
@@ -216,7 +224,7 @@ void GameManager::playMusic(const std::string& str, bool isforce) {
     musicScript* player = musicPlayer();
     if (!player) return;
     std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
-    platform().log.info(clip ? clip->name() : "null");
+    hubLog(platform()).info(clip ? clip->name() : "null");
     if (GameData::getInstance().isSoundOn != 0) return;
     if (eng::AudioSource* bg = bgMusic.get(world())) bg->stop();
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), true);
@@ -279,14 +287,14 @@ void GameManager::buy(int index) {
     // Buying needs only the glue's class-level state, so it goes on after "Purchaser" has left
     // with its scene; without one in the first scene the game never started the store.
     if (!purchaser) {
-        platform().log.warning("buy: the first scene held no \"Purchaser\"; nothing can be bought this run");
+        hubLog(platform()).warning("buy: the first scene held no \"Purchaser\"; nothing can be bought this run");
         return;
     }
     services::Purchaser::BuyConsumable(packs[index]);
 }
 
 void GameManager::purchansedCallback(const std::string& id) {
-    platform().log.info(id);
+    hubLog(platform()).info(id);
     GameData& d = GameData::getInstance();
     d.nSuperBox += services::Purchaser::boxesOf(id);
     platform().store.setInt("nSuperBox", d.nSuperBox);
@@ -320,33 +328,33 @@ void GameManager::showBanner() {}
 void GameManager::hideBanner(bool) {}
 
 void GameManager::didFailToLoadRewardedVideo(const std::string& location, int error) {
-    platform().log.info("didFailToLoadRewardedVideo: " + std::to_string(error) + " at location " + location);
+    hubLog(platform()).info("didFailToLoadRewardedVideo: " + std::to_string(error) + " at location " + location);
 }
 
 void GameManager::didDismissRewardedVideo(const std::string& location) {
-    platform().log.info("didDismissRewardedVideo: " + location);
+    hubLog(platform()).info("didDismissRewardedVideo: " + location);
 }
 
 void GameManager::didCloseRewardedVideo(const std::string& location) {
-    platform().log.info("didCloseRewardedVideo: " + location);
+    hubLog(platform()).info("didCloseRewardedVideo: " + location);
 }
 
 void GameManager::didClickRewardedVideo(const std::string& location) {
-    platform().log.info("didClickRewardedVideo: " + location);
+    hubLog(platform()).info("didClickRewardedVideo: " + location);
 }
 
 void GameManager::didCacheRewardedVideo(const std::string& location) {
-    platform().log.info("didCacheRewardedVideo: " + location);
+    hubLog(platform()).info("didCacheRewardedVideo: " + location);
     isCachedVideo = true;
 }
 
 bool GameManager::shouldDisplayRewardedVideo(const std::string& location) {
-    platform().log.info("shouldDisplayRewardedVideo: " + location);
+    hubLog(platform()).info("shouldDisplayRewardedVideo: " + location);
     return true;
 }
 
 void GameManager::didCompleteRewardedVideo(const std::string& location, int reward) {
-    platform().log.info("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + location);
+    hubLog(platform()).info("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + location);
     GameData& d = GameData::getInstance();
     const eng::GameObject* panel = world().find("PanelUpgrade");
     const eng::ObjectId panelId = panel ? panel->id() : eng::ObjectId{};
@@ -365,7 +373,7 @@ void GameManager::didCompleteRewardedVideo(const std::string& location, int rewa
 }
 
 void GameManager::didDisplayRewardedVideo(const std::string& location) {
-    platform().log.info("didDisplayRewardedVideo: " + location);
+    hubLog(platform()).info("didDisplayRewardedVideo: " + location);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -385,7 +393,7 @@ void GameManager::submitGameCenter() {
 }
 
 void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t score) {
-    platform().log.info("submitting score to GC...");
+    hubLog(platform()).info("submitting score to GC...");
     if (!platform().social.isAuthenticated()) return;
     platform().social.reportScore(score, leaderboardId, [](bool success) {
         if (instance) instance->HandleScoreReported(success);
@@ -395,7 +403,7 @@ void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t sco
 void GameManager::HandleScoreReported(bool) {}
 
 void GameManager::ShowLeaderboard() {
-    platform().log.info("showLeaderboard");
+    hubLog(platform()).info("showLeaderboard");
     if (platform().social.isAuthenticated()) platform().social.showLeaderboard(Const::LEADER_BOARD_ID);
 }
 

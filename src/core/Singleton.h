@@ -42,7 +42,7 @@ public:
             }
         });
         if (!found)
-            world.log().warning(std::string("An instance of ") + T::className +
+            world.log().channel(T::className).warning(std::string("An instance of ") + T::className +
                                 " is needed in the scene, but there is none.");
         return found;
     }

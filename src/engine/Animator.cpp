@@ -78,7 +78,7 @@ void Animator::capture() {
         if (!targets[i].sprite) continue;
         if (const Sprite* s = o->get<Sprite>()) b.image = s->image;
         else
-            world().log().error("animator on '" + gameObject().path() + "': '" + o->path() + "' has no Sprite for the frames of '" +
+            world().log().channel("animation").error("animator on '" + gameObject().path() + "': '" + o->path() + "' has no Sprite for the frames of '" +
                                 controllerName_ + "'");
     }
 }
@@ -95,7 +95,7 @@ void Animator::resetTrigger(const std::string& name) {
 
 void Animator::play(const std::string& state) {
     if (controller_ && controller_->findState(state) < 0) {
-        world().log().error("animator on '" + gameObject().path() + "': no state '" + state + "' in '" + controllerName_ + "'");
+        world().log().channel("animation").error("animator on '" + gameObject().path() + "': no state '" + state + "' in '" + controllerName_ + "'");
         return;
     }
     requests_.push_back({true, state});

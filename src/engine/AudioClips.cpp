@@ -10,7 +10,7 @@ namespace eng {
 namespace fs = std::filesystem;
 
 AudioClips::AudioClips(AudioBackend& backend, fs::path assetsDir, Log& log)
-    : backend_(backend), assetsDir_(std::move(assetsDir)), log_(log) {}
+    : backend_(backend), assetsDir_(std::move(assetsDir)), log_(log, "audio") {}
 
 std::vector<fs::path> AudioClips::filesFor(std::string_view resourcePath) const {
     fs::path dir = assetsDir_;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/LogChannel.h"
 #include "engine/AudioClip.h"
 
 namespace eng {
@@ -36,7 +37,7 @@ private:
 
     AudioBackend& backend_;
     std::filesystem::path assetsDir_;
-    Log& log_;
+    LogChannel log_;
     // Misses are kept too (as null), so a missing clip is looked for and reported once.
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache_;
 };

@@ -10,7 +10,7 @@
 namespace eng {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, std::filesystem::path assetsDir, Log& log)
-    : backend_(std::move(backend)), clips_(*backend_, std::move(assetsDir), log), log_(log) {}
+    : backend_(std::move(backend)), clips_(*backend_, std::move(assetsDir), log), log_(log, "audio") {}
 
 AudioSystem::~AudioSystem() {
     backend_->stopAll();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/LogChannel.h"
 #include "engine/AudioBackend.h"
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"
@@ -53,7 +54,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     AudioClips clips_;
-    Log& log_;
+    LogChannel log_;
     float masterVolume_ = 1.0f;
     std::array<float, 2> categoryVolume_{1.0f, 1.0f};
     float outputVolume(const AudioSource& s) const { return s.volume_ * masterVolume_ * categoryVolume(s.category_); }

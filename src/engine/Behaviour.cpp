@@ -29,7 +29,7 @@ bool Behaviour::send(ObjectId target, const std::string& message, Value arg, boo
     return world().send(target, message, arg, requireReceiver);
 }
 Random& Behaviour::random() const { return world().random(); }
-Log& Behaviour::log() const { return world().log(); }
+LogChannel Behaviour::log() const { return LogChannel(world().log(), info_ ? info_->name : std::string("Behaviour")); }
 const Input& Behaviour::input() const { return world().input(); }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/LogChannel.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Value.h"
@@ -54,7 +55,8 @@ public:
     GameObject* find(std::string_view name) const;
     bool send(ObjectId target, const std::string& message, Value arg = {}, bool requireReceiver = true) const;
     Random& random() const;
-    Log& log() const;
+    // The log, under this behaviour's class name.
+    LogChannel log() const;
     const Input& input() const;
 
 private:

@@ -1,4 +1,5 @@
 #include "engine/CameraSystem.h"
+#include "engine/LogChannel.h"
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -17,7 +18,8 @@ void CameraSystem::lateUpdate(World& world, double) {
     world.camera().shaker().advance(world.frameSeconds() * world.timeScale());
 }
 
-void CameraSystem::applySettings(Camera& camera, const Json& settings, Log& log, const std::string& where) {
+void CameraSystem::applySettings(Camera& camera, const Json& settings, Log& logTo, const std::string& where) {
+    const LogChannel log(logTo, "camera");
     const Camera defaults;
     camera.size = defaults.size;
     camera.position = defaults.position;

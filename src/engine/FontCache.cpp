@@ -18,7 +18,7 @@ constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "
                                            "/usr/share/fonts/TTF", "/usr/local/share/fonts", "/usr/share/fonts"};
 }  // namespace
 
-FontCache::FontCache(Log& log, std::vector<std::string> dirs) : log_(log), dirs_(std::move(dirs)) {}
+FontCache::FontCache(Log& log, std::vector<std::string> dirs) : log_(log, "fonts"), dirs_(std::move(dirs)) {}
 
 FontCache::~FontCache() {
     for (auto& [key, font] : fonts_)

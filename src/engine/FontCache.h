@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/LogChannel.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -32,7 +34,7 @@ public:
     static std::string locate(const std::string& file, const std::vector<std::string>& dirs);
 
 private:
-    Log& log_;
+    LogChannel log_;
     std::vector<std::string> dirs_;
     bool ttfReady_ = false;
     std::map<std::string, std::string> paths_;  // file name -> path ("" when missing)

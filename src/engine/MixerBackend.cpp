@@ -1,4 +1,5 @@
 #include "engine/MixerBackend.h"
+#include "engine/LogChannel.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -125,7 +126,8 @@ void MixerBackend::advance(double) {
     }
 }
 
-std::unique_ptr<AudioBackend> openMixerOrSilent(Log& log) {
+std::unique_ptr<AudioBackend> openMixerOrSilent(Log& logTo) {
+    const LogChannel log(logTo, "audio");
     try {
         return std::make_unique<MixerBackend>();
     } catch (const std::runtime_error& e) {

@@ -25,7 +25,7 @@ constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
 }  // namespace
 
-Renderer::Renderer(std::string spritesDir, Log& log) : spritesDir_(std::move(spritesDir)), log_(log) {}
+Renderer::Renderer(std::string spritesDir, Log& log) : spritesDir_(std::move(spritesDir)), log_(log, "render") {}
 
 void Renderer::addLayer(RenderLayer* layer) {
     if (layer && std::find(layers_.begin(), layers_.end(), layer) == layers_.end()) layers_.push_back(layer);
@@ -34,7 +34,7 @@ void Renderer::addLayer(RenderLayer* layer) {
 void Renderer::removeLayer(RenderLayer* layer) { std::erase(layers_, layer); }
 
 TextureCache& Renderer::texturesOf(RenderBackend& target) {
-    if (!target.textures()) target.setTextures(std::make_unique<TextureCache>(target.renderer(), spritesDir_, log_));
+    if (!target.textures()) target.setTextures(std::make_unique<TextureCache>(target.renderer(), spritesDir_, log_.log()));
     return *target.textures();
 }
 

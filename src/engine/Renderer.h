@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LogChannel.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -54,7 +55,7 @@ private:
     TextureCache& texturesOf(RenderBackend& target);
 
     std::string spritesDir_;
-    Log& log_;
+    LogChannel log_;
     WindowBackend* window_ = nullptr;
     std::vector<RenderLayer*> layers_;
     TextureCache* current_ = nullptr;

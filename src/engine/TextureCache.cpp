@@ -8,7 +8,7 @@
 namespace eng {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log)
-    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log) {}
+    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log, "render") {}
 
 TextureCache::~TextureCache() {
     for (auto& [name, e] : entries_)

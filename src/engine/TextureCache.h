@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/LogChannel.h"
 #include "engine/Math.h"
 
 struct SDL_Renderer;
@@ -30,7 +31,7 @@ public:
 private:
     SDL_Renderer* renderer_;
     std::string dir_;
-    Log& log_;
+    LogChannel log_;
     std::map<std::string, Entry, std::less<>> entries_;
 };
 

@@ -96,7 +96,7 @@ void UiBinding::call(World& world, ObjectId self) const {
     GameObject* t = world.get(target);
     Behaviour* b = t ? behaviourOn(*t, behaviour) : nullptr;
     if (!b) {
-        world.log().error("binding to " + behaviour + "." + method + ": the target has left the scene");
+        world.log().channel("ui").error("binding to " + behaviour + "." + method + ": the target has left the scene");
         return;
     }
     Value a;

@@ -59,7 +59,7 @@ float place(float start, float room, float size, UiText::Align a) {
 
 UiPainter::UiPainter(SDL_Renderer* renderer, Log& log, std::string spritesDir, FontCache& fonts)
     : renderer_(renderer),
-      log_(log),
+      log_(log, "ui"),
       spritesDir_(std::move(spritesDir)),
       fonts_(fonts),
       textures_(std::make_unique<TextureCache>(renderer, spritesDir_, log)) {}

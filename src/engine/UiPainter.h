@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/LogChannel.h"
 #include "engine/Math.h"
 #include "engine/ObjectId.h"
 #include "engine/RenderLayer.h"
@@ -86,7 +87,7 @@ private:
     void drawRadial(const Tex& tex, const UiBox& out, Color color, float amount, bool counterClockwise);
 
     SDL_Renderer* renderer_;
-    Log& log_;
+    LogChannel log_;
     std::string spritesDir_;
     FontCache& fonts_;
     std::unique_ptr<TextureCache> textures_;

@@ -59,7 +59,7 @@ void layoutStep(const GameObject& o, UiBox& box, UiFrame& frame) {
 }  // namespace
 
 UiSystem::UiSystem(Log& log, std::string spritesDir, std::vector<std::string> fontDirs)
-    : log_(log), spritesDir_(std::move(spritesDir)), fonts_(std::make_unique<FontCache>(log, std::move(fontDirs))) {}
+    : log_(log, "ui"), spritesDir_(std::move(spritesDir)), fonts_(std::make_unique<FontCache>(log, std::move(fontDirs))) {}
 
 // Painters go before the fonts they draw with.
 UiSystem::~UiSystem() { painters_.clear(); }
@@ -246,7 +246,7 @@ void UiSystem::draw(World& world, SDL_Renderer* renderer, const Viewport& viewpo
     if (!renderer) return;
     viewport_ = scaled(viewport);
     std::unique_ptr<UiPainter>& painter = painters_[renderer];
-    if (!painter) painter = std::make_unique<UiPainter>(renderer, log_, spritesDir_, *fonts_);
+    if (!painter) painter = std::make_unique<UiPainter>(renderer, log_.log(), spritesDir_, *fonts_);
     painter->begin(viewport_);
     for (const Node& n : collect(world)) {
         for (const auto& c : n.object->components()) {

@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/LogChannel.h"
 #include "engine/ObjectId.h"
 #include "engine/RenderLayer.h"
 #include "engine/UiGeometry.h"
@@ -135,7 +136,7 @@ private:
     // A pointer position (reference pixels of the unscaled canvas) on this canvas.
     Vec2 toCanvas(Vec2 p) const { return {p.x / applied_, p.y / applied_}; }
 
-    Log& log_;
+    LogChannel log_;
     std::string spritesDir_;
     std::unique_ptr<FontCache> fonts_;
     std::map<SDL_Renderer*, std::unique_ptr<UiPainter>> painters_;

@@ -23,6 +23,7 @@ World::World(const BehaviourRegistry& behaviours, const ComponentTypes& componen
     : behaviours_(behaviours),
       components_(components),
       log_(log),
+      sceneLog_(log, "scene"),
       random_(random),
       config_(std::move(config)),
       physics_(std::make_unique<Physics>(*this)) {}
@@ -201,7 +202,7 @@ void World::resumeRoutine(std::size_t i) {
         try {
             std::rethrow_exception(h.promise().error);
         } catch (const std::exception& ex) {
-            log_.error("routine '" + e.name + "' failed: " + ex.what());
+            sceneLog_.error("routine '" + e.name + "' failed: " + ex.what());
         }
     }
 }
@@ -312,18 +313,18 @@ GameObject* World::findByPath(std::string_view path) const { return findInTrees(
 ObjectId World::clone(ObjectId templ, std::optional<Vec3> position) {
     GameObject* t = get(templ);
     if (!t) {
-        log_.error("clone of an object that is gone");
+        sceneLog_.error("clone of an object that is gone");
         return {};
     }
     ObjectId id;
     try {
         id = SceneBuilder(*this).buildClone(*t);
     } catch (const SceneError& e) {
-        log_.error(std::string("clone of '") + t->name() + "' failed: " + e.what());
+        sceneLog_.error(std::string("clone of '") + t->name() + "' failed: " + e.what());
         return {};
     }
     if (!id) {
-        log_.error("clone of '" + t->name() + "': it was not built from a scene description");
+        sceneLog_.error("clone of '" + t->name() + "': it was not built from a scene description");
         return {};
     }
     GameObject* c = get(id);
@@ -517,7 +518,7 @@ bool World::send(ObjectId target, const std::string& message, const Value& arg, 
             if (!m) continue;
             const auto converted = convertArg(arg, m->arg);
             if (!converted) {
-                log_.error("message '" + message + "' to '" + o->name() + "': " + b->info_->name + " takes " +
+                sceneLog_.error("message '" + message + "' to '" + o->name() + "': " + b->info_->name + " takes " +
                            argKindName(m->arg) + ", got " + argKindName(kindOf(arg)));
                 continue;
             }
@@ -525,7 +526,7 @@ bool World::send(ObjectId target, const std::string& message, const Value& arg, 
             m->call(*b, *converted);
         }
     }
-    if (!handled && requireReceiver) log_.error("message '" + message + "' has no receiver on '" + o->name() + "'");
+    if (!handled && requireReceiver) sceneLog_.error("message '" + message + "' has no receiver on '" + o->name() + "'");
     return handled;
 }
 
@@ -533,12 +534,12 @@ bool World::invoke(Behaviour& b, const std::string& method, const Value& arg) {
     if (b.isRemoving()) return false;  // marked for removal: no more calls
     const MessageInfo* m = b.info_->message(method);
     if (!m) {
-        log_.error("'" + b.info_->name + "' has no method '" + method + "'");
+        sceneLog_.error("'" + b.info_->name + "' has no method '" + method + "'");
         return false;
     }
     const auto converted = convertArg(arg, m->arg);
     if (!converted) {
-        log_.error("method '" + method + "' of " + b.info_->name + " takes " + argKindName(m->arg) + ", got " +
+        sceneLog_.error("method '" + method + "' of " + b.info_->name + " takes " + argKindName(m->arg) + ", got " +
                    argKindName(kindOf(arg)));
         return false;
     }
@@ -553,7 +554,7 @@ void World::startRoutine(Behaviour& owner, std::string name, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
     if (!owner.gameObject().activeInHierarchy_ || owner.gameObject().removing_) {
-        log_.warning("routine '" + name + "' not started: '" + owner.gameObject().name() + "' is inactive");
+        sceneLog_.warning("routine '" + name + "' not started: '" + owner.gameObject().name() + "' is inactive");
         h.destroy();
         return;
     }
@@ -631,7 +632,7 @@ void World::runPendingLoad() {
             load.background ? load.doc.get() : SceneBuilder::read(scenePath(load.name), sceneNameOf(load.name));
         replaceScene(std::move(doc), {});
     } catch (const SceneError& e) {
-        log_.error(std::string("scene load failed: ") + e.what());
+        sceneLog_.error(std::string("scene load failed: ") + e.what());
     }
 }
 

@@ -212,6 +212,7 @@ private:
     const BehaviourRegistry& behaviours_;
     const ComponentTypes& components_;
     Log& log_;
+    LogChannel sceneLog_;  // the world's own lines
     Random& random_;
     WorldConfig config_;
     Input input_;

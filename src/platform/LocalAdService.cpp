@@ -22,7 +22,7 @@ eng::CardButton closeButton(std::function<void()> onPress, std::vector<std::stri
 }  // namespace
 
 LocalAdService::LocalAdService(eng::Log& log, eng::ModalCard& cards, const SettingsStore& store)
-    : log_(log), cards_(cards), store_(store) {}
+    : log_(log, "ads"), cards_(cards), store_(store) {}
 
 void LocalAdService::setRewardedVideoHandlers(RewardedVideoHandlers handlers) {
     handlers_ = std::move(handlers);

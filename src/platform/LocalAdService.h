@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "engine/ModalCard.h"
 #include "platform/AdService.h"
 #include "platform/SettingsStore.h"
@@ -61,7 +61,7 @@ private:
     bool loadsFail();
     void videoRanOut(eng::ModalCard::CardId id, const std::string& placement);
 
-    eng::Log& log_;
+    eng::LogChannel log_;
     eng::ModalCard& cards_;
     const SettingsStore& store_;
     RewardedVideoHandlers handlers_;

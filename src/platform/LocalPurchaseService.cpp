@@ -87,7 +87,7 @@ const char* toString(PurchaseFailureReason reason) {
 }
 
 LocalPurchaseService::LocalPurchaseService(std::string path, eng::Log& log, eng::ModalCard& cards, bool killAfterPending)
-    : path_(std::move(path)), log_(log), cards_(cards), killAfterPending_(killAfterPending), db_(nullptr, &sqlite3_close_v2) {}
+    : path_(std::move(path)), log_(log, "purchases"), cards_(cards), killAfterPending_(killAfterPending), db_(nullptr, &sqlite3_close_v2) {}
 
 LocalPurchaseService::~LocalPurchaseService() = default;
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "engine/World.h"
 #include "platform/PurchaseService.h"
 
@@ -68,7 +68,7 @@ private:
     void later(std::function<void()> answer) { outbox_.push_back(std::move(answer)); }
 
     std::string path_;
-    eng::Log& log_;
+    eng::LogChannel log_;
     eng::ModalCard& cards_;
     bool killAfterPending_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;

@@ -21,7 +21,7 @@ std::string padded(const std::string& text, std::size_t width) {
 
 LocalSocialService::LocalSocialService(std::string scoresPath, const SettingsStore& settings, eng::ModalCard& cards,
                                        eng::Log& log, Clock now)
-    : scores_(std::move(scoresPath), log), settings_(settings), cards_(cards), log_(log), now_(std::move(now)) {}
+    : scores_(std::move(scoresPath), log), settings_(settings), cards_(cards), log_(log, "social"), now_(std::move(now)) {}
 
 bool LocalSocialService::signInFails() const {
     if (!settings_.hasKey(kSignInFailsKey)) return false;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "engine/ModalCard.h"
 #include "engine/World.h"
 #include "platform/ScoreDatabase.h"
@@ -66,7 +66,7 @@ private:
     ScoreDatabase scores_;
     const SettingsStore& settings_;
     eng::ModalCard& cards_;
-    eng::Log& log_;
+    eng::LogChannel log_;
     Clock now_;
     bool authenticated_ = false;
     std::deque<std::function<void()>> answers_;

@@ -46,7 +46,7 @@ Statement prepare(sqlite3* db, const char* sql) {
 }  // namespace
 
 ScoreDatabase::ScoreDatabase(std::string path, eng::Log& log)
-    : path_(std::move(path)), log_(log), db_(nullptr, &sqlite3_close_v2) {
+    : path_(std::move(path)), log_(log, "scores"), db_(nullptr, &sqlite3_close_v2) {
     open();
 }
 

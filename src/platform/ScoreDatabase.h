@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 
 struct sqlite3;
 
@@ -50,7 +50,7 @@ private:
     std::vector<Entry> query(const char* sql, const std::string& leaderboardId, int limit) const;
 
     std::string path_;
-    eng::Log& log_;
+    eng::LogChannel log_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
 };
 

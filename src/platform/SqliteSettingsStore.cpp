@@ -178,7 +178,7 @@ constexpr std::array<const char*, 3> companionSuffixes{"-journal", "-wal", "-shm
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, eng::Log& log)
-    : path_(std::move(path)), log_(log), db_(nullptr, &sqlite3_close_v2) {
+    : path_(std::move(path)), log_(log, "settings"), db_(nullptr, &sqlite3_close_v2) {
     open();
 }
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
 
@@ -62,7 +62,7 @@ private:
     bool writePending(std::string& error);
 
     std::string path_;
-    eng::Log& log_;
+    eng::LogChannel log_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
     MemorySettingsStore values_;
     // Changes since the last successful flush: a value to write, or nothing for a deleted key.

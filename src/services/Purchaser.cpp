@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "platform/Platform.h"
 
 namespace services {
@@ -16,7 +17,7 @@ namespace {
 plat::Platform* platform() { return core::GameManager::configuredPlatform(); }
 
 void logLine(const std::string& line) {
-    if (plat::Platform* p = platform()) p->log.info(line);
+    if (plat::Platform* p = platform()) p->log.channel(Purchaser::className).info(line);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ void Purchaser::start() {
     if (!m_StoreController) InitializePurchasing();
 }
 
-std::string Purchaser::storePublicKey(const plat::SettingsStore& store, eng::Log& log) {
+std::string Purchaser::storePublicKey(const plat::SettingsStore& store, eng::Log& logTo) {
+    const eng::LogChannel log(logTo, "purchases");
     const std::string key = store.getString(kPublicKeySetting, "");
     if (key.empty()) return key;
     const bool base64 = key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
@@ -136,7 +138,7 @@ plat::PurchaseProcessingResult Purchaser::ProcessPurchase(const plat::Product& p
         if (p) {
             if (!product.transactionID.empty()) p->store.setString(kLastTransactionKey, product.transactionID);
             if (!p->store.flush()) {
-                p->log.error("purchases: the boxes of '" + id + "' could not be saved; the purchase stays owed");
+                p->log.channel("purchases").error("purchases: the boxes of '" + id + "' could not be saved; the purchase stays owed");
                 return plat::PurchaseProcessingResult::Pending;
             }
         }
