@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/KeyNames.h"
-#include "engine/Log.h"
+#include "engine/LogChannel.h"
 #include "platform/SettingsStore.h"
 
 namespace ui {
@@ -49,7 +49,7 @@ KeyMap::Check KeyMap::check(std::size_t index, int scancode, bool alt, std::size
     return Check::ok;
 }
 
-KeyMap KeyMap::load(const plat::SettingsStore& store, eng::Log& log) {
+KeyMap KeyMap::load(const plat::SettingsStore& store, const eng::LogChannel& log) {
     KeyMap map;
     const std::vector<Action>& list = actions();
     // Defaults first, so that a stored key is checked against what the others really hold.

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace eng {
-class Log;
+class LogChannel;
 }
 namespace plat {
 class SettingsStore;
@@ -41,7 +41,7 @@ public:
 
     KeyMap();  // every action at its default
     // The bindings in the store; `log` gets a line for each bad value.
-    static KeyMap load(const plat::SettingsStore& store, eng::Log& log);
+    static KeyMap load(const plat::SettingsStore& store, const eng::LogChannel& log);
     // Writes every binding to the store and flushes it.
     void save(plat::SettingsStore& store) const;
 
