@@ -1,6 +1,7 @@
 #include "core/PlayerOptions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
@@ -81,6 +82,10 @@ void PlayerOptions::setSfxVolume(int percent) {
 void PlayerOptions::setUiScale(int percent) {
     current_.uiScale = std::clamp(percent, kMinUiScale, kMaxUiScale);
     store(kUiScaleKey, current_.uiScale);
+}
+
+int PlayerOptions::appliedUiScale() {
+    return ui_ ? static_cast<int>(std::lround(ui_->appliedScale() * 100.0f)) : current_.uiScale;
 }
 
 void PlayerOptions::setPauseOnFocusLoss(bool on) {

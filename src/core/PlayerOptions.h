@@ -54,6 +54,9 @@ public:
     static void setSfxVolume(int percent);
     static void setUiScale(int percent);
     static void setPauseOnFocusLoss(bool on);
+    // The UI scale the screen gets now, in percent: the chosen one, or less where the largest panels
+    // would not fit the window at the chosen one.
+    static int appliedUiScale();
 
 private:
     static void apply();

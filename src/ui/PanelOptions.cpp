@@ -49,7 +49,23 @@ void PanelOptions::showValues() {
         if (auto* t = o->get<eng::UiToggle>()) t->setIsOn(v.pauseOnFocusLoss, false);
     panels::setLabel(w, txtMusicValue, percent(v.musicVolume));
     panels::setLabel(w, txtSfxValue, percent(v.sfxVolume));
-    panels::setLabel(w, txtScaleValue, percent(v.uiScale));
+    showScale();
+}
+
+// The scale label also says when the window holds the UI smaller than chosen, so the slider never
+// shows a size the screen does not get.
+void PanelOptions::showScale() {
+    const int chosen = core::PlayerOptions::current().uiScale;
+    const int applied = core::PlayerOptions::appliedUiScale();
+    shownScale_ = applied;
+    panels::setLabel(world(), txtScaleValue, percent(chosen));
+    panels::setLabel(world(), txtScaleNote,
+                     applied < chosen ? percent(applied) + " " + core::Localization::Get("optScaleFits") : std::string());
+}
+
+void PanelOptions::update() {
+    // The window may change size while the panel shows, and with it the scale that fits.
+    if (core::PlayerOptions::appliedUiScale() != shownScale_) showScale();
 }
 
 void PanelOptions::OnSlide(eng::ObjectId slider) {

@@ -19,6 +19,7 @@ public:
     // The labels: the header, one per row, the values beside the sliders, the close button. Each may be absent.
     eng::ObjectId txtTitle, txtMusic, txtSfx, txtScale, txtPause;
     eng::ObjectId txtMusicValue, txtSfxValue, txtScaleValue;
+    eng::ObjectId txtScaleNote;  // the scale the window allows, when below the chosen one; may be absent
     eng::ObjectId btnClose;
 
     static void describe(eng::ClassBuilder<PanelOptions>& c) {
@@ -34,6 +35,7 @@ public:
         c.field("txtMusicValue", &PanelOptions::txtMusicValue);
         c.field("txtSfxValue", &PanelOptions::txtSfxValue);
         c.field("txtScaleValue", &PanelOptions::txtScaleValue);
+        c.field("txtScaleNote", &PanelOptions::txtScaleNote);
         c.field("btnClose", &PanelOptions::btnClose);
         c.message("refreshView", &PanelOptions::refreshView);
         c.message("OnSlide", &PanelOptions::OnSlide);
@@ -54,9 +56,12 @@ public:
     // "btnClose" closes; any other name does nothing.
     void OnClick(eng::ObjectId g);
     void OnBack();
+    void update() override;
 
 private:
     void showValues();
+    void showScale();
+    int shownScale_ = -1;  // the applied scale the label last showed, percent
 };
 
 }  // namespace ui

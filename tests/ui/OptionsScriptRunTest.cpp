@@ -101,3 +101,29 @@ TEST(OptionsFocusScriptRun, LosingTheFocusPausesARunningBattleWhenTheOptionIsOn)
 }
 
 }  // namespace
+
+namespace {
+
+// The scale label never claims a size the screen does not get: where the window holds the UI
+// smaller than chosen, a note under the slider says how large it is.
+TEST(OptionsScale, TheNoteSaysWhatTheWindowAllows) {
+    struct Case {
+        int stored;
+        const char* size;
+        const char* note;
+    };
+    for (const Case c : {Case{200, "1280x720", "113 % fits this window"}, Case{100, "1280x720", ""},
+                         Case{75, "800x600", ""}}) {
+        SCOPED_TRACE(c.stored);
+        const gbtest::GameRun r = gbtest::runGame(
+            "set store uiScale " + std::to_string(c.stored) +
+                "\nset store levelPassed 1\nload Game\nclick PanelStartMenu/panel/btnSettings\n"
+                "click PanelSettings/panel/btnOptions\nframes 2\nfind PanelOptions/panel/txtScaleNote\n",
+            std::string("--headless --script - --size ") + c.size);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 1u) << r.err;
+        EXPECT_EQ(r.lines[0]["text"], c.note);
+    }
+}
+
+}  // namespace
