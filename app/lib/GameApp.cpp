@@ -75,7 +75,10 @@ std::string GameApp::assetsDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+        // Beside the binary (a build folder), one up (the source tree), or where `cmake --install`
+        // puts them (PREFIX/bin/gatebreaker, PREFIX/share/gatebreaker/assets).
+        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                                  exe.parent_path().parent_path() / "share" / "gatebreaker" / "assets"})
             if (fs::is_directory(p / "scenes")) return p.string();
     }
     return std::string(GB_SOURCE_DIR) + "/assets";
@@ -105,6 +108,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     eng::registerUiComponents(components_);
     behaviours_.add<DemoPanel>("DemoPanel");
 
+    appLog_.info("assets in " + assetsDir());
     eng::WorldConfig cfg;
     cfg.sceneDirs = {assetsDir() + "/scenes"};
     cfg.backgroundLoadsWait = options_.headless;
