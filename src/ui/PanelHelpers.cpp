@@ -47,10 +47,24 @@ bool interactable(const eng::World& world, eng::ObjectId id) {
     return s && s->interactable;
 }
 
+eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
+    const eng::GameObject* o = world.get(id);
+    return o ? o->get<eng::UiToggle>() : nullptr;
+}
+
+void showToggle(const eng::World& world, eng::ObjectId toggle, bool on) {
+    if (eng::UiToggle* t = toggleOf(world, toggle); t && t->isOn != on) t->setIsOn(on, false);
+}
+
+void showMuteSwitches(const eng::World& world, eng::ObjectId music, eng::ObjectId effects) {
+    const core::GameData& data = core::GameData::getInstance();
+    showToggle(world, music, data.isSoundOn == 1);
+    showToggle(world, effects, data.isSfxOn == 1);
+}
+
 void showTopBarToggle(const eng::World& world, const std::string& toggleName, bool on) {
     const eng::GameObject* bar = world.findByPath("PanelTopBar");
-    const eng::GameObject* other = bar ? bar->child("mainbg/" + toggleName) : nullptr;
-    if (eng::UiToggle* t = other ? other->get<eng::UiToggle>() : nullptr; t && t->isOn != on) t->setIsOn(on, false);
+    showToggle(world, eng::idOf(bar ? bar->child("mainbg/" + toggleName) : nullptr), on);
 }
 
 void requestFade(eng::World& world, eng::ObjectId panelFade, int code) {

@@ -7,6 +7,7 @@
 #include "engine/ObjectId.h"
 
 namespace eng {
+class UiToggle;
 class World;
 }
 
@@ -25,6 +26,13 @@ bool interactable(const eng::World& world, eng::ObjectId id);
 
 // Activates the fade and sends it "returnTitle" with the fade code. The fade counts physics steps,
 // so it only runs once the caller lets game time run.
+// The toggle on the object; null for none.
+eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id);
+// Shows `on` on the toggle without telling its handler: the change it stands for is already made.
+void showToggle(const eng::World& world, eng::ObjectId toggle, bool on);
+// The music and the effects mute toggles show the record's switches (on = muted).
+void showMuteSwitches(const eng::World& world, eng::ObjectId music, eng::ObjectId effects);
+
 // Shows the mute switch on the battle top bar's toggle of that name ("ToggleMusic", "ToggleSfx")
 // without telling its handler: the change is already made.
 void showTopBarToggle(const eng::World& world, const std::string& toggleName, bool on);

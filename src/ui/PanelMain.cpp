@@ -10,17 +10,9 @@
 #include "engine/UiText.h"
 #include "engine/UiToggle.h"
 #include "engine/World.h"
+#include "ui/PanelHelpers.h"
 
 namespace ui {
-
-namespace {
-
-eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
-    const eng::GameObject* o = world.get(id);
-    return o ? o->get<eng::UiToggle>() : nullptr;
-}
-
-}  // namespace
 
 std::string PanelMain::moreGamesUrl(const std::string& stored) {
     if (stored.empty() || stored.size() > kMaxUrlLength) return {};
@@ -44,8 +36,7 @@ void PanelMain::start() {
     setLabel(btnGC, "btnLeaderboard");
     setLabel(titleCN, "titleTagline");
     if (const eng::GameObject* fade = world().find("PanelFade")) panelFade = fade->id();
-    if (eng::UiToggle* t = toggleOf(world(), toggleMusic)) t->setIsOn(data.isSoundOn == 1, false);
-    if (eng::UiToggle* t = toggleOf(world(), toggleSFX)) t->setIsOn(data.isSfxOn == 1, false);
+    panels::showMuteSwitches(world(), toggleMusic, toggleSFX);
     // The boxes owned, on the shop's button; the shop keeps it up to date once it has opened.
     if (const eng::GameObject* box = world().find("superBox"))
         if (eng::UiText* count = box->getInChildren<eng::UiText>(true)) {
@@ -92,7 +83,7 @@ void PanelMain::OnClick(eng::ObjectId g) {
 
 void PanelMain::OnToggle(eng::ObjectId toggle) {
     const eng::GameObject* o = world().get(toggle);
-    const eng::UiToggle* t = toggleOf(world(), toggle);
+    const eng::UiToggle* t = panels::toggleOf(world(), toggle);
     if (!o || !t) return;
     if (o->name() == "ToggleMusic")
         core::MuteSwitch::setMusic(t->isOn, "bgsound");

@@ -11,20 +11,6 @@
 
 namespace ui {
 
-namespace {
-
-eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
-    const eng::GameObject* o = world.get(id);
-    return o ? o->get<eng::UiToggle>() : nullptr;
-}
-
-// Shows the state without telling the toggle's handler: the change is already made.
-void showState(eng::UiToggle* t, bool on) {
-    if (t && t->isOn != on) t->setIsOn(on, false);
-}
-
-}  // namespace
-
 void PanelSettings::start() { refreshView(); }
 
 void PanelSettings::update() { followRecord(); }
@@ -48,9 +34,7 @@ void PanelSettings::refreshView() {
 }
 
 void PanelSettings::followRecord() {
-    const core::GameData& data = core::GameData::getInstance();
-    showState(toggleOf(world(), toggleMusic), data.isSoundOn == 1);
-    showState(toggleOf(world(), toggleSFX), data.isSfxOn == 1);
+    panels::showMuteSwitches(world(), toggleMusic, toggleSFX);
 }
 
 void PanelSettings::OnClick(eng::ObjectId g) {
@@ -89,7 +73,7 @@ void PanelSettings::OnClick(eng::ObjectId g) {
 }
 
 void PanelSettings::OnToggle(eng::ObjectId toggle) {
-    const eng::UiToggle* t = toggleOf(world(), toggle);
+    const eng::UiToggle* t = panels::toggleOf(world(), toggle);
     if (!t) return;
     const std::string name = panels::nameOf(world(), toggle);
     if (name == "ToggleMusic")

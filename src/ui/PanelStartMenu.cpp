@@ -15,11 +15,6 @@ namespace ui {
 
 namespace {
 
-eng::UiToggle* toggleOf(const eng::World& world, eng::ObjectId id) {
-    const eng::GameObject* o = world.get(id);
-    return o ? o->get<eng::UiToggle>() : nullptr;
-}
-
 // The wave generator is found by its class name, so that the menu needs nothing of it but that.
 eng::Behaviour* waveGenerator(const eng::World& world) {
     const eng::GameObject* enemy = world.find("enemy");
@@ -61,9 +56,9 @@ void PanelStartMenu::start() {
 
     if (const plat::Platform* platform = core::GameManager::configuredPlatform()) {
         if (platform->store.getInt("sound", 0) == 1)
-            if (eng::UiToggle* t = toggleOf(world(), tglMusic)) t->setIsOn(true, false);
+            if (eng::UiToggle* t = panels::toggleOf(world(), tglMusic)) t->setIsOn(true, false);
         if (platform->store.getInt("sfx", 0) == 1)
-            if (eng::UiToggle* t = toggleOf(world(), tglSFX)) t->setIsOn(true, false);
+            if (eng::UiToggle* t = panels::toggleOf(world(), tglSFX)) t->setIsOn(true, false);
     }
 }
 
@@ -97,9 +92,7 @@ void PanelStartMenu::setLabels() {
 }
 
 void PanelStartMenu::update() {
-    const core::GameData& data = core::GameData::getInstance();
-    if (eng::UiToggle* t = toggleOf(world(), tglMusic); t && t->isOn != (data.isSoundOn == 1)) t->setIsOn(data.isSoundOn == 1, false);
-    if (eng::UiToggle* t = toggleOf(world(), tglSFX); t && t->isOn != (data.isSfxOn == 1)) t->setIsOn(data.isSfxOn == 1, false);
+    panels::showMuteSwitches(world(), tglMusic, tglSFX);
 }
 
 void PanelStartMenu::OnClick(eng::ObjectId g) {
@@ -113,7 +106,7 @@ void PanelStartMenu::OnClick(eng::ObjectId g) {
 }
 
 void PanelStartMenu::OnToggle(eng::ObjectId toggle) {
-    const eng::UiToggle* t = toggleOf(world(), toggle);
+    const eng::UiToggle* t = panels::toggleOf(world(), toggle);
     if (!t) return;
     if (toggle == tglMusic) {
         core::MuteSwitch::setMusic(t->isOn, "bgmusic");
