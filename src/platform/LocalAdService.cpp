@@ -117,18 +117,16 @@ void LocalAdService::showInterstitial(const std::string& placement) {
     interstitials_[placement].state = State::empty;  // used up
     log_.info("ads: showing the stand-in interstitial at " + placement);
     auto id = std::make_shared<eng::ModalCard::CardId>(0);
-    eng::Card card;
-    card.title = kAdvertTitle;
-    card.lines = {kAdvertLine, kNoneLine, "The game goes on when you close this card."};
+    // The same card, with a way out once the countdown has run.
+    eng::Card done;
+    done.title = kAdvertTitle;
+    done.lines = {kAdvertLine, kNoneLine, "The game goes on when you close this card."};
+    done.buttons = {closeButton(nullptr, {"escape", "return"})};
+    eng::Card card = done;
+    card.buttons.clear();
     card.countdownSeconds = kInterstitialSeconds;
     card.countdownText = "You can close it in {s} s";
-    card.onCountdownEnd = [this, id] {
-        eng::Card done;
-        done.title = kAdvertTitle;
-        done.lines = {kAdvertLine, kNoneLine, "The game goes on when you close this card."};
-        done.buttons = {closeButton(nullptr, {"escape", "return"})};
-        cards_.replace(*id, std::move(done));
-    };
+    card.onCountdownEnd = [this, id, done] { cards_.replace(*id, done); };
     *id = cards_.show(std::move(card));
 }
 
