@@ -14,6 +14,11 @@
 
 namespace ui {
 
+std::string PanelMain::storedMoreGamesUrl() {
+    const plat::Platform* platform = core::GameManager::configuredPlatform();
+    return platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
+}
+
 std::string PanelMain::moreGamesUrl(const std::string& stored) {
     if (stored.empty() || stored.size() > kMaxUrlLength) return {};
     const bool web = stored.rfind("https://", 0) == 0 || stored.rfind("http://", 0) == 0;
@@ -45,9 +50,7 @@ void PanelMain::start() {
             count->setText(owned);
         }
 
-    const plat::Platform* platform = core::GameManager::configuredPlatform();
-    const std::string url = platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
-    if (url.empty())
+    if (storedMoreGamesUrl().empty())
         if (eng::GameObject* more = world().get(btnMoreButton)) world().setActive(*more, false);
 }
 
@@ -63,8 +66,9 @@ void PanelMain::OnClick(eng::ObjectId g) {
     if (name == "btnStart") {
         if (world().exists(panelFade)) send(panelFade, "returnTitle", 2);
     } else if (name == "btnMore") {
-        plat::Platform* platform = core::GameManager::configuredPlatform();
-        const std::string url = platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
+        // Read again: the setting may have changed since the screen opened.
+        const std::string url = storedMoreGamesUrl();
+        const plat::Platform* platform = core::GameManager::configuredPlatform();
         if (url.empty()) {
             log().warning("title: the more-games address is not set or not a web address");
         } else if (platform->openUrl) {

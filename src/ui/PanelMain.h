@@ -68,6 +68,8 @@ public:
     // The more-games address from the settings when it is one to hand to a browser: http or https,
     // no spaces or control characters, at most kMaxUrlLength long; empty otherwise.
     static std::string moreGamesUrl(const std::string& stored);
+    // The settings' more-games address, checked as above; empty without one or without a platform.
+    static std::string storedMoreGamesUrl();
 
 private:
     void setLabel(eng::ObjectId label, const std::string& key);
