@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "combat/UnitTable.h"
 #include "lib/GameApp.h"
 
 namespace {
@@ -81,7 +82,12 @@ int main(int argc, char** argv) {
     if (o.headless && o.script.empty()) return usageError("--headless needs --script FILE");
     if (!o.script.empty()) o.headless = true;
 
-    app::GameApp game(o);
-    if (o.headless) return game.runScript();
-    return game.runWindow();
+    try {
+        app::GameApp game(o);
+        if (o.headless) return game.runScript();
+        return game.runWindow();
+    } catch (const combat::UnitTableError& e) {
+        std::cerr << "gatebreaker: " << e.what() << "\n";
+        return 2;
+    }
 }

@@ -56,13 +56,13 @@ CoreServices::~CoreServices() {
     core::GameData::resetForTests();
 }
 
-void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry) {
+void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const combat::UnitTable> units) {
     core::registerCoreBehaviours(registry);
     combat::registerProjectileBehaviours(registry);
     combat::registerStrikeBehaviours(registry);
-    combat::registerUnitBehaviours(registry);
-    battle::registerBattleFlowBehaviours(registry);
-    battle::registerHireBehaviours(registry);
+    combat::registerUnitBehaviours(registry, units);
+    battle::registerBattleFlowBehaviours(registry, units);
+    battle::registerHireBehaviours(registry, units);
     ui::registerMenuBehaviours(registry);
     registry.add<services::Purchaser>(services::Purchaser::className);
 }

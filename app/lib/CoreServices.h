@@ -3,8 +3,10 @@
 // service, this machine's social service with its scores file and the local checkout with its
 // purchase record, both beside the settings) and the wiring of the game's core to them and to the
 // world. Also the runner's view of the game record and the store.
+#include <memory>
 #include <string>
 
+#include "combat/UnitTable.h"
 #include "engine/Log.h"
 #include "platform/LocalAdService.h"
 #include "platform/LocalPurchaseService.h"
@@ -32,7 +34,8 @@ public:
     CoreServices(const CoreServices&) = delete;
     CoreServices& operator=(const CoreServices&) = delete;
 
-    static void registerBehaviours(eng::BehaviourRegistry& registry);
+    // `units`: the run's unit table, handed to the behaviours that read it.
+    static void registerBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const combat::UnitTable> units);
     // Hands the world and the platform to the hub and puts the services' clock into the world's
     // frames; once, before any scene loads.
     void attach(eng::World& world);

@@ -43,6 +43,7 @@ struct Options {
 
 class GameApp {
 public:
+    // Throws combat::UnitTableError when the unit table cannot be used.
     explicit GameApp(Options options);
     ~GameApp();
 

@@ -7,11 +7,12 @@
 
 namespace battle {
 
-void registerBattleFlowBehaviours(eng::BehaviourRegistry& registry) {
-    registry.add<TestGenerator>(TestGenerator::className);
+void registerBattleFlowBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const combat::UnitTable> units) {
+    registry.add<TestGenerator>(TestGenerator::className, [units] { return std::make_unique<TestGenerator>(units); });
     registry.add<LevelGenerator>(LevelGenerator::className);
     registry.add<combat::Basement>(combat::Basement::className);
-    registry.add<combat::EnemyHpBar>(combat::EnemyHpBar::className);
+    registry.add<combat::EnemyHpBar>(combat::EnemyHpBar::className,
+                                     [units] { return std::make_unique<combat::EnemyHpBar>(units); });
 }
 
 }  // namespace battle

@@ -5,8 +5,8 @@
 
 namespace battle {
 
-void registerHireBehaviours(eng::BehaviourRegistry& registry) {
-    registry.add<IconHero>(IconHero::className);
+void registerHireBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const combat::UnitTable> units) {
+    registry.add<IconHero>(IconHero::className, [units] { return std::make_unique<IconHero>(units); });
     registry.add<PanelTopBar>(PanelTopBar::className);
 }
 

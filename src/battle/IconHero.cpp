@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
+#include "engine/UiText.h"
 #include "engine/World.h"
 
 namespace battle {
@@ -13,12 +14,8 @@ namespace {
 using Pays = IconHero::Pays;
 constexpr int kAlways = IconHero::kAlways;
 
-constexpr IconHero::Kind kKinds[] = {
-    {"h1", 1, kAlways, Pays::coin, 20, 0.02f, 100},
-    {"h2", 2, kAlways, Pays::coin, 40, 0.01f, 200},
-    {"h3", 3, 1, Pays::coin, 100, 0.002f, 500},
-    {"h4", 4, 2, Pays::coin, 80, 0.0025f, 400},
-    {"h5", 5, 3, Pays::coin, 200, 0.0005f, 1000},
+// The icons that hire no hero; the hero icons' rows are their kinds' in the unit table.
+const IconHero::Kind kSupportKinds[] = {
     {"s1", 0, 1, Pays::rage, 1500, 1.0f / 2100.0f, 1500},
     {"s2", 0, 2, Pays::rage, 2000, 1.0f / 1800.0f, 2000},
     {"s3", 0, 3, Pays::rage, 1000, 0.0005f, 1000},
@@ -31,11 +28,13 @@ constexpr float kBlademanSpacing = 0.1f;
 constexpr int kSquadPistolmen = 5;
 constexpr float kPistolmanStart = -1.0f;
 constexpr float kPistolmanSpacing = 0.05f;
-constexpr int kSquadBlademan = 1111;
-constexpr int kSquadPistolman = 1112;
+constexpr int kSquadBlademan = TestGenerator::kSquadBlademan;
+constexpr int kSquadPistolman = TestGenerator::kSquadPistolman;
 
 // The child that draws the icon's portrait; it fades with the icon's own image.
 constexpr const char* kPortrait = "portrait";
+// The child whose label shows the price.
+constexpr const char* kPrice = "price";
 
 using eng::idOf;
 
@@ -47,9 +46,18 @@ int balanceFor(Pays pays) {
 }  // namespace
 
 const IconHero::Kind* IconHero::kindOf(const std::string& iconName) {
-    for (const Kind& k : kKinds)
+    for (const Kind& k : kSupportKinds)
         if (iconName == k.name) return &k;
     return nullptr;
+}
+
+std::optional<IconHero::Kind> IconHero::kindOf(const combat::UnitTable& units, const std::string& iconName) {
+    if (const combat::HeroKind* hero = units.heroByIcon(iconName)) {
+        const combat::HireFigures& h = hero->hire;
+        return Kind{h.icon, h.heroType, h.unlockLevel, Pays::coin, h.cost, h.coolDown, h.score};
+    }
+    if (const Kind* k = kindOf(iconName)) return *k;
+    return std::nullopt;
 }
 
 bool IconHero::isUnlocked(const Kind& k, int level) {
@@ -69,7 +77,7 @@ void IconHero::describe(eng::ClassBuilder<IconHero>& c) {
     c.message("touchme", &IconHero::touchme);
 }
 
-const IconHero::Kind* IconHero::kind() const { return kindOf(gameObject().name()); }
+std::optional<IconHero::Kind> IconHero::kind() const { return kindOf(*units_, gameObject().name()); }
 
 eng::UiImage* IconHero::maskOf() const {
     const eng::GameObject* o = world().get(maskImage);
@@ -97,15 +105,22 @@ void IconHero::start() {
     if (!world().exists(PanelConfirmSupport)) PanelConfirmSupport = idOf(world().findByPath("PanelConfirmSupport"));
 
     if (eng::UiImage* m = maskOf()) m->setFillAmount(0);
-    const Kind* k = kind();
+    const std::optional<Kind> k = kind();
     cooltime = k ? k->drain : 1.0f;
+    if (k) showPrice(*k);
     clearMask = true;
+}
+
+void IconHero::showPrice(const Kind& k) {
+    if (k.pays == Pays::nothing) return;
+    if (const eng::GameObject* p = gameObject().child(kPrice))
+        if (auto* label = p->get<eng::UiText>()) label->setText(std::to_string(k.cost));
 }
 
 void IconHero::fixedUpdate() {
     if (clearMask)
         if (eng::UiImage* m = maskOf()) m->setFillAmount(m->fillAmount - cooltime);
-    const Kind* k = kind();
+    const std::optional<Kind> k = kind();
     if (k && k->pays != Pays::nothing) showOpacity(balanceFor(k->pays) >= k->cost ? kAffordableAlpha : kUnaffordableAlpha);
 }
 
@@ -145,7 +160,7 @@ void IconHero::refreshTopBar() const {
 }
 
 void IconHero::touchme() {
-    const Kind* k = kind();
+    const std::optional<Kind> k = kind();
     if (!k) {
         refreshTopBar();
         return;

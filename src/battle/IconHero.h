@@ -12,7 +12,15 @@
 //
 // Refusals are silent except for two tips: a locked icon shows "notUnlocked" with the campaign
 // level (counted from 1) that unlocks it, a full population shows "PeopleReachLimit".
+//
+// A hero icon's figures (kind, price, cool-down, unlock level, score) are its hero kind's row of the
+// unit table; the strike and support-box icons' are their own, below. The icon's child "price"
+// shows the price from start on.
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "combat/UnitTable.h"
 
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
@@ -35,7 +43,7 @@ public:
     // What an icon is, by its object name.
     enum class Pays { coin, rage, nothing };
     struct Kind {
-        const char* name;
+        std::string name;
         int heroType;     // 1..5 for the hero icons, 0 otherwise
         int unlockLevel;  // lowest campaign level code that offers it; kAlways for every level code
         Pays pays;
@@ -43,10 +51,12 @@ public:
         float drain;      // fill fraction drained per physics step
         int score;        // unitScore for heroes, otherScore for the others
     };
-    static constexpr int kAlways = -1000;
+    static constexpr int kAlways = combat::HireFigures::kAlways;
     static constexpr int kEndlessLevel = -2;
-    // The row of that icon name; null for any other name.
+    // The row of a strike or support-box icon by its name; null for any other name.
     static const Kind* kindOf(const std::string& iconName);
+    // The row of any icon by its name, hero icons from `units`; none for any other name.
+    static std::optional<Kind> kindOf(const combat::UnitTable& units, const std::string& iconName);
     // Whether the icon is offered at that level code (endless offers every icon, test mode -1 only
     // the two first heroes).
     static bool isUnlocked(const Kind& kind, int level);
@@ -66,6 +76,8 @@ public:
 
     static void describe(eng::ClassBuilder<IconHero>& c);
 
+    explicit IconHero(std::shared_ptr<const combat::UnitTable> units) : units_(std::move(units)) {}
+
     void start() override;
     void fixedUpdate() override;
     // The player touched the icon (its button calls this).
@@ -74,7 +86,8 @@ public:
     bool isHirable() const;
 
 private:
-    const Kind* kind() const;
+    std::optional<Kind> kind() const;
+    void showPrice(const Kind& k);
     eng::UiImage* maskOf() const;
     eng::UiImage* imageOf() const;
     TestGenerator* battleController() const;
@@ -89,6 +102,8 @@ private:
     void touchStrike(const Kind& k);
     void touchSupportBox();
     void fireSquad();
+
+    std::shared_ptr<const combat::UnitTable> units_;
 };
 
 }  // namespace battle

@@ -11,16 +11,13 @@ namespace battle {
 
 namespace {
 
-constexpr TestGenerator::HeroKind kHeroKinds[] = {
-    {1, "blademan", "new_blademan", 20},
-    {2, "pistolman", "new_pistolman", 40},
-    {3, "bombman", "new_bombman", 100},
-    {4, "gunman", "new_gunman", 80},
-    {5, "sawman", "new_sawman", 200},
-    // The support squad is free, and all of it counts as blademen (upgrades and the gate's bar).
-    {1111, "blademan", "new_blademan", 0},
-    {1112, "pistolman", "new_blademan", 0},
-};
+// The hero kind each squad member is cloned from. The squad is free, and all of it bears the
+// blademan's name, so it counts as blademen (upgrades and the gate's bar).
+constexpr struct {
+    int heroType;
+    const char* kind;
+} kSquad[] = {{TestGenerator::kSquadBlademan, "BladeMan"}, {TestGenerator::kSquadPistolman, "HeroPistolMan"}};
+constexpr const char* kSquadNamedAs = "BladeMan";
 
 using eng::idOf;
 
@@ -30,10 +27,13 @@ void storeInt(const char* key, int value) {
 
 }  // namespace
 
-const TestGenerator::HeroKind* TestGenerator::heroKind(int heroType) {
-    for (const HeroKind& k : kHeroKinds)
-        if (k.heroType == heroType) return &k;
-    return nullptr;
+std::optional<TestGenerator::HeroKind> TestGenerator::heroKind(int heroType) const {
+    if (const combat::HeroKind* k = units_->heroByType(heroType))
+        return HeroKind{heroType, k->templateName, k->spawnName, k->hire.cost};
+    for (const auto& member : kSquad)
+        if (member.heroType == heroType)
+            return HeroKind{heroType, units_->hero(member.kind).templateName, units_->hero(kSquadNamedAs).spawnName, 0};
+    return std::nullopt;
 }
 
 void TestGenerator::describe(eng::ClassBuilder<TestGenerator>& c) {
@@ -132,7 +132,7 @@ void TestGenerator::refreshTopBar() const {
 }
 
 eng::ObjectId TestGenerator::createHero(int heroType) {
-    const HeroKind* kind = heroKind(heroType);
+    const std::optional<HeroKind> kind = heroKind(heroType);
     if (!kind) return {};
     const eng::GameObject* templ = world().find(kind->templateName);
     if (!templ) return {};

@@ -5,8 +5,12 @@
 // panel, the camera shake and an interstitial after every second ending. With `isTesting` on, the
 // battle runs by itself in test mode (level code -1): heroes are hired every 4 s and the waves start
 // at once.
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "combat/UnitTable.h"
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/Math.h"
@@ -31,15 +35,20 @@ public:
     static constexpr float kShakeX = 1.0f;           // the end-of-battle shake, world units along x
     static constexpr double kShakeSeconds = 1.0;
 
-    // Hero kinds: 1..5 are hired; 1111 and 1112 are members of the support squad.
+    // Hero kinds: the hired ones by their number in the unit table (1..5); 1111 and 1112 are
+    // members of the support squad.
+    static constexpr int kSquadBlademan = 1111;
+    static constexpr int kSquadPistolman = 1112;
     struct HeroKind {
         int heroType;
-        const char* templateName;
-        const char* cloneName;
+        std::string templateName;
+        std::string cloneName;
         int price;
     };
-    // The kind's row; null for any other number.
-    static const HeroKind* heroKind(int heroType);
+    // The kind's row; none for any other number.
+    std::optional<HeroKind> heroKind(int heroType) const;
+
+    explicit TestGenerator(std::shared_ptr<const combat::UnitTable> units) : units_(std::move(units)) {}
 
     eng::ObjectId panelTopBar;  // "PanelTopBar", found at start
     eng::ObjectId bg;           // "bg", found at start
@@ -78,6 +87,8 @@ private:
     // Counts the ending and shows an interstitial after every second one of the run.
     void countEnding();
     void refreshTopBar() const;
+
+    std::shared_ptr<const combat::UnitTable> units_;
 };
 
 }  // namespace battle

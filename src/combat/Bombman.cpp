@@ -7,13 +7,7 @@
 namespace combat {
 
 void Bombman::initOther() {
-    speed = 0.01f;
-    detectDis = 3.0f;
-    damage = 0.0f;
-    hp = 180.0f;
-    dieScore = 200;
-    attackSFX = "";
-    startSFX = "";
+    HeroBase::initOther();
     const eng::GameObject* b = find("bomb");
     bomb = b ? b->id() : eng::ObjectId{};
 }

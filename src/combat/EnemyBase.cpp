@@ -18,6 +18,32 @@ constexpr int kToughLevel = 2;
 constexpr float kToughFactor = 1.5f;
 }  // namespace
 
+EnemyBase::EnemyBase(std::shared_ptr<const UnitTable> units, std::string_view kind) : kind_(units->zombieClass()) {
+    for (const ZombieKind& k : units->zombies())
+        if (k.kind == kind) kind_ = k.figures;
+    const ZombieFigures& c = units->zombieClass();
+    speed = c.speed;
+    detectDis = c.detectDis;
+    damage = c.damage;
+    dieCoin = c.dieCoin;
+    dieRage = c.dieRage;
+    dieScore = c.dieScore;
+    hp = c.hp;
+    attackSFX = c.attackSFX;
+    startSFX = c.startSFX;
+}
+
+void EnemyBase::initOther() {
+    speed = kind_.speed;
+    detectDis = kind_.detectDis;
+    damage = kind_.damage;
+    dieCoin = kind_.dieCoin;
+    dieRage = kind_.dieRage;
+    dieScore = kind_.dieScore;
+    attackSFX = kind_.attackSFX;
+    startSFX = kind_.startSFX;
+}
+
 eng::Sprite* EnemyBase::sp() const { return gameObject().get<eng::Sprite>(); }
 eng::Animator* EnemyBase::anim() const { return gameObject().get<eng::Animator>(); }
 eng::Sprite* EnemyBase::shadowsp() const {

@@ -3,6 +3,8 @@
 // "startMove" and tagged "enemy". The enemy gate is one too (its kind `Gate`).
 //
 // Contract
+// - Made with the unit table's class values; its kind's row (UnitTable) is the one of the class
+//   it is registered as. Its hit points are its template's (the class value where it sets none).
 // - Start: finds "PanelTopBar"; the object named "gate" stops there (it never moves, looks or
 //   strikes). Others take their sprite and animator, draw by height, set the kind's values
 //   (initOther), play their animation 1 to 1.1 times as fast, find "enemy" and, from campaign
@@ -17,8 +19,11 @@
 //   the kill pays coins, support points and score (die), bursts into debris (dieAnim) and, for the
 //   gate, marks the battle as won.
 // - `isOver` freezes a zombie after its last act: no more moves and no changes of its animation.
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "combat/UnitTable.h"
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/ObjectId.h"
@@ -43,17 +48,18 @@ public:
     // A zombie that wanders left of this x is dropped.
     static constexpr float kLeftEdge = -10.0f;
 
-    float speed = -0.01f;     // world units per physics step along x; negative walks left
-    float detectDis = 0.2f;   // length of the detection box
-    float damage = 20.0f;     // hit points per blow
-    int dieCoin = 10;         // paid on death
-    int dieRage = 10;
-    int dieScore = 100;
-    float hp = 80.0f;         // hit points left; the template's value where the kind sets none
+    // The figures below start as the table's class values.
+    float speed = 0;          // world units per physics step along x; negative walks left
+    float detectDis = 0;      // length of the detection box
+    float damage = 0;         // hit points per blow
+    int dieCoin = 0;          // paid on death
+    int dieRage = 0;
+    int dieScore = 0;
+    float hp = 0;             // hit points left; a clone starts with its template's
     float enemyDis = 0;       // zombie x minus the x of the last "Player" object looked at
     float detectDisMin = 0;   // a "Player" object must be farther than this along x to be taken
     bool canAttack = true;    // false: no looks and no damage taken
-    std::string attackSFX = "zombieattack";
+    std::string attackSFX;
     std::string startSFX;
     eng::ObjectId shadow;       // the child "shadow"
     eng::ObjectId panelTopBar;  // "PanelTopBar", when there is one
@@ -90,6 +96,10 @@ public:
     }
     static void describe(eng::ClassBuilder<EnemyBase>& c) { describeEnemy(c); }
 
+    // `kind`: the class it is registered as; a class without a row of its own (EnemyBase) keeps
+    // the class values.
+    EnemyBase(std::shared_ptr<const UnitTable> units, std::string_view kind);
+
     void start() override;
     void fixedUpdate() override;
 
@@ -99,7 +109,8 @@ public:
     virtual void attack();
     // The rewards of a kill.
     virtual void die();
-    virtual void initOther() {}
+    // The kind's values from its row (all but the hit points).
+    virtual void initOther();
     // Kind-specific work in each physics step (skipped once a walking zombie is frozen).
     virtual void otherUpdate() {}
     // 1 when `a` is strictly farther from the zombie than `b`, else -1.
@@ -114,6 +125,8 @@ public:
 protected:
     // The target is still present on the field.
     bool holdsTarget() const;
+    // The figures of its kind's row (the class values for a class without one).
+    const ZombieFigures& kind() const { return kind_; }
 
 private:
     eng::Routine playStartSFX();
@@ -121,6 +134,8 @@ private:
     // One look ahead; false once the zombie has been dropped off the left edge.
     bool look();
     void dieAnim();
+
+    ZombieFigures kind_;
 };
 
 }  // namespace combat

@@ -43,12 +43,9 @@ void EnemyHpBar::update() {
     if (const eng::GameObject* main = world().find("GameMain")) world().send(main->id(), "gameWin");
 }
 
-float EnemyHpBar::damageOf(const std::string& unitName) {
-    if (unitName == "new_blademan") return 20;
-    if (unitName == "new_pistolman") return 40;
-    if (unitName == "new_bombman" || unitName == "new_gunman") return 60;
-    if (unitName == "new_sawman") return 200;
-    if (unitName == "tank") return 300;
+float EnemyHpBar::damageOf(const std::string& unitName) const {
+    if (const HeroKind* hero = units_->heroBySpawnName(unitName)) return hero->gateDamage;
+    if (unitName == "tank") return kTankDamage;
     return 0;
 }
 

@@ -8,18 +8,6 @@
 
 namespace combat {
 
-void Exploder::initOther() {
-    speed = -0.02f;
-    detectDis = 0.2f;
-    damage = 0.0f;
-    dieCoin = 80;
-    dieRage = 40;
-    dieScore = 300;
-    hp = 1200.0f;
-    attackSFX = "zombieattack";
-    startSFX = "";
-}
-
 void Exploder::attack() {
     EnemyBase::attack();
     eng::World& w = world();

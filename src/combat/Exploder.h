@@ -10,6 +10,7 @@ namespace combat {
 class Exploder : public EnemyBase {
 public:
     static constexpr const char* className = "Exploder";
+    using EnemyBase::EnemyBase;
     // Half the width and half the height of the blast box, in world units.
     static constexpr float kBlastHalfWidth = 0.2f;
     static constexpr float kBlastHalfHeight = 0.1f;
@@ -20,7 +21,6 @@ public:
 
     static void describe(eng::ClassBuilder<Exploder>& c) { describeEnemy(c); }
 
-    void initOther() override;
     void attack() override;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The runner (template "faster"): twice the plain zombie's pace and far tougher.
+// The runner (template "faster"): twice the plain zombie's pace and far tougher. All it has of its
+// own are its figures, its row "Faster" of the unit table; its hit points are its template's.
 #include "combat/EnemyBase.h"
 
 namespace combat {
@@ -7,10 +8,10 @@ namespace combat {
 class Faster : public EnemyBase {
 public:
     static constexpr const char* className = "Faster";
+    using EnemyBase::EnemyBase;
+
 
     static void describe(eng::ClassBuilder<Faster>& c) { describeEnemy(c); }
-
-    void initOther() override;
 };
 
 }  // namespace combat

@@ -8,15 +8,7 @@
 namespace combat {
 
 void Gaint::initOther() {
-    speed = -0.004f;
-    detectDis = 0.2f;
-    damage = 0.0f;
-    dieCoin = 300;
-    dieRage = 200;
-    dieScore = 1000;
-    hp = 2000.0f;
-    attackSFX = "";
-    startSFX = "bigboss";
+    EnemyBase::initOther();
     const eng::GameObject* fx = find("groundattack");
     explode = fx ? fx->id() : eng::ObjectId{};
 }

@@ -10,6 +10,7 @@ namespace combat {
 class Gaint : public EnemyBase {
 public:
     static constexpr const char* className = "Gaint";
+    using EnemyBase::EnemyBase;
     // Radius of the circle swept straight up from the giant's feet.
     static constexpr float kStrikeRadius = 0.5f;
     // Hit points the strike takes from each object it reaches.
@@ -24,6 +25,7 @@ public:
         c.state("explode", &Gaint::explode);
     }
 
+    // The kind's row, then the ground-strike template.
     void initOther() override;
     void attack() override;
 };

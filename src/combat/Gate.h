@@ -12,16 +12,15 @@ namespace combat {
 class Gate : public EnemyBase {
 public:
     static constexpr const char* className = "Gate";
+    using EnemyBase::EnemyBase;
 
     std::vector<int> gate_hp;  // full hit points per campaign level (0..5); scene data
+
 
     static void describe(eng::ClassBuilder<Gate>& c) {
         describeEnemy(c);
         c.field("gate_hp", &Gate::gate_hp);
     }
-
-    // Not reached by the object named "gate".
-    void initOther() override;
 };
 
 }  // namespace combat

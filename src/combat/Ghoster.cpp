@@ -8,18 +8,6 @@
 
 namespace combat {
 
-void Ghoster::initOther() {
-    speed = kWalkSpeed;
-    detectDis = 0.2f;
-    damage = 50.0f;
-    dieCoin = 100;
-    dieRage = 50;
-    dieScore = 500;
-    hp = 200.0f;
-    attackSFX = "zombieattack";
-    startSFX = "";
-}
-
 void Ghoster::otherUpdate() {
     const eng::GameObject* base = world().get(enemyBase);
     if (!base || isRoutineRunning("unvisible") || isRoutineRunning("revisible")) return;
@@ -54,7 +42,7 @@ eng::Routine Ghoster::revisible() {
     UnitCommon::setUnitVisible(world(), gameObject(), true);
     canAttack = true;
     gameObject().setTag("enemy");
-    speed = kWalkSpeed;
+    speed = kind().speed;
 }
 
 }  // namespace combat

@@ -11,8 +11,8 @@ namespace combat {
 class Ghoster : public EnemyBase {
 public:
     static constexpr const char* className = "Ghoster";
-    // Pace, in world units per physics step, while seen and while hidden.
-    static constexpr float kWalkSpeed = -0.005f;
+    using EnemyBase::EnemyBase;
+    // Pace while hidden, in world units per physics step; seen, it walks at its kind's speed.
     static constexpr float kHiddenSpeed = -0.02f;
     // The vanishing line lies this far left of the enemy's base.
     static constexpr float kLineOffset = 1.0f;
@@ -27,7 +27,6 @@ public:
         c.state("dust", &Ghoster::dust);
     }
 
-    void initOther() override;
     void otherUpdate() override;
 
 private:

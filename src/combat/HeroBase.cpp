@@ -1,8 +1,5 @@
 #include "combat/HeroBase.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "combat/UnitCommon.h"
@@ -17,19 +14,35 @@ namespace combat {
 
 namespace {
 
-// The spawned names and the upgrade row (hero index) each one takes.
-constexpr std::array<std::pair<std::string_view, int>, 5> kUpgradeRows{{
-    {"new_blademan", 0},
-    {"new_pistolman", 1},
-    {"new_bombman", 2},
-    {"new_gunman", 3},
-    {"new_sawman", 4},
-}};
+const HeroKind* rowOf(const UnitTable& units, std::string_view kind) {
+    for (const HeroKind& k : units.heroes())
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+void setFigures(HeroBase& h, const HeroFigures& f) {
+    h.speed = f.speed;
+    h.detectDis = f.detectDis;
+    h.damage = f.damage;
+    h.hp = f.hp;
+    h.dieScore = f.dieScore;
+    h.attackSFX = f.attackSFX;
+    h.startSFX = f.startSFX;
+}
 
 // v raised by `level` tenths of itself, in single precision.
 float raised(float v, int level) { return v + v * 0.1f * static_cast<float>(level); }
 
 }  // namespace
+
+HeroBase::HeroBase(std::shared_ptr<const UnitTable> units, std::string_view kind)
+    : units_(std::move(units)), kind_(rowOf(*units_, kind)) {
+    setFigures(*this, units_->heroClass());
+}
+
+void HeroBase::initOther() {
+    if (kind_) setFigures(*this, kind_->figures);
+}
 
 eng::Animator* HeroBase::bodyAnim() const {
     const eng::GameObject* b = world().get(body);
@@ -60,10 +73,9 @@ void HeroBase::start() {
 }
 
 void HeroBase::applyUpgrades() {
-    const auto row = std::find_if(kUpgradeRows.begin(), kUpgradeRows.end(),
-                                  [&](const auto& r) { return r.first == gameObject().name(); });
-    if (row == kUpgradeRows.end()) return;
-    const core::UpgradeState& levels = *core::GameData::getInstance().heroState(row->second);
+    const HeroKind* row = units_->heroBySpawnName(gameObject().name());
+    if (!row) return;
+    const core::UpgradeState& levels = *core::GameData::getInstance().heroState(row->upgradeRow);
     hp = raised(hp, levels[0]);
     damage = raised(damage, levels[1]);
     speed = raised(speed, levels[2]);

@@ -3,10 +3,13 @@
 // named after the kind ("new_blademan", ...), tagged "Player" and sent "startMove".
 //
 // Contract
+// - Made with the unit table's class values; its kind's row (UnitTable) is the one of the class
+//   it is registered as.
 // - Start: finds "PanelTopBar", "enemy" (whose x is the far edge of the field), "enemyhppbr" and
 //   its own children "body" (sprite, animator, blow relay) and "shadow"; sets the kind's values
 //   (initOther) and raises hit points, damage and walking speed (with the walk animation) by a
-//   tenth of their value per upgrade level of the row its object name picks.
+//   tenth of their value per upgrade level of the row its object name picks (the hero kind whose
+//   clones bear that name).
 // - "startMove": walks `speed` world units along x per physics step and looks every 0.2 s of game
 //   time into a box `detectDis` long and 0.2 high ahead of its feet for the nearest object tagged
 //   "enemy"; with one it stands and attacks, without it walks. A target found earlier that is
@@ -14,8 +17,11 @@
 // - "attack" (from the relay at the attack animation's striking frame): one blow of `damage` to
 //   the target. "hurt" takes whole hit points; at 0 or below the hero bursts and is removed.
 // - A hero beyond the enemy's base leaves the field and reports its name to the gate's bar.
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "combat/UnitTable.h"
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/Math.h"
@@ -38,13 +44,14 @@ public:
     // Sorting order of a hero's body at height 0; one above a zombie's at the same height.
     static constexpr int kBodyOrder = 1000001;
 
-    float speed = 0.005f;     // world units per physics step along x; positive walks right
-    float detectDis = 0.2f;   // length of the detection box
-    float damage = 20.0f;     // hit points per blow
-    int dieScore = 200;       // unitScore when the hero dies or leaves the field
+    // The figures below start as the table's class values.
+    float speed = 0;          // world units per physics step along x; positive walks right
+    float detectDis = 0;      // length of the detection box
+    float damage = 0;         // hit points per blow
+    int dieScore = 0;         // unitScore when the hero dies or leaves the field
     std::string attackSFX;    // played with each blow
     std::string startSFX;     // played once, shortly after "startMove"
-    float hp = 100.0f;        // hit points left
+    float hp = 0;             // hit points left
     eng::ObjectId body;       // the child "body"
     eng::ObjectId shadow;     // the child "shadow"
     eng::ObjectId PanelTopBar;
@@ -81,6 +88,10 @@ public:
     }
     static void describe(eng::ClassBuilder<HeroBase>& c) { describeHero(c); }
 
+    // `kind`: the class it is registered as; a class without a row of its own (HeroBase) keeps the
+    // class values.
+    HeroBase(std::shared_ptr<const UnitTable> units, std::string_view kind);
+
     void start() override;
     void fixedUpdate() override;
 
@@ -91,8 +102,8 @@ public:
     // Animation events may call these; they do nothing.
     void idle() {}
     void walk() {}
-    // The kind's values, set at start before the upgrade levels apply.
-    virtual void initOther() {}
+    // The kind's values from its row, set at start before the upgrade levels apply.
+    virtual void initOther();
     // Kind-specific work at the end of every physics step.
     virtual void otherUpdate() {}
     // 1 when `a` is strictly farther from the hero than `b`, else -1.
@@ -115,7 +126,9 @@ private:
     void applyUpgrades();
     void refreshTopBar();
 
-    bool knowsEnemyBase_ = false;  // "enemy" was there at start; without it nobody leaves
+    std::shared_ptr<const UnitTable> units_;
+    const HeroKind* kind_ = nullptr;  // in units_; null for a class without a row
+    bool knowsEnemyBase_ = false;     // "enemy" was there at start; without it nobody leaves
 };
 
 }  // namespace combat

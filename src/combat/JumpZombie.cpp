@@ -5,18 +5,6 @@
 
 namespace combat {
 
-void JumpZombie::initOther() {
-    speed = -0.03f;
-    detectDis = 0.2f;
-    damage = 20.0f;
-    dieCoin = 50;
-    dieRage = 30;
-    dieScore = 200;
-    hp = 100.0f;
-    attackSFX = "zombieattack";
-    startSFX = "";
-}
-
 void JumpZombie::otherUpdate() {
     eng::GameObject& self = gameObject();
     if (holdsTarget() && random().range(1, 100) > 10 && !isJump && self.position().x > kJumpMinX) {

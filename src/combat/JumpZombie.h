@@ -10,6 +10,7 @@ namespace combat {
 class JumpZombie : public EnemyBase {
 public:
     static constexpr const char* className = "JumpZombie";
+    using EnemyBase::EnemyBase;
     // Upward distance of a jump's first physics step, and how much less each step rises.
     static constexpr float kJumpStartSpeed = 0.12f;
     static constexpr float kJumpSpeedLoss = 0.01f;
@@ -29,7 +30,6 @@ public:
         c.state("jumpStartY", &JumpZombie::jumpStartY);
     }
 
-    void initOther() override;
     void otherUpdate() override;
 };
 

@@ -4,17 +4,6 @@
 
 namespace combat {
 
-void Sawman::initOther() {
-    HeroBase::initOther();
-    speed = 0.005f;
-    detectDis = 0.2f;
-    damage = 50.0f;
-    hp = 500.0f;
-    dieScore = 2000;
-    attackSFX = "saw";
-    startSFX = "bigmancome";
-}
-
 void Sawman::otherUpdate() {
     HeroBase::otherUpdate();
     eng::GameObject& self = gameObject();

@@ -8,14 +8,6 @@ namespace combat {
 
 void Thrower::initOther() {
     EnemyBase::initOther();
-    speed = -0.01f;
-    detectDis = 2.0f;
-    damage = 0.0f;
-    dieCoin = 80;
-    dieRage = 40;
-    dieScore = 300;
-    attackSFX = "";
-    startSFX = "";
     const eng::GameObject* s = find("stone");
     stone = s ? s->id() : eng::ObjectId{};
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The stone thrower (template "thrower"; its hit points are the template's): from up to 2 units
-// away, each striking frame throws a clone of "stone" to the left, higher for a farther target
-// (aimed by the last "Player" object its looks examined), whether or not the target is still
-// there. The stone does the harm when it lands.
+// The stone thrower (template "thrower"): from as far as its detection reaches, each striking
+// frame throws a clone of "stone" to the left, higher for a farther target (aimed by the last
+// "Player" object its looks examined), whether or not the target is still there. The stone does the harm when it lands.
 #include "combat/EnemyBase.h"
 
 namespace combat {
@@ -10,6 +9,7 @@ namespace combat {
 class Thrower : public EnemyBase {
 public:
     static constexpr const char* className = "Thrower";
+    using EnemyBase::EnemyBase;
     // The stone leaves the hand this far above the thrower's feet.
     static constexpr float kThrowHeight = 0.3f;
     // Sideways push of every throw, towards the house, in force units.
@@ -22,6 +22,7 @@ public:
         c.state("stone", &Thrower::stone);
     }
 
+    // The kind's row, then the stone template.
     void initOther() override;
     void attack() override;
 };

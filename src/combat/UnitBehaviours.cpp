@@ -1,5 +1,8 @@
 #include "combat/UnitBehaviours.h"
 
+#include <memory>
+#include <type_traits>
+
 #include "combat/BladeMan.h"
 #include "combat/Bombman.h"
 #include "combat/EnemyBase.h"
@@ -19,23 +22,40 @@
 
 namespace combat {
 
-void registerUnitBehaviours(eng::BehaviourRegistry& registry) {
-    registry.add<HeroBase>(HeroBase::className);
-    registry.add<BladeMan>(BladeMan::className);
-    registry.add<HeroPistolMan>(HeroPistolMan::className);
-    registry.add<Bombman>(Bombman::className);
-    registry.add<Gunman>(Gunman::className);
-    registry.add<Sawman>(Sawman::className);
+namespace {
+
+// A unit class made with the table, as the kind of its own class name. `rowRequired`: the game
+// needs the kind's row (every class the scenes name as a kind), so a table without it stops here.
+template <class U>
+void addUnit(eng::BehaviourRegistry& registry, const std::shared_ptr<const UnitTable>& units, bool rowRequired = true) {
+    if (rowRequired) {
+        if constexpr (std::is_base_of_v<HeroBase, U>)
+            units->hero(U::className);
+        else
+            units->zombie(U::className);
+    }
+    registry.add<U>(U::className, [units] { return std::make_unique<U>(units, U::className); });
+}
+
+}  // namespace
+
+void registerUnitBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const UnitTable> units) {
+    addUnit<HeroBase>(registry, units, false);
+    addUnit<BladeMan>(registry, units);
+    addUnit<HeroPistolMan>(registry, units);
+    addUnit<Bombman>(registry, units);
+    addUnit<Gunman>(registry, units);
+    addUnit<Sawman>(registry, units);
     registry.add<attackDetecetor>(attackDetecetor::className);
-    registry.add<EnemyBase>(EnemyBase::className);
-    registry.add<zombieLv1>(zombieLv1::className);
-    registry.add<Faster>(Faster::className);
-    registry.add<Gate>(Gate::className);
-    registry.add<Exploder>(Exploder::className);
-    registry.add<Gaint>(Gaint::className);
-    registry.add<Ghoster>(Ghoster::className);
-    registry.add<JumpZombie>(JumpZombie::className);
-    registry.add<Thrower>(Thrower::className);
+    addUnit<EnemyBase>(registry, units, false);
+    addUnit<zombieLv1>(registry, units);
+    addUnit<Faster>(registry, units);
+    addUnit<Gate>(registry, units);
+    addUnit<Exploder>(registry, units);
+    addUnit<Gaint>(registry, units);
+    addUnit<Ghoster>(registry, units);
+    addUnit<JumpZombie>(registry, units);
+    addUnit<Thrower>(registry, units);
 }
 
 }  // namespace combat

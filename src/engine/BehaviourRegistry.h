@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
@@ -15,11 +16,18 @@ class BehaviourRegistry {
 public:
     template <class B>
     void add(std::string name) {
+        add<B>(std::move(name), [] { return std::make_unique<B>(); });
+    }
+
+    // A class whose instances need something of the app's (a data table, a service): `make`
+    // returns a new std::unique_ptr<B> each time it is called, for as long as the registry lives.
+    template <class B, class Make>
+    void add(std::string name, Make make) {
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         ClassInfo* raw = info.get();
-        info->make = [raw]() -> std::unique_ptr<Behaviour> {
-            auto b = std::make_unique<B>();
+        info->make = [raw, make = std::move(make)]() -> std::unique_ptr<Behaviour> {
+            std::unique_ptr<B> b = make();
             static_cast<Behaviour&>(*b).info_ = raw;
             return b;
         };

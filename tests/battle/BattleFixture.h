@@ -11,6 +11,7 @@
 #include "battle/BattleFlowBehaviours.h"
 #include "battle/LevelGenerator.h"
 #include "battle/TestGenerator.h"
+#include "combat/RealUnitTable.h"
 #include "combat/UnitFields.h"
 #include "core/CoreFixture.h"
 #include "engine/SceneDocument.h"
@@ -74,7 +75,7 @@ public:
 class BattleTest : public coretest::CoreTest {
 protected:
     BattleTest() {
-        battle::registerBattleFlowBehaviours(reg);
+        battle::registerBattleFlowBehaviours(reg, unittest::realUnitTable());
         reg.add<FixtureUnit>("FixtureUnit");
         reg.add<FixtureGate>("FixtureGate");
         reg.add<FixtureCrisp>("houseCrisp");

@@ -13,6 +13,7 @@
 #include "battle/IconHero.h"
 #include "battle/PanelTopBar.h"
 #include "battle/TestGenerator.h"
+#include "combat/RealUnitTable.h"
 #include "core/CoreFixture.h"
 #include "core/musicScript.h"
 #include "engine/UiImage.h"
@@ -46,8 +47,9 @@ protected:
     static constexpr const char* kIcons[] = {"h1", "h2", "h3", "h4", "h5", "s1", "s2", "s3", "superBox"};
 
     IconTest() {
-        battle::registerHireBehaviours(reg);
-        reg.add<battle::TestGenerator>(battle::TestGenerator::className);
+        battle::registerHireBehaviours(reg, unittest::realUnitTable());
+        reg.add<battle::TestGenerator>(battle::TestGenerator::className,
+                                       [] { return std::make_unique<battle::TestGenerator>(unittest::realUnitTable()); });
         reg.add<IconProbe>("IconProbe");
         eng::registerUiComponents(types);
         ui = std::make_unique<eng::UiSystem>(log, std::string(GB_SOURCE_DIR) + "/assets/sprites");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../core/CoreFixture.h"
+#include "RealUnitTable.h"
 #include "combat/UnitBehaviours.h"
 #include "engine/AnimationSystem.h"
 #include "engine/Animator.h"
@@ -42,7 +43,7 @@ public:
 class UnitTest : public coretest::CoreTest {
 protected:
     UnitTest() : animation(std::string(GB_SOURCE_DIR) + "/tests/fixtures/anim") {
-        combat::registerUnitBehaviours(reg);
+        combat::registerUnitBehaviours(reg, realUnitTable());
         reg.add<Recorder>("Recorder");
         reg.add<Target>("Target");
         eng::registerSpriteComponents(types);
