@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/ClassInfo.h"
 #include "engine/GameObject.h"

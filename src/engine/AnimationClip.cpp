@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 namespace {

@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 namespace {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 std::shared_ptr<const AnimationController> AnimationControllerCache::get(const std::string& name) {

@@ -1,9 +1,79 @@
 #include "engine/ClassInfo.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
+Json FieldInfo::get(const Behaviour& b, const World& w) const {
+    Json out;
+    if (write) write(b, w, out);
+    return out;
+}
+
+template <class T>
+Json FieldCodec<T>::write(const T& v) {
+    Json out;
+    writeTo(v, out);
+    return out;
+}
+
+template <>
+bool FieldCodec<bool>::read(const Json& j) {
+    if (!j.is_boolean()) throw FieldTypeError("expected true or false");
+    return j.get<bool>();
+}
+template <>
+void FieldCodec<bool>::writeTo(const bool& v, Json& out) { out = v; }
+
+template <>
+int FieldCodec<int>::read(const Json& j) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_float() && j.get<double>() == std::floor(j.get<double>())) return static_cast<int>(j.get<double>());
+    throw FieldTypeError("expected a whole number");
+}
+template <>
+void FieldCodec<int>::writeTo(const int& v, Json& out) { out = v; }
+
+template <>
+float FieldCodec<float>::read(const Json& j) {
+    if (!j.is_number()) throw FieldTypeError("expected a number");
+    return j.get<float>();
+}
+template <>
+void FieldCodec<float>::writeTo(const float& v, Json& out) { out = v; }
+
+template <>
+std::string FieldCodec<std::string>::read(const Json& j) {
+    if (!j.is_string()) throw FieldTypeError("expected a string");
+    return j.get<std::string>();
+}
+template <>
+void FieldCodec<std::string>::writeTo(const std::string& v, Json& out) { out = v; }
+
+template <>
+Vec2 FieldCodec<Vec2>::read(const Json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw FieldTypeError("expected [x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+template <>
+void FieldCodec<Vec2>::writeTo(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
+
+template <>
+Vec3 FieldCodec<Vec3>::read(const Json& j) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) throw FieldTypeError("expected [x, y] or [x, y, z]");
+    for (const auto& e : j)
+        if (!e.is_number()) throw FieldTypeError("expected [x, y] or [x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+}
+template <>
+void FieldCodec<Vec3>::writeTo(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+// [r, g, b(, a)] in 0..1 or "#rrggbb(aa)"
+template <>
 Color FieldCodec<Color>::read(const Json& j) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -26,5 +96,52 @@ Color FieldCodec<Color>::read(const Json& j) {
     }
     throw FieldTypeError("expected a colour [r, g, b(, a)] in 0..1 or \"#rrggbb\"");
 }
+template <>
+void FieldCodec<Color>::writeTo(const Color& c, Json& out) { out = Json::array({c.r, c.g, c.b, c.a}); }
+
+namespace {
+template <class T>
+std::vector<T> readList(const Json& j) {
+    if (!j.is_array()) throw FieldTypeError("expected an array");
+    std::vector<T> out;
+    out.reserve(j.size());
+    for (const auto& e : j) out.push_back(FieldCodec<T>::read(e));
+    return out;
+}
+template <class T>
+void writeList(const std::vector<T>& v, Json& out) {
+    out = Json::array();
+    for (const auto& e : v) out.push_back(FieldCodec<T>::write(e));
+}
+}  // namespace
+
+#define GB_FIELD_LIST(T)                                                                               \
+    template <>                                                                                        \
+    std::vector<T> FieldCodec<std::vector<T>>::read(const Json& j) { return readList<T>(j); }         \
+    template <>                                                                                        \
+    void FieldCodec<std::vector<T>>::writeTo(const std::vector<T>& v, Json& out) { writeList<T>(v, out); }
+GB_FIELD_LIST(bool)
+GB_FIELD_LIST(int)
+GB_FIELD_LIST(float)
+GB_FIELD_LIST(std::string)
+GB_FIELD_LIST(Vec2)
+GB_FIELD_LIST(Vec3)
+GB_FIELD_LIST(Color)
+#undef GB_FIELD_LIST
+
+template struct FieldCodec<bool>;
+template struct FieldCodec<int>;
+template struct FieldCodec<float>;
+template struct FieldCodec<std::string>;
+template struct FieldCodec<Vec2>;
+template struct FieldCodec<Vec3>;
+template struct FieldCodec<Color>;
+template struct FieldCodec<std::vector<bool>>;
+template struct FieldCodec<std::vector<int>>;
+template struct FieldCodec<std::vector<float>>;
+template struct FieldCodec<std::vector<std::string>>;
+template struct FieldCodec<std::vector<Vec2>>;
+template struct FieldCodec<std::vector<Vec3>>;
+template struct FieldCodec<std::vector<Color>>;
 
 }  // namespace eng

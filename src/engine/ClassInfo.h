@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Math.h"
 #include "engine/ObjectId.h"
@@ -37,81 +37,17 @@ struct FieldTypeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// JSON conversion of the field types a scene file can set.
+// JSON conversion of the field types a scene file can set: bool, int, float, std::string, Vec2, Vec3,
+// Color and std::vector of any of them. The conversions live in ClassInfo.cpp so that this header
+// (which every behaviour includes) needs only the JSON library's declarations; a field of another
+// type fails to link, naming FieldCodec<T>.
+//   read:  throws FieldTypeError saying what was expected.
+//   write: the value as a scene file would give it.
 template <class T>
-struct FieldCodec;
-
-template <>
-struct FieldCodec<bool> {
-    static bool read(const Json& j) {
-        if (!j.is_boolean()) throw FieldTypeError("expected true or false");
-        return j.get<bool>();
-    }
-    static Json write(bool v) { return v; }
-};
-template <>
-struct FieldCodec<int> {
-    static int read(const Json& j) {
-        if (j.is_number_integer()) return j.get<int>();
-        if (j.is_number_float() && j.get<double>() == std::floor(j.get<double>())) return static_cast<int>(j.get<double>());
-        throw FieldTypeError("expected a whole number");
-    }
-    static Json write(int v) { return v; }
-};
-template <>
-struct FieldCodec<float> {
-    static float read(const Json& j) {
-        if (!j.is_number()) throw FieldTypeError("expected a number");
-        return j.get<float>();
-    }
-    static Json write(float v) { return v; }
-};
-template <>
-struct FieldCodec<std::string> {
-    static std::string read(const Json& j) {
-        if (!j.is_string()) throw FieldTypeError("expected a string");
-        return j.get<std::string>();
-    }
-    static Json write(const std::string& v) { return v; }
-};
-template <>
-struct FieldCodec<Vec2> {
-    static Vec2 read(const Json& j) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            throw FieldTypeError("expected [x, y]");
-        return {j[0].get<float>(), j[1].get<float>()};
-    }
-    static Json write(Vec2 v) { return Json::array({v.x, v.y}); }
-};
-template <>
-struct FieldCodec<Vec3> {
-    static Vec3 read(const Json& j) {
-        if (!j.is_array() || j.size() < 2 || j.size() > 3) throw FieldTypeError("expected [x, y] or [x, y, z]");
-        for (const auto& e : j)
-            if (!e.is_number()) throw FieldTypeError("expected [x, y] or [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
-    }
-    static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-};
-template <>
-struct FieldCodec<Color> {
-    static Color read(const Json& j);  // [r, g, b(, a)] in 0..1 or "#rrggbb(aa)"
-    static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
-};
-template <class T>
-struct FieldCodec<std::vector<T>> {
-    static std::vector<T> read(const Json& j) {
-        if (!j.is_array()) throw FieldTypeError("expected an array");
-        std::vector<T> out;
-        out.reserve(j.size());
-        for (const auto& e : j) out.push_back(FieldCodec<T>::read(e));
-        return out;
-    }
-    static Json write(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
-        return a;
-    }
+struct FieldCodec {
+    static T read(const Json& j);
+    static Json write(const T& v);
+    static void writeTo(const T& v, Json& out);
 };
 
 struct FieldInfo {
@@ -119,7 +55,9 @@ struct FieldInfo {
     bool settable = true;   // scene files and overrides may set it
     bool reference = false; // an object reference (or a list of them), given by path in scene files
     bool referenceList = false;
-    std::function<Json(const Behaviour&, const World&)> get;
+    std::function<void(const Behaviour&, const World&, Json& out)> write;  // the current value
+    // The current value as a scene file would give it (a path, or null, for a reference).
+    Json get(const Behaviour& b, const World& w) const;
     std::function<void(Behaviour&, const Json&)> set;               // plain values; throws FieldTypeError
     std::function<void(Behaviour&, const std::vector<ObjectId>&)> setRefs;  // references, resolved
 };
@@ -146,8 +84,11 @@ struct ClassInfo {
     }
 };
 
-// Path of an object for display (defined with the world).
+// Path of an object for display, or null when it is gone (defined with the world).
+void objectRefJson(const World& world, ObjectId id, Json& out);
 Json objectRefJson(const World& world, ObjectId id);
+// The paths of a list of objects, as objectRefJson gives each.
+void objectRefListJson(const World& world, const std::vector<ObjectId>& ids, Json& out);
 
 template <class B>
 class ClassBuilder {
@@ -207,20 +148,18 @@ private:
         f.settable = settable;
         if constexpr (std::is_same_v<T, ObjectId>) {
             f.reference = true;
-            f.get = [member](const Behaviour& b, const World& w) { return objectRefJson(w, self(b).*member); };
+            f.write = [member](const Behaviour& b, const World& w, Json& out) { objectRefJson(w, self(b).*member, out); };
             f.setRefs = [member](Behaviour& b, const std::vector<ObjectId>& ids) {
                 self(b).*member = ids.empty() ? ObjectId{} : ids.front();
             };
         } else if constexpr (std::is_same_v<T, std::vector<ObjectId>>) {
             f.reference = f.referenceList = true;
-            f.get = [member](const Behaviour& b, const World& w) {
-                Json a = Json::array();
-                for (ObjectId id : self(b).*member) a.push_back(objectRefJson(w, id));
-                return a;
+            f.write = [member](const Behaviour& b, const World& w, Json& out) {
+                objectRefListJson(w, self(b).*member, out);
             };
             f.setRefs = [member](Behaviour& b, const std::vector<ObjectId>& ids) { self(b).*member = ids; };
         } else {
-            f.get = [member](const Behaviour& b, const World&) { return FieldCodec<T>::write(self(b).*member); };
+            f.write = [member](const Behaviour& b, const World&, Json& out) { FieldCodec<T>::writeTo(self(b).*member, out); };
             f.set = [member](Behaviour& b, const Json& j) { self(b).*member = FieldCodec<T>::read(j); };
         }
         // A derived class may describe a field again (for example to make it settable): last wins.

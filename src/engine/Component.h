@@ -31,7 +31,7 @@ public:
     virtual void onActivated() {}
     virtual void onDeactivated() {}
     // State shown by the runner's `find`; null when there is nothing worth showing.
-    virtual Json inspect() const { return nullptr; }
+    virtual Json inspect() const;
     // Marked for removal (itself or its object): from that moment it gets no hook, contact or
     // message; its memory goes at the end of the frame.
     bool isRemoving() const;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyNames.h"

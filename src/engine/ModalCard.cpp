@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 namespace {

@@ -185,7 +185,7 @@ void SceneBuilder::applyOverrides(SceneDocument& doc, const std::vector<SceneOve
         Json* node = findNode(doc.json["objects"], o.path);
         if (!node) throw SceneError(doc.file, o.path, o.field, "override names no object of the scene");
         if (o.component.empty()) {
-            (*node)["active"] = o.value;
+            (*node)["active"] = *o.value;
             continue;
         }
         Json* comp = nullptr;
@@ -196,7 +196,7 @@ void SceneBuilder::applyOverrides(SceneDocument& doc, const std::vector<SceneOve
                     break;
                 }
         if (!comp) throw SceneError(doc.file, o.path, o.field, "override names no component '" + o.component + "' on the object");
-        (*comp)[o.field] = o.value;
+        (*comp)[o.field] = *o.value;
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // A scene file as read from disk, the description of one object within it, the errors a scene file
-// can give, and the overrides a load can apply. The format is documented in docs/scenes.md.
+// can give. The format is documented in docs/scenes.md.
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ClassInfo.h"
 #include "engine/Math.h"
+#include "engine/SceneOverride.h"
 
 namespace eng {
 
@@ -32,18 +35,6 @@ class SceneError : public std::runtime_error {
 public:
     SceneError(std::string file, std::string object, std::string field, const std::string& why);
     std::string file, object, field, reason;
-};
-
-// A change to a scene's description before it is built:
-//   PATH.active=BOOL, PATH:Type.enabled=BOOL, PATH:Type.field=JSON
-struct SceneOverride {
-    std::string path;
-    std::string component;  // empty for the object's own "active"
-    std::string field;
-    Json value;
-
-    // Throws std::invalid_argument with the reason.
-    static SceneOverride parse(const std::string& text);
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/UiBinding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/BehaviourRegistry.h"
 #include "engine/Log.h"

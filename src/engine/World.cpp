@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/BehaviourRegistry.h"
 #include "engine/ComponentTypes.h"
 #include "engine/Log.h"
@@ -13,9 +15,20 @@
 
 namespace eng {
 
-Json objectRefJson(const World& world, ObjectId id) {
+void objectRefJson(const World& world, ObjectId id, Json& out) {
     const GameObject* o = world.get(id);
-    return o ? Json(o->path()) : Json(nullptr);
+    out = o ? Json(o->path()) : Json(nullptr);
+}
+
+Json objectRefJson(const World& world, ObjectId id) {
+    Json out;
+    objectRefJson(world, id, out);
+    return out;
+}
+
+void objectRefListJson(const World& world, const std::vector<ObjectId>& ids, Json& out) {
+    out = Json::array();
+    for (ObjectId id : ids) objectRefJson(world, id, out.emplace_back());
 }
 
 World::World(const BehaviourRegistry& behaviours, const ComponentTypes& components, Log& log, Random& random,

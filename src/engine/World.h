@@ -26,7 +26,7 @@
 #include "engine/Input.h"
 #include "engine/ObjectId.h"
 #include "engine/Routine.h"
-#include "engine/SceneDocument.h"
+#include "engine/SceneOverride.h"
 #include "engine/Value.h"
 
 namespace eng {

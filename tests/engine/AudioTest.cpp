@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/AudioClip.h"
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"

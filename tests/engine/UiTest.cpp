@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "EngineFixture.h"
 #include "engine/InputCommands.h"
+#include "engine/SceneDocument.h"
 #include "engine/ScriptRunner.h"
 #include "engine/UiImage.h"
 #include "engine/UiSystem.h"
