@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string>
 
-#include "combat/UnitTable.h"
 #include "lib/GameApp.h"
 
 namespace {
@@ -86,7 +85,7 @@ int main(int argc, char** argv) {
         app::GameApp game(o);
         if (o.headless) return game.runScript();
         return game.runWindow();
-    } catch (const combat::UnitTableError& e) {
+    } catch (const app::StartError& e) {
         std::cerr << "gatebreaker: " << e.what() << "\n";
         return 2;
     }

@@ -128,8 +128,12 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     // Core state and services: the settings store in the data folder and the stand-in advert and
     // social services, handed with the world to the game's hub before any scene loads.
     core_ = std::make_unique<CoreServices>(options_.dataDir, assetsDir() + "/lang", log_, *cards_);
-    // The unit table, once per run; a bad one ends the run here with its line (UnitTableError).
-    CoreServices::registerBehaviours(behaviours_, combat::UnitTable::load(assetsDir() + "/data/units.json"));
+    // The unit table, once per run; a bad one ends the run here with its line.
+    try {
+        CoreServices::registerBehaviours(behaviours_, combat::UnitTable::load(assetsDir() + "/data/units.json"));
+    } catch (const combat::UnitTableError& e) {
+        throw StartError(e.what());
+    }
     core_->attach(*world_);
     if (options_.adsFail) core_->ads().forceLoadsToFail();
 

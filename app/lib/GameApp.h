@@ -3,6 +3,7 @@
 // registries of behaviours and components, the world. main() and the scenario tests both build one.
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,14 @@ struct Options {
     std::string scene = "MainMenu";
 };
 
+// A data file the run cannot start without is unusable; what() is the one line to show.
+struct StartError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class GameApp {
 public:
-    // Throws combat::UnitTableError when the unit table cannot be used.
+    // Throws StartError when the unit table cannot be used.
     explicit GameApp(Options options);
     ~GameApp();
 
