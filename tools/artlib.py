@@ -5,6 +5,7 @@ Every generator that imports this writes byte-identical files for the same input
 here are part of the committed assets: changing one means regenerating (tools/check_generated.py
 lists every file that then differs).
 """
+import json
 import os
 import re
 
@@ -225,8 +226,20 @@ def write_text(path, text):
 
 
 def read_text(path):
-    with open(path, encoding='utf-8') as fh:
-        return fh.read()
+    """The file's text; a file that is missing or unreadable stops the generator with one line naming it."""
+    try:
+        with open(path, encoding='utf-8') as fh:
+            return fh.read()
+    except (OSError, UnicodeDecodeError) as e:
+        raise SystemExit('%s: cannot read: %s' % (path, e.strerror if isinstance(e, OSError) else e))
+
+
+def read_json(path):
+    """The file's JSON; bad JSON stops the generator with one line naming the file and the place."""
+    try:
+        return json.loads(read_text(path))
+    except json.JSONDecodeError as e:
+        raise SystemExit('%s:%d:%d: not valid JSON: %s' % (path, e.lineno, e.colno, e.msg))
 
 
 def add_root_options(ap, reads=None):

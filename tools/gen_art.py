@@ -25,7 +25,7 @@ import random
 import sys
 
 from artlib import (ASSETS, OUTLINE, OUTLINE_W, PPU, Svg, add_root_options, circle_d, darker, lighter, mix,  # noqa: F401
-                    num as f, poly_d, read_text, smooth_d, svg_inner, write_text)
+                    num as f, poly_d, read_json, read_text, smooth_d, svg_inner, write_text)
 
 UIX = 2.0            # source pixels per reference pixel (UI images are drawn at twice their size)
 
@@ -2007,7 +2007,7 @@ def unit_parts(kind):
     """The parts of a battle unit in drawing order: (name, shapes, joint). The part images that
     tools/gen_units.py writes share one coordinate frame (origin on the ground between the feet, 360 px
     per unit), so the rest pose is every part drawn untransformed; the joint is in that frame."""
-    rig = json.loads(read_text(os.path.join(UNIT_SPRITES, 'units', kind, 'rig.json')))
+    rig = read_json(os.path.join(UNIT_SPRITES, 'units', kind, 'rig.json'))
     parts = []
     for p in rig['parts']:
         if not p['image']:

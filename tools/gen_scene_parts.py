@@ -23,7 +23,7 @@ import math
 import os
 import sys
 
-from artlib import ASSETS, PPU, REPO, add_root_options, read_text, write_text
+from artlib import ASSETS, PPU, REPO, add_root_options, read_json, read_text, write_text
 
 # The assets root the rigs, controllers and pieces lists are read from; main() sets it from --assets.
 SOURCE = ASSETS
@@ -92,8 +92,9 @@ def rnd(v, n=4):
     return 0.0 if r == 0 else r
 
 
-def read_json(path):
-    return json.loads(read_text(os.path.join(SOURCE, path)))
+def source_json(path):
+    """A file under the --assets root, e.g. 'sprites/units/blademan/rig.json'."""
+    return read_json(os.path.join(SOURCE, path))
 
 
 def sprite(image, pivot=None, order=None, **extra):
@@ -136,7 +137,7 @@ def obj(name, position=None, components=None, children=None, **extra):
 
 def rig_parts(kind):
     """The rig's parts as child objects, in drawing order (docs/art.md, "Rig files")."""
-    rig = read_json('sprites/units/%s/rig.json' % kind)
+    rig = source_json('sprites/units/%s/rig.json' % kind)
     out = []
     for p in rig['parts']:
         out.append(obj(p['name'], p['position'], [sprite(p['image'], p['pivot'])]))
@@ -211,8 +212,8 @@ def part_centre(rig, part_name):
 
 
 def unit_debris(name, cls, kind):
-    pieces = read_json('sprites/debris/%s/pieces.json' % kind)
-    rig = read_json('sprites/units/%s/rig.json' % kind)
+    pieces = source_json('sprites/debris/%s/pieces.json' % kind)
+    rig = source_json('sprites/units/%s/rig.json' % kind)
     children = []
     for p in pieces['pieces']:
         children.append(piece_body(p['size'], PIECE_MASS, 'debris', p['image'], p['pivot'],
