@@ -2123,12 +2123,15 @@ def map_bush(s, x, y, k, r):
     s.circle(x - 2 * k, y - 28 * k, 7 * k, lighter(col, 0.25))
 
 
-def gen_map():
-    r = rng('map')
-    W, H = 2560, 1440
-    s = Svg(W, H)
-    hz = MAP_HORIZON
-    # dusk sky, a low sun behind the hills in the middle, a few long clouds
+MAP_W, MAP_H = 2560, 1440          # the campaign map's canvas, source px
+MAP_GATE = (2450, 650)             # where the gate stands in the crag, source px
+MAP_HOUSE = (150, 1110)            # the house's pivot at the road's start, source px
+MAP_HOUSE_K = 0.34                 # the house's scale on the map
+
+
+def map_sky(s, r):
+    """Dusk sky, a low sun behind the hills in the middle, a few long clouds, stars."""
+    W, hz = MAP_W, MAP_HORIZON
     s.rect(0, 0, W, hz + 60, s.lin(0, 0, 0, hz + 40, [(0, '#2f3a66'), (45, '#3b4a7a'), (80, '#a8697a'), (100, '#e08a5a')]))
     s.ellipse(1050, hz + 10, 620, 170, s.rad(1050, hz + 10, 620, [(0, '#ffcf8a', 0.8), (40, '#f0a060', 0.35),
                                                                  (100, '#e08a5a', 0)]))
@@ -2139,18 +2142,26 @@ def gen_map():
     for i in range(26):
         x, y = r.uniform(20, W - 20), r.uniform(14, hz - 150)
         s.circle(x, y, r.uniform(1.5, 3.2), '#f4eedc', op=r.uniform(0.3, 0.7))
-    # far hills in two tones of haze
+
+
+def map_land(s):
+    """Far hills in two tones of haze, then the ground, hazy far away and richer close by; returns
+    the ground's mean line (source px)."""
+    W, H, hz = MAP_W, MAP_H, MAP_HORIZON
     far = [(0, hz - 10)] + [(x, hz - 30 - 28 * math.sin(x / 260.0 + 1) - 16 * math.sin(x / 97.0))
                             for x in range(-80, W + 81, 80)] + [(W, hz + 40), (0, hz + 40)]
     s.path(smooth_d(far[1:-2], False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 40), f(hz + 40)), '#6a5a82', OUTLINE, OUTLINE_W * 0.6)
     near_h = [(x, hz + 4 - 22 * math.sin(x / 180.0 + 2.2) - 10 * math.sin(x / 61.0)) for x in range(-64, W + 65, 64)]
     s.path(smooth_d(near_h, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 80), f(hz + 80)), '#55607a', OUTLINE, OUTLINE_W * 0.6)
-    # the ground: hazy far away, richer close by
     gy = hz + 30
     ground = [(x, gy - 10 * math.sin(x / 150.0) - 6 * math.sin(x / 53.0 + 1)) for x in range(-64, W + 65, 64)]
     s.path(smooth_d(ground, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(H + 20), f(H + 20)),
            s.lin(0, gy, 0, H, [(0, '#6c7a5c'), (30, '#5d7a46'), (100, '#46633a')]), OUTLINE, OUTLINE_W * 0.8)
-    # farm fields and meadow patches (flat, so they can lie under the road)
+    return gy
+
+
+def map_fields(s, r):
+    """Farm fields and meadow patches, flat so that they can lie under the road; ploughed ones get furrows."""
     for cx, cy, w, h, col in [(260, 560, 360, 120, '#7d8a4e'), (700, 470, 300, 90, '#6e8a4a'), (520, 700, 280, 120, '#87874e'),
                               (1010, 640, 300, 110, '#6a8447'), (300, 860, 300, 120, '#6d8a4c'), (1660, 520, 320, 100, '#66804a'),
                               (820, 1080, 360, 130, '#70894b'), (1620, 1040, 320, 130, '#667f47'), (1200, 420, 260, 70, '#728a4e')]:
@@ -2165,20 +2176,35 @@ def gen_map():
                 a = (pts[0][0] + (pts[3][0] - pts[0][0]) * t, pts[0][1] + (pts[3][1] - pts[0][1]) * t)
                 b = (pts[1][0] + (pts[2][0] - pts[1][0]) * t, pts[1][1] + (pts[2][1] - pts[1][1]) * t)
                 s.line(a[0] + 8, a[1], b[0] - 8, b[1], darker(col, 0.18), 4 * k)
-    # the enemy's blight spreading from the right
+
+
+def map_crag(s, r):
+    """The enemy's blight spreading from the right, and its fort: a dark crag behind the road's end,
+    lit green from the gate."""
+    W, H, hz = MAP_W, MAP_H, MAP_HORIZON
+    gx, gy = MAP_GATE
     s.rect(1500, hz, W - 1500, H - hz, s.rad(2480, 560, 900, [(0, '#3a2f4a', 0.85), (45, '#4a3f5a', 0.55), (100, '#4a3f5a', 0)]))
-    gx, gy_ = 2450, 650
-    # the enemy's fort: a dark crag behind the road's end
     crag = [(2290, 690), (2300, 560), (2330, 470), (2370, 400), (2420, 350), (2470, 300), (2530, 320), (W + 10, 290), (W + 10, 700)]
     s.poly(crag, Z_STONE_LO, OUTLINE, OUTLINE_W)
     for bx, by, br in ((2340, 560, 34), (2390, 440, 40), (2510, 380, 44), (2540, 600, 40), (2330, 650, 26)):
         pts = blob_pts(bx, by, br, br * 0.8, 8, 0.18, r)
         s.smooth(pts, Z_STONE, OUTLINE, OUTLINE_W * 0.8)
         s.path(smooth_d(pts[4:8], False), None, Z_STONE_HI, 6)
-    s.ellipse(gx, gy_ - 130, 210, 190, s.rad(gx, gy_ - 130, 210, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)]))
-    # the river, from the hills down to the bottom, between the third and fourth stops
-    river = sample_curve([(860, gy + 4), (960, 470), (1120, 700), (1300, 900), (1470, 1130), (1560, H + 20)], 20)
-    rw = lambda x, y: 26 + 110 * map_depth(y) - 40
+    s.ellipse(gx, gy - 130, 210, 190, s.rad(gx, gy - 130, 210, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)]))
+
+
+def map_river_width(x, y):
+    return 26 + 110 * map_depth(y) - 40
+
+
+def map_road_width(x, y):
+    return 76 * map_depth(y) + 10
+
+
+def map_river(s, gy):
+    """The river, from the hills down to the bottom, between the third and fourth stops; returns its centre line."""
+    river = sample_curve([(860, gy + 4), (960, 470), (1120, 700), (1300, 900), (1470, 1130), (1560, MAP_H + 20)], 20)
+    rw = map_river_width
     s.poly(ribbon_pts(river, lambda x, y: rw(x, y) + 24), '#8a7a58', OUTLINE, OUTLINE_W * 0.8)
     s.poly(ribbon_pts(river, rw), '#4f6f9a')
     s.poly(ribbon_pts(river, lambda x, y: rw(x, y) * 0.45), '#5f82ae')
@@ -2186,28 +2212,31 @@ def gen_map():
         x, y = river[i]
         w = rw(x, y)
         s.line(x - w * 0.25, y, x + w * 0.1, y - 2, '#f0a070', 4, op=0.6)
-    # the road: from the house's door through every stop to the gate
-    k0 = 0.34
-    hs = house_canvas()
-    house_body(hs, rng('map-house'))
-    hcx, hbase = house_pivot(hs)
-    hx, hy = 150, 1110
-    door = (hx + (HOUSE_DOOR[0] - hcx) * k0, hy + (HOUSE_DOOR[1] - hbase) * k0)
-    stops = [(x * UIX, y * UIX) for x, y in MAP_STOPS]
+    return river
+
+
+def map_road(s, door, stops):
+    """The road from the house's door through every stop to the gate; returns its centre line."""
+    gx, gy = MAP_GATE
+    hy = MAP_HOUSE[1]
     road_pts = [(door[0] + 10, hy + 10), (250, 1100)] + stops[:1] + [(560, 900)] + stops[1:2] + [(930, 880)] + stops[2:3] + \
-               [(1300, 880)] + stops[3:4] + [(1640, 960)] + stops[4:5] + [(2080, 800)] + stops[5:] + [(2340, 655), (gx, gy_ - 12)]
+               [(1300, 880)] + stops[3:4] + [(1640, 960)] + stops[4:5] + [(2080, 800)] + stops[5:] + [(2340, 655), (gx, gy - 12)]
     road = sample_curve(road_pts, 16)
-    rdw = lambda x, y: 76 * map_depth(y) + 10
+    rdw = map_road_width
     s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) + 12), OUTLINE)
     s.poly(ribbon_pts(road, rdw), '#8c6a46')
     s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) - 14), '#b48c5c')
     s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) * 0.2), '#c7a470', op=0.7)
-    # a plank bridge where the road crosses the river
+    return road
+
+
+def map_bridge(s, road, river):
+    """A plank bridge where the road comes nearest the river."""
     best = min(((i, j) for i in range(len(road)) for j in range(len(river))),
                key=lambda ij: (road[ij[0]][0] - river[ij[1]][0]) ** 2 + (road[ij[0]][1] - river[ij[1]][1]) ** 2)
     bi = best[0]
     span = road[bi - 5:bi + 6]
-    bw = rdw(*road[bi]) + 10
+    bw = map_road_width(*road[bi]) + 10
     s.poly(ribbon_pts(span, lambda x, y: bw), '#7a5436', OUTLINE, OUTLINE_W * 0.8)
     for i in range(len(span)):
         a = ribbon_pts(span[max(i - 1, 0):i + 2], lambda x, y: bw - 8)
@@ -2221,22 +2250,33 @@ def gen_map():
         s.poly(line, None, '#a0704a', 6, closed=False)
         for x, y in line[::3]:
             s.rect(x - 5, y - 14, 10, 16, '#a0704a', OUTLINE, 4, rx=2)
-    # a clearing at every stop for its marker
+
+
+def map_clearings(s, stops):
+    """A clearing at every stop for its marker."""
     for x, y in stops:
         k = map_depth(y)
         s.ellipse(x, y + 8 * k, 118 * k, 56 * k, OUTLINE, op=0.35)
         s.ellipse(x, y, 112 * k, 50 * k, '#c4a06c', OUTLINE, OUTLINE_W * 0.8)
         s.ellipse(x - 20 * k, y - 12 * k, 70 * k, 22 * k, '#d4b27e')
-    # pebbles along the road
+
+
+def map_pebbles(s, r, road, stops):
+    """Pebbles along the road's edges, none in a clearing."""
     for i in range(3, len(road) - 3, 4):
         x, y = road[i]
         if near((x, y), stops, 140):
             continue
-        a = ribbon_pts(road[i - 1:i + 2], lambda x, y: rdw(x, y) + 26)
+        a = ribbon_pts(road[i - 1:i + 2], lambda x, y: map_road_width(x, y) + 26)
         p = a[1] if r.random() < 0.5 else a[-2]
         k = map_depth(y)
         s.ellipse(p[0], p[1], 8 * k, 5 * k, '#8f8a84', OUTLINE, 3)
-    # trees, bushes and graves, far ones first, none on the road, the river or a stop
+
+
+def map_scatter_places(r, gy, stops, road, river):
+    """Where trees, bushes and graves go: (x, y, what), none on the road, the river, a stop, the
+    gate's crag or the house's hill, and none crowding another."""
+    W = MAP_W
     items = []
     gate_box = (2250, 330, W, 700)
     house_box = (0, 860, 330, 1180)
@@ -2251,6 +2291,7 @@ def gen_map():
         items.append((r.uniform(20, W - 20), r.uniform(gy + 40, 1170), 'bush'))
     for i in range(16):
         items.append((r.uniform(1900, 2520), r.uniform(700, 1160), 'grave'))
+    rdw, rw = map_road_width, map_river_width
     keep = []
     for x, y, what in items:
         k = map_depth(y)
@@ -2268,7 +2309,12 @@ def gen_map():
         if any((x - a) ** 2 + ((y - b) * 2) ** 2 < (50 * k) ** 2 for a, b, _ in keep):
             continue
         keep.append((x, y, what))
-    for x, y, what in sorted(keep, key=lambda t: t[1]):
+    return keep
+
+
+def map_scatter(s, r, places):
+    """The trees, bushes and graves, far ones first; inside the blight trees are dead and bushes bare."""
+    for x, y, what in sorted(places, key=lambda t: t[1]):
         k = map_depth(y) * 1.3
         blight = x > 1850 + 0.4 * (y - 400)
         if what == 'tree':
@@ -2283,24 +2329,54 @@ def gen_map():
             s.path('M%s %sV%sA%s %s 0 0 1 %s %sV%sZ' % (f(x - 14 * k), f(y), f(y - 26 * k), f(14 * k), f(14 * k), f(x + 14 * k),
                                                        f(y - 26 * k), f(y)), '#7c7788', OUTLINE, OUTLINE_W * 0.7)
             s.line(x - 6 * k, y - 24 * k, x + 6 * k, y - 24 * k, '#5a5668', 3)
-    # the gate set in the crag, green light leaking out
+
+
+def map_gate(s):
+    """The gate set in the crag, drawn as on the battlefield at a smaller scale."""
+    gx, gy = MAP_GATE
     gs = Svg(GATE_W * PPU, GATE_H * PPU)
     gcx, gbase = gate_frame(gs, rng('map-gate'))
     plank_gate(gs, gcx, gbase, rng('map-gate'))
     kg = 0.44
-    s.embed(gs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(gx), f(gy_), f(kg), f(-gcx), f(-gbase)))
-    # the house on its little hill at the start
+    s.embed(gs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(gx), f(gy), f(kg), f(-gcx), f(-gbase)))
+
+
+def map_house(s, hs, hcx, hbase):
+    """The house on its little hill at the road's start."""
+    hx, hy = MAP_HOUSE
     s.ellipse(hx + 10, hy + 6, 170, 46, '#5f8048', OUTLINE, OUTLINE_W * 0.8)
     s.ellipse(hx - 10, hy - 8, 120, 20, '#77995a')
-    s.embed(hs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(hx), f(hy), f(k0), f(-hcx), f(-hbase)))
+    s.embed(hs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(hx), f(hy), f(MAP_HOUSE_K), f(-hcx), f(-hbase)))
+
+
+def gen_map():
+    r = rng('map')
+    W, H = MAP_W, MAP_H
+    s = Svg(W, H)
+    map_sky(s, r)
+    gy = map_land(s)
+    map_fields(s, r)
+    map_crag(s, r)
+    river = map_river(s, gy)
+    hs = house_canvas()
+    house_body(hs, rng('map-house'))
+    hcx, hbase = house_pivot(hs)
+    hx, hy = MAP_HOUSE
+    door = (hx + (HOUSE_DOOR[0] - hcx) * MAP_HOUSE_K, hy + (HOUSE_DOOR[1] - hbase) * MAP_HOUSE_K)
+    stops = [(x * UIX, y * UIX) for x, y in MAP_STOPS]
+    road = map_road(s, door, stops)
+    map_bridge(s, road, river)
+    map_clearings(s, stops)
+    map_pebbles(s, r, road, stops)
+    map_scatter(s, r, map_scatter_places(r, gy, stops, road, river))
+    map_gate(s)
+    map_house(s, hs, hcx, hbase)
     # calm bands for the title above and the buttons below
     s.rect(0, H - 360, W, 360, s.lin(0, H - 360, 0, H, [(0, '#1a1c2a', 0), (60, '#1a1c2a', 0.45), (100, '#1a1c2a', 0.7)]))
     ui_emit('map', s, 'campaign map, 1280 x 720 ref px (full screen); stops (marker centres) at %s ref px; '
                       'keep the top 90 and bottom 130 ref px for the title and the buttons'
             % ', '.join('(%d, %d)' % p for p in MAP_STOPS))
 
-
-# ---- campaign map markers -------------------------------------------------------------------------
 
 NODE_R = 72        # the plaque's rim radius on its 192 x 192 canvas, centred
 
@@ -2913,12 +2989,9 @@ def update_doc():
     buf = io.StringIO()
     with contextlib.redirect_stdout(buf):
         print_table()
-    with open(DOC) as fh:
-        text = fh.read()
-    head, rest = text.split(BEGIN, 1)
+    head, rest = read_text(DOC).split(BEGIN, 1)
     _, tail = rest.split(END, 1)
-    with open(DOC, 'w') as fh:
-        fh.write(head + BEGIN + '\n' + buf.getvalue() + END + tail)
+    write_text(DOC, head + BEGIN + '\n' + buf.getvalue() + END + tail)
     print('updated', os.path.normpath(DOC), file=sys.stderr)
 
 
