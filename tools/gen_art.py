@@ -1127,8 +1127,8 @@ def dust_cloud(s, cx, base, spread, height, n, rmin, rmax, r, op=None, col=DUST)
     return c
 
 
-def gen_effects():
-    # explode: grenade blast
+def gen_explode():
+    """The grenade blast: five frames."""
     for k in range(5):
         s = Svg(340, 340)
         r = rng('explode%d' % k)
@@ -1138,7 +1138,10 @@ def gen_effects():
             dust_cloud(s, cx, 318, 110, 10, 7, 22, 30, r, 0.85)
         emit('effects/explode_%d' % k, s, pivot=(cx, 310),
              note='grenade blast frame %d, 0.94 units; pivot at the burst point on the ground' % k)
-    # dust: stone impact
+
+
+def gen_dust():
+    """The dust puff where a thrown stone lands: four frames."""
     for k in range(4):
         s = Svg(260, 170)
         r = rng('dust%d' % k)
@@ -1152,7 +1155,10 @@ def gen_effects():
                 d = [36, 70][k] * r.uniform(0.8, 1.2)
                 s.circle(cx + math.cos(a) * d, base - 20 - math.sin(a) * d, 5, '#8a7a66', OUTLINE, 3)
         emit('effects/dust_%d' % k, s, pivot=(cx, base), note='dust puff frame %d, 0.72 units wide; pivot at its foot' % k)
-    # groundattack: the giant's club strike
+
+
+def gen_groundattack():
+    """The giant's club strike on the ground: four frames."""
     for k in range(4):
         s = Svg(540, 240)
         r = rng('groundattack%d' % k)
@@ -1194,7 +1200,10 @@ def gen_effects():
                 s.poly(pts, '#8a8176', OUTLINE, 4)
         emit('effects/groundattack_%d' % k, s, pivot=(cx, base),
              note='the giant\'s ground strike frame %d, 1.5 units wide; pivot at the impact point' % k)
-    # disappear: the ghost's vanishing puff
+
+
+def gen_disappear():
+    """The ghost's vanishing puff: four frames."""
     for k in range(4):
         s = Svg(280, 320)
         r = rng('disappear%d' % k)
@@ -1233,7 +1242,10 @@ def gen_effects():
             s.path(star_d(x, y, 14, 4, 4), '#ffffff', op=min(1, op + 0.3))
         emit('effects/disappear_%d' % k, s, pivot=(cx, base),
              note='ghost vanishing frame %d; pivot at the ghost\'s feet' % k)
-    # housedestroy: the collapse burst
+
+
+def gen_housedestroy():
+    """The house's collapse burst: five frames."""
     for k in range(5):
         s = Svg(820, 740)
         r = rng('housedestroy%d' % k)
@@ -1270,6 +1282,14 @@ def gen_effects():
         emit('effects/housedestroy_%d' % k, s, pivot=(cx, base),
              note='house collapse burst frame %d, 2.3 units wide; pivot at the house\'s pivot' % k,
              place=HOUSE_PLACE)
+
+
+def gen_effects():
+    gen_explode()
+    gen_dust()
+    gen_groundattack()
+    gen_disappear()
+    gen_housedestroy()
 
 
 # ----------------------------------------------------------------------------------------------
