@@ -283,28 +283,49 @@ def dead_tree(s, x, y, h, col, r):
     branch(x, y, math.pi / 2 + r.uniform(-0.15, 0.15), h * 0.5, h * 0.09, 3)
 
 
-def gen_ground():
-    X0, X1, YT, YB = -5.2, 5.2, -0.86, -2.4
-    s = Svg((X1 - X0) * PPU, (YT - YB) * PPU)
-    X = lambda x: (x - X0) * PPU
-    Y = lambda y: (YT - y) * PPU
-    r = rng('ground')
-    xs = [X0 + i * 0.05 for i in range(int((X1 - X0) / 0.05) + 1)]
-    back = [(X(x), Y(back_edge(x))) for x in xs]
+class GroundSheet:
+    """The ground image's canvas, its random source and the mapping from world units to its pixels."""
+    X0, X1, YT, YB = -5.2, 5.2, -0.86, -2.4     # the world rectangle it covers
 
-    def band(top_fn, bot_fn, fill, op=None):
-        pts = [(X(x), Y(top_fn(x))) for x in xs] + [(X(x), Y(bot_fn(x))) for x in reversed(xs)]
-        s.poly(pts, fill, op=op)
+    def __init__(self):
+        self.s = Svg((self.X1 - self.X0) * PPU, (self.YT - self.YB) * PPU)
+        self.r = rng('ground')
+        self.xs = [self.X0 + i * 0.05 for i in range(int((self.X1 - self.X0) / 0.05) + 1)]   # edge samples
 
-    # the cut face below the front edge: three strata with wavy borders
-    band(lambda x: front_edge(x) + 0.01, lambda x: YB - 0.1, '#6e4a30')
-    band(lambda x: front_edge(x) - 0.17 + 0.025 * math.sin(x * 2.3), lambda x: YB - 0.1, '#5b3c27')
-    band(lambda x: -1.9 + 0.05 * math.sin(x * 1.4 + 1) + 0.02 * math.sin(x * 4.1), lambda x: YB - 0.1, '#472e1e')
-    band(lambda x: -2.2 + 0.04 * math.sin(x * 1.9 + 2), lambda x: YB - 0.1, '#3a2519')
+    def X(self, x):
+        return (x - self.X0) * PPU
+
+    def Y(self, y):
+        return (self.YT - y) * PPU
+
+    def band(self, top_fn, bot_fn, fill, op=None):
+        """The strip between two edges given as world y of world x, filled flat."""
+        pts = ([(self.X(x), self.Y(top_fn(x))) for x in self.xs]
+               + [(self.X(x), self.Y(bot_fn(x))) for x in reversed(self.xs)])
+        self.s.poly(pts, fill, op=op)
+
+
+def track_top(x):
+    """The worn dirt track's back border along the lane, world y of world x."""
+    return back_edge(x) - 0.09 + 0.012 * math.sin(x * 3.0)
+
+
+def track_bot(x):
+    """The track's front border, just behind the grass lip."""
+    return front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1)
+
+
+def ground_cut_face(g):
+    """The cut face below the front edge: strata with wavy borders, stones, roots, buried bones."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
+    g.band(lambda x: front_edge(x) + 0.01, lambda x: g.YB - 0.1, '#6e4a30')
+    g.band(lambda x: front_edge(x) - 0.17 + 0.025 * math.sin(x * 2.3), lambda x: g.YB - 0.1, '#5b3c27')
+    g.band(lambda x: -1.9 + 0.05 * math.sin(x * 1.4 + 1) + 0.02 * math.sin(x * 4.1), lambda x: g.YB - 0.1, '#472e1e')
+    g.band(lambda x: -2.2 + 0.04 * math.sin(x * 1.9 + 2), lambda x: g.YB - 0.1, '#3a2519')
     # stones in the cut face
     for i in range(64):
-        x = r.uniform(X0 + 0.1, X1 - 0.1)
-        y = r.uniform(YB + 0.05, front_edge(x) - 0.12)
+        x = r.uniform(g.X0 + 0.1, g.X1 - 0.1)
+        y = r.uniform(g.YB + 0.05, front_edge(x) - 0.12)
         rr = r.uniform(0.035, 0.075)
         col = r.choice(['#857569', '#7a6a60', '#8e7f70'])
         pts = blob_pts(X(x), Y(y), rr * PPU * 1.3, rr * PPU, 7, 0.25, r)
@@ -312,7 +333,7 @@ def gen_ground():
         s.path(smooth_d([(px, py) for px, py in pts[4:7]], False), None, lighter(col, 0.25), 5)
     # roots and worm holes
     for i in range(26):
-        x = r.uniform(X0, X1)
+        x = r.uniform(g.X0, g.X1)
         y0 = front_edge(x) - 0.03
         ln = r.uniform(0.06, 0.16)
         pts = [(X(x), Y(y0)), (X(x + r.uniform(-0.03, 0.03)), Y(y0 - ln * 0.5)),
@@ -322,17 +343,18 @@ def gen_ground():
     for x, y, a in [(2.3, -1.8, 20), (4.1, -1.68, -30), (0.9, -2.05, 70)]:
         bone(s, X(x), Y(y), 0.09 * PPU, a)
 
-    # walkable band: grass at the back, a worn dirt track along the lane
-    band(back_edge, front_edge, '#748a3c')
-    band(lambda x: back_edge(x) - 0.05, lambda x: back_edge(x) - 0.09, '#667c34')
-    track_top = lambda x: back_edge(x) - 0.09 + 0.012 * math.sin(x * 3.0)
-    track_bot = lambda x: front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1)
-    band(track_top, track_bot, '#9a7550')
-    band(lambda x: track_top(x) - 0.02, lambda x: track_top(x) - 0.05, '#a9845c')
+
+def ground_track(g):
+    """The walkable band: grass at the back, the dirt track along the lane with its ruts and pebbles."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
+    g.band(back_edge, front_edge, '#748a3c')
+    g.band(lambda x: back_edge(x) - 0.05, lambda x: back_edge(x) - 0.09, '#667c34')
+    g.band(track_top, track_bot, '#9a7550')
+    g.band(lambda x: track_top(x) - 0.02, lambda x: track_top(x) - 0.05, '#a9845c')
     # wheel ruts and pebbles on the track
     for off in (0.32, 0.68):
         for seg in range(14):
-            xa = X0 + seg * 0.75 + r.uniform(0, 0.2)
+            xa = g.X0 + seg * 0.75 + r.uniform(0, 0.2)
             xb = xa + r.uniform(0.3, 0.55)
             pts = []
             for j in range(6):
@@ -341,12 +363,16 @@ def gen_ground():
                 pts.append((X(x), Y(y)))
             s.smooth(pts, None, '#84623f', 7, closed=False)
     for i in range(90):
-        x = r.uniform(X0, X1)
+        x = r.uniform(g.X0, g.X1)
         t = r.uniform(0.1, 0.9)
         y = track_top(x) + (track_bot(x) - track_top(x)) * t
         rr = r.uniform(0.008, 0.02) * PPU
         s.ellipse(X(x), Y(y), rr * 1.4, rr, r.choice(['#7c6a5a', '#b69a74', '#6f5a48']))
-    # grass front lip hanging over the cut face
+
+
+def ground_lip(g):
+    """The grass lip hanging over the cut face, and the outlines of the back and front edges."""
+    s, X, Y, xs = g.s, g.X, g.Y, g.xs
     lip = [(X(x), Y(front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1))) for x in xs]
     lip_under = []
     for x in reversed(xs):
@@ -354,38 +380,49 @@ def gen_ground():
     s.poly(lip + lip_under, '#6a8436')
     s.poly(lip + [(X(x), Y(front_edge(x) + 0.01)) for x in reversed(xs)], '#86a145')
     # outlines: back edge and front edge
+    back = [(X(x), Y(back_edge(x))) for x in xs]
     s.path(smooth_d(back, False), None, OUTLINE, OUTLINE_W)
     s.path(smooth_d([(px, py) for px, py in lip_under][::-1], False), None, OUTLINE, OUTLINE_W)
 
-    # grass tufts along the back edge, a few on the band and the lip
-    def tuft(x, y, h, col):
-        bx, by = X(x), Y(y)
-        hp = h * PPU
-        blades = []
-        for j in range(5):
-            dx = (j - 2) * hp * 0.22
-            lean = (j - 2) * hp * 0.18 + r.uniform(-0.1, 0.1) * hp
-            hh = hp * (1 - abs(j - 2) * 0.22) * r.uniform(0.8, 1.1)
-            blades.append([(bx + dx - hp * 0.1, by), (bx + dx + lean, by - hh), (bx + dx + hp * 0.1, by)])
-        for b in blades:
-            s.poly(b, col, OUTLINE, OUTLINE_W * 0.7)
-        for b in blades:
-            s.poly(b, col)
-        s.poly([(bx - hp * 0.6, by + 2), (bx + hp * 0.6, by + 2), (bx + hp * 0.5, by - 5), (bx - hp * 0.5, by - 5)], col)
 
-    x = X0 + 0.05
-    while x < X1:
-        tuft(x, back_edge(x) - 0.012, r.uniform(0.05, 0.09), r.choice(['#7d9a40', '#6f8a38', '#88a548']))
+def ground_tuft(g, x, y, h, col):
+    """One grass tuft standing at world (x, y), h world units tall."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
+    bx, by = X(x), Y(y)
+    hp = h * PPU
+    blades = []
+    for j in range(5):
+        dx = (j - 2) * hp * 0.22
+        lean = (j - 2) * hp * 0.18 + r.uniform(-0.1, 0.1) * hp
+        hh = hp * (1 - abs(j - 2) * 0.22) * r.uniform(0.8, 1.1)
+        blades.append([(bx + dx - hp * 0.1, by), (bx + dx + lean, by - hh), (bx + dx + hp * 0.1, by)])
+    for b in blades:
+        s.poly(b, col, OUTLINE, OUTLINE_W * 0.7)
+    for b in blades:
+        s.poly(b, col)
+    s.poly([(bx - hp * 0.6, by + 2), (bx + hp * 0.6, by + 2), (bx + hp * 0.5, by - 5), (bx - hp * 0.5, by - 5)], col)
+
+
+def ground_tufts(g):
+    """Grass tufts along the back edge, a few on the band and on the lip."""
+    r = g.r
+    x = g.X0 + 0.05
+    while x < g.X1:
+        ground_tuft(g, x, back_edge(x) - 0.012, r.uniform(0.05, 0.09), r.choice(['#7d9a40', '#6f8a38', '#88a548']))
         x += r.uniform(0.18, 0.42)
-    x = X0 + 0.2
-    while x < X1:
-        tuft(x, front_edge(x) + 0.03, r.uniform(0.035, 0.06), r.choice(['#8aa848', '#7d9a40']))
+    x = g.X0 + 0.2
+    while x < g.X1:
+        ground_tuft(g, x, front_edge(x) + 0.03, r.uniform(0.035, 0.06), r.choice(['#8aa848', '#7d9a40']))
         x += r.uniform(0.35, 0.8)
     for i in range(14):
-        x = r.uniform(X0, X1)
+        x = r.uniform(g.X0, g.X1)
         y = back_edge(x) - r.uniform(0.03, 0.07)
-        tuft(x, y, r.uniform(0.03, 0.05), '#7d9a40')
-    # small rocks and a broken fence on the back edge
+        ground_tuft(g, x, y, r.uniform(0.03, 0.05), '#7d9a40')
+
+
+def ground_props(g):
+    """Small rocks and a broken fence on the back edge."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
     for x in (-4.6, -1.5, 0.7, 2.0, 4.6):
         y = back_edge(x) - 0.04
         pts = blob_pts(X(x), Y(y), 0.07 * PPU, 0.045 * PPU, 7, 0.2, r)
@@ -398,10 +435,20 @@ def gen_ground():
                 (X(x) + 9, Y(y))], '#7a5a3e', OUTLINE, OUTLINE_W * 0.8)
     s.poly([(X(-0.35), Y(back_edge(-0.35) + 0.12)), (X(0.45), Y(back_edge(0.45) + 0.1)),
             (X(0.45), Y(back_edge(0.45) + 0.06)), (X(-0.35), Y(back_edge(-0.35) + 0.08))], '#8a684a', OUTLINE, OUTLINE_W * 0.7)
+
+
+def gen_ground():
+    g = GroundSheet()
+    ground_cut_face(g)
+    ground_track(g)
+    ground_lip(g)
+    ground_tufts(g)
+    ground_props(g)
+    s, X = g.s, g.X
     emit('field/ground', s, pivot=(X(0), s.h),
          note='spans x -5.2..5.2, y -2.4..-0.86 when its pivot (bottom middle) is at (0, -2.4); front edge '
               '%.2f on the lane, %.2f on the rise (x <= -2.2), sloping between x -2.2 and -1.2' % (FRONT_LANE, FRONT_RISE),
-         place=(0, YB))
+         place=(0, g.YB))
 
 
 def gen_soil():
