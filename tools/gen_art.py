@@ -155,12 +155,8 @@ def back_edge(x):
     return y
 
 
-def gen_bg():
-    W, H = 10.0, 4.6
-    s = Svg(W * PPU, H * PPU)
-    X = lambda x: (x + W / 2) * PPU
-    Y = lambda y: (H / 2 - y) * PPU
-    r = rng('bg')
+def bg_sky(s, r, X, Y):
+    """The dusk sky with the sun's glow over the zombies' side, stars, the moon, clouds and the far hills. X, Y: world units to the picture's pixels."""
     # sky
     sky = s.lin(0, Y(2.3), 0, Y(-1.05), [(0, '#3b4a7a'), (38, '#55548a'), (62, '#8a6487'),
                                           (84, '#c27468'), (100, '#e08a5a')])
@@ -209,6 +205,9 @@ def gen_bg():
     s.path(smooth_d(pts[1:-1], False) + 'L%s %sL%s %sZ' % (f(X(5)), f(Y(-2.3)), f(X(-5)), f(Y(-2.3))),
            '#7d6b93')
 
+
+def bg_town(s, r, X, Y):
+    """The ruined town along the horizon, lit windows on the survivors' side, and a water tower. X, Y: world units to the picture's pixels."""
     # ruined town
     town = '#574b7b'
     lit = []
@@ -258,6 +257,9 @@ def gen_bg():
         s.line(tx + dx, Y(-0.42), tx + dx * 1.4, Y(-1.05), town, 9)
     s.line(tx - 40, Y(-0.7), tx + 40, Y(-0.8), town, 6)
 
+
+def bg_near_hills(s, r, X, Y):
+    """The near hills with dead trees. X, Y: world units to the picture's pixels."""
     # near hills with dead trees
     near = '#3f3862'
     pts = []
@@ -269,6 +271,17 @@ def gen_bg():
     for tx, th in [(-4.3, 0.45), (-1.8, 0.35), (0.4, 0.5), (2.7, 0.4), (4.4, 0.55)]:
         base = -0.95 + 0.09 * math.sin(tx * 1.3 + 0.4) + 0.05 * math.sin(tx * 3.1 + 1.0) - 0.03
         dead_tree(s, X(tx), Y(base), th * PPU, near, r)
+
+
+def gen_bg():
+    W, H = 10.0, 4.6
+    s = Svg(W * PPU, H * PPU)
+    X = lambda x: (x + W / 2) * PPU
+    Y = lambda y: (H / 2 - y) * PPU
+    r = rng('bg')
+    bg_sky(s, r, X, Y)
+    bg_town(s, r, X, Y)
+    bg_near_hills(s, r, X, Y)
     emit('field/bg', s, note='sky, town and hills; centre on the camera (0, 0)', place=(0, 0))
 
 
