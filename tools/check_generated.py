@@ -83,7 +83,8 @@ def doc_table(path):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    ap.add_argument('--keep', metavar='DIR', help='regenerate into DIR and leave it there (start from an empty DIR: old files in it are compared too)')
+    ap.add_argument('--keep', metavar='DIR',
+                    help='regenerate into DIR and leave it there (start from an empty DIR: old files in it are compared too)')
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 1, help='processes at once')
     args = ap.parse_args(argv)
     if args.jobs < 1:
