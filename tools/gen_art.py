@@ -10,7 +10,8 @@ Scale: world sprites are drawn at 360 px per world unit (twice the 180 px they s
 screen). UI images are drawn at twice their size in reference pixels (the 1280x720 canvas).
 
     python3 tools/gen_art.py              # writes every image under assets/sprites/
-    python3 tools/gen_art.py --out DIR    # somewhere else
+    python3 tools/gen_art.py --out DIR    # under DIR/sprites/ instead (DIR stands for assets/)
+    python3 tools/gen_art.py --assets DIR # reads the battle units' parts from DIR/sprites/units/
     python3 tools/gen_art.py --table      # prints the size/pivot table (markdown) of every image
     python3 tools/gen_art.py --manifest F # writes the same data as JSON (used by preview_art.py)
 
@@ -23,152 +24,15 @@ import os
 import random
 import sys
 
-PPU = 360.0          # source pixels per world unit
-UIX = 2.0            # source pixels per reference pixel
-OUT = '#2b2233'      # outline colour
-SW = 6.0             # outline width in source pixels (3 px at 720p)
+from artlib import (ASSETS, OUTLINE, OUTLINE_W, PPU, Svg, add_root_options, circle_d, darker, lighter, mix,  # noqa: F401
+                    num as f, poly_d, read_json, read_text, smooth_d, svg_inner, write_text)
+
+UIX = 2.0            # source pixels per reference pixel (UI images are drawn at twice their size)
 
 
 # ----------------------------------------------------------------------------------------------
-# Small SVG writer
+# Shapes made of circles, stars
 # ----------------------------------------------------------------------------------------------
-
-def f(v):
-    """Compact number for SVG attributes."""
-    s = '%.2f' % v
-    if '.' in s:
-        s = s.rstrip('0').rstrip('.')
-    return '0' if s in ('-0', '') else s
-
-
-def mix(c1, c2, t):
-    a = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
-    b = [int(c2[i:i + 2], 16) for i in (1, 3, 5)]
-    return '#%02x%02x%02x' % tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
-
-
-def lighter(c, t=0.25):
-    return mix(c, '#ffffff', t)
-
-
-def darker(c, t=0.25):
-    return mix(c, '#000000', t)
-
-
-class Svg:
-    def __init__(self, w, h):
-        self.w, self.h = int(round(w)), int(round(h))
-        self.defs = []
-        self.parts = []
-        self.nid = 0
-
-    def _id(self, kind):
-        self.nid += 1
-        return '%s%d' % (kind, self.nid)
-
-    def lin(self, x1, y1, x2, y2, stops):
-        """Linear gradient in user space; stops are (percent, colour[, opacity])."""
-        gid = self._id('l')
-        s = ''.join(self._stop(st) for st in stops)
-        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" '
-                         'x2="%s" y2="%s">%s</linearGradient>' % (gid, f(x1), f(y1), f(x2), f(y2), s))
-        return 'url(#%s)' % gid
-
-    def rad(self, cx, cy, r, stops):
-        gid = self._id('r')
-        s = ''.join(self._stop(st) for st in stops)
-        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" '
-                         'r="%s" fx="%s" fy="%s">%s</radialGradient>' % (gid, f(cx), f(cy), f(r), f(cx), f(cy), s))
-        return 'url(#%s)' % gid
-
-    @staticmethod
-    def _stop(st):
-        off, col = st[0], st[1]
-        op = st[2] if len(st) > 2 else 1
-        extra = '' if op == 1 else ' stop-opacity="%s"' % f(op)
-        return '<stop offset="%s%%" stop-color="%s"%s/>' % (f(off), col, extra)
-
-    def add(self, s):
-        self.parts.append(s)
-
-    def open(self, transform):
-        # Groups carry transforms only: the game's SVG reader ignores opacity on <g>, so every
-        # translucent shape carries its own opacity.
-        self.parts.append('<g transform="%s">' % transform)
-
-    def close(self):
-        self.parts.append('</g>')
-
-    @staticmethod
-    def style(fill, stroke, sw, op, lj=True):
-        a = ' fill="%s"' % (fill if fill else 'none')
-        if stroke:
-            a += ' stroke="%s" stroke-width="%s"' % (stroke, f(sw))
-            if lj:
-                a += ' stroke-linejoin="round" stroke-linecap="round"'
-        if op is not None and op < 1:
-            a += ' opacity="%s"' % f(op)
-        return a
-
-    def path(self, d, fill=None, stroke=None, sw=SW, op=None):
-        self.add('<path d="%s"%s/>' % (d, self.style(fill, stroke, sw, op)))
-
-    def poly(self, pts, fill=None, stroke=None, sw=SW, op=None, closed=True):
-        self.path(poly_d(pts, closed), fill, stroke, sw, op)
-
-    def smooth(self, pts, fill=None, stroke=None, sw=SW, op=None, closed=True):
-        self.path(smooth_d(pts, closed), fill, stroke, sw, op)
-
-    def rect(self, x, y, w, h, fill=None, stroke=None, sw=SW, rx=0, op=None):
-        r = ' rx="%s" ry="%s"' % (f(rx), f(rx)) if rx else ''
-        self.add('<rect x="%s" y="%s" width="%s" height="%s"%s%s/>'
-                 % (f(x), f(y), f(w), f(h), r, self.style(fill, stroke, sw, op)))
-
-    def circle(self, cx, cy, r, fill=None, stroke=None, sw=SW, op=None):
-        self.add('<circle cx="%s" cy="%s" r="%s"%s/>' % (f(cx), f(cy), f(r), self.style(fill, stroke, sw, op)))
-
-    def ellipse(self, cx, cy, rx, ry, fill=None, stroke=None, sw=SW, op=None):
-        self.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s/>'
-                 % (f(cx), f(cy), f(rx), f(ry), self.style(fill, stroke, sw, op)))
-
-    def line(self, x1, y1, x2, y2, stroke=OUT, sw=SW, op=None):
-        self.path('M%s %sL%s %s' % (f(x1), f(y1), f(x2), f(y2)), None, stroke, sw, op)
-
-    def outlined(self, d, fill, sw=SW, op=None):
-        """A shape whose outline only shows on its outer edge: a thick dark copy under the fill.
-        Works for unions of overlapping sub-shapes (clouds, bushes) drawn as one path."""
-        self.path(d, OUT, OUT, sw * 2, op)
-        self.path(d, fill, None, 0, op)
-
-    def text(self):
-        defs = '<defs>%s</defs>' % ''.join(self.defs) if self.defs else ''
-        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-                '%s\n%s\n</svg>\n' % (self.w, self.h, self.w, self.h, defs, '\n'.join(self.parts)))
-
-
-def poly_d(pts, closed=True):
-    d = 'M' + ' L'.join('%s %s' % (f(x), f(y)) for x, y in pts)
-    return d + ('Z' if closed else '')
-
-
-def smooth_d(pts, closed=True):
-    """Catmull-Rom spline through the points, as cubic Beziers."""
-    n = len(pts)
-    if n < 3:
-        return poly_d(pts, closed)
-    d = 'M%s %s' % (f(pts[0][0]), f(pts[0][1]))
-    last = n if closed else n - 1
-    for i in range(last):
-        p0 = pts[(i - 1) % n] if (closed or i > 0) else pts[0]
-        p1 = pts[i]
-        p2 = pts[(i + 1) % n]
-        p3 = pts[(i + 2) % n] if (closed or i + 2 < n) else pts[-1]
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d += 'C%s %s %s %s %s %s' % (f(c1[0]), f(c1[1]), f(c2[0]), f(c2[1]), f(p2[0]), f(p2[1]))
-    return d + ('Z' if closed else '')
-
 
 def union_outline_d(circles, steps=72):
     """The outer edge of a union of circles, as open stroke pieces: each circle's arcs that lie
@@ -184,8 +48,7 @@ def union_outline_d(circles, steps=72):
         if not any(flags):
             continue
         if all(flags):
-            d += 'M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0Z' % (
-                f(cx - r), f(cy), f(r), f(r), f(2 * r), f(r), f(r), f(-2 * r))
+            d += circle_d(cx, cy, r)
             continue
         start = flags.index(False)       # walk from an inside sample so every run is whole
         run = []
@@ -207,11 +70,7 @@ def union_outline_d(circles, steps=72):
 
 def circles_d(circles):
     """Union of circles as one path (same winding for all, so overlaps fill once)."""
-    d = ''
-    for cx, cy, r in circles:
-        d += 'M%s %sa%s %s 0 1 0 %s 0a%s %s 0 1 0 %s 0Z' % (
-            f(cx - r), f(cy), f(r), f(r), f(2 * r), f(r), f(r), f(-2 * r))
-    return d
+    return ''.join(circle_d(cx, cy, r) for cx, cy, r in circles)
 
 
 def blob_pts(cx, cy, rx, ry, n, jit, rnd, phase=0.0):
@@ -296,12 +155,8 @@ def back_edge(x):
     return y
 
 
-def gen_bg():
-    W, H = 10.0, 4.6
-    s = Svg(W * PPU, H * PPU)
-    X = lambda x: (x + W / 2) * PPU
-    Y = lambda y: (H / 2 - y) * PPU
-    r = rng('bg')
+def bg_sky(s, r, X, Y):
+    """The dusk sky with the sun's glow over the zombies' side, stars, the moon, clouds and the far hills. X, Y: world units to the picture's pixels."""
     # sky
     sky = s.lin(0, Y(2.3), 0, Y(-1.05), [(0, '#3b4a7a'), (38, '#55548a'), (62, '#8a6487'),
                                           (84, '#c27468'), (100, '#e08a5a')])
@@ -350,6 +205,9 @@ def gen_bg():
     s.path(smooth_d(pts[1:-1], False) + 'L%s %sL%s %sZ' % (f(X(5)), f(Y(-2.3)), f(X(-5)), f(Y(-2.3))),
            '#7d6b93')
 
+
+def bg_town(s, r, X, Y):
+    """The ruined town along the horizon, lit windows on the survivors' side, and a water tower. X, Y: world units to the picture's pixels."""
     # ruined town
     town = '#574b7b'
     lit = []
@@ -399,6 +257,9 @@ def gen_bg():
         s.line(tx + dx, Y(-0.42), tx + dx * 1.4, Y(-1.05), town, 9)
     s.line(tx - 40, Y(-0.7), tx + 40, Y(-0.8), town, 6)
 
+
+def bg_near_hills(s, r, X, Y):
+    """The near hills with dead trees. X, Y: world units to the picture's pixels."""
     # near hills with dead trees
     near = '#3f3862'
     pts = []
@@ -410,6 +271,17 @@ def gen_bg():
     for tx, th in [(-4.3, 0.45), (-1.8, 0.35), (0.4, 0.5), (2.7, 0.4), (4.4, 0.55)]:
         base = -0.95 + 0.09 * math.sin(tx * 1.3 + 0.4) + 0.05 * math.sin(tx * 3.1 + 1.0) - 0.03
         dead_tree(s, X(tx), Y(base), th * PPU, near, r)
+
+
+def gen_bg():
+    W, H = 10.0, 4.6
+    s = Svg(W * PPU, H * PPU)
+    X = lambda x: (x + W / 2) * PPU
+    Y = lambda y: (H / 2 - y) * PPU
+    r = rng('bg')
+    bg_sky(s, r, X, Y)
+    bg_town(s, r, X, Y)
+    bg_near_hills(s, r, X, Y)
     emit('field/bg', s, note='sky, town and hills; centre on the camera (0, 0)', place=(0, 0))
 
 
@@ -424,36 +296,57 @@ def dead_tree(s, x, y, h, col, r):
     branch(x, y, math.pi / 2 + r.uniform(-0.15, 0.15), h * 0.5, h * 0.09, 3)
 
 
-def gen_ground():
-    X0, X1, YT, YB = -5.2, 5.2, -0.86, -2.4
-    s = Svg((X1 - X0) * PPU, (YT - YB) * PPU)
-    X = lambda x: (x - X0) * PPU
-    Y = lambda y: (YT - y) * PPU
-    r = rng('ground')
-    xs = [X0 + i * 0.05 for i in range(int((X1 - X0) / 0.05) + 1)]
-    back = [(X(x), Y(back_edge(x))) for x in xs]
+class GroundSheet:
+    """The ground image's canvas, its random source and the mapping from world units to its pixels."""
+    X0, X1, YT, YB = -5.2, 5.2, -0.86, -2.4     # the world rectangle it covers
 
-    def band(top_fn, bot_fn, fill, op=None):
-        pts = [(X(x), Y(top_fn(x))) for x in xs] + [(X(x), Y(bot_fn(x))) for x in reversed(xs)]
-        s.poly(pts, fill, op=op)
+    def __init__(self):
+        self.s = Svg((self.X1 - self.X0) * PPU, (self.YT - self.YB) * PPU)
+        self.r = rng('ground')
+        self.xs = [self.X0 + i * 0.05 for i in range(int((self.X1 - self.X0) / 0.05) + 1)]   # edge samples
 
-    # the cut face below the front edge: three strata with wavy borders
-    band(lambda x: front_edge(x) + 0.01, lambda x: YB - 0.1, '#6e4a30')
-    band(lambda x: front_edge(x) - 0.17 + 0.025 * math.sin(x * 2.3), lambda x: YB - 0.1, '#5b3c27')
-    band(lambda x: -1.9 + 0.05 * math.sin(x * 1.4 + 1) + 0.02 * math.sin(x * 4.1), lambda x: YB - 0.1, '#472e1e')
-    band(lambda x: -2.2 + 0.04 * math.sin(x * 1.9 + 2), lambda x: YB - 0.1, '#3a2519')
+    def X(self, x):
+        return (x - self.X0) * PPU
+
+    def Y(self, y):
+        return (self.YT - y) * PPU
+
+    def band(self, top_fn, bot_fn, fill, op=None):
+        """The strip between two edges given as world y of world x, filled flat."""
+        pts = ([(self.X(x), self.Y(top_fn(x))) for x in self.xs]
+               + [(self.X(x), self.Y(bot_fn(x))) for x in reversed(self.xs)])
+        self.s.poly(pts, fill, op=op)
+
+
+def track_top(x):
+    """The worn dirt track's back border along the lane, world y of world x."""
+    return back_edge(x) - 0.09 + 0.012 * math.sin(x * 3.0)
+
+
+def track_bot(x):
+    """The track's front border, just behind the grass lip."""
+    return front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1)
+
+
+def ground_cut_face(g):
+    """The cut face below the front edge: strata with wavy borders, stones, roots, buried bones."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
+    g.band(lambda x: front_edge(x) + 0.01, lambda x: g.YB - 0.1, '#6e4a30')
+    g.band(lambda x: front_edge(x) - 0.17 + 0.025 * math.sin(x * 2.3), lambda x: g.YB - 0.1, '#5b3c27')
+    g.band(lambda x: -1.9 + 0.05 * math.sin(x * 1.4 + 1) + 0.02 * math.sin(x * 4.1), lambda x: g.YB - 0.1, '#472e1e')
+    g.band(lambda x: -2.2 + 0.04 * math.sin(x * 1.9 + 2), lambda x: g.YB - 0.1, '#3a2519')
     # stones in the cut face
     for i in range(64):
-        x = r.uniform(X0 + 0.1, X1 - 0.1)
-        y = r.uniform(YB + 0.05, front_edge(x) - 0.12)
+        x = r.uniform(g.X0 + 0.1, g.X1 - 0.1)
+        y = r.uniform(g.YB + 0.05, front_edge(x) - 0.12)
         rr = r.uniform(0.035, 0.075)
         col = r.choice(['#857569', '#7a6a60', '#8e7f70'])
         pts = blob_pts(X(x), Y(y), rr * PPU * 1.3, rr * PPU, 7, 0.25, r)
-        s.smooth(pts, col, OUT, SW * 0.8)
+        s.smooth(pts, col, OUTLINE, OUTLINE_W * 0.8)
         s.path(smooth_d([(px, py) for px, py in pts[4:7]], False), None, lighter(col, 0.25), 5)
     # roots and worm holes
     for i in range(26):
-        x = r.uniform(X0, X1)
+        x = r.uniform(g.X0, g.X1)
         y0 = front_edge(x) - 0.03
         ln = r.uniform(0.06, 0.16)
         pts = [(X(x), Y(y0)), (X(x + r.uniform(-0.03, 0.03)), Y(y0 - ln * 0.5)),
@@ -463,17 +356,18 @@ def gen_ground():
     for x, y, a in [(2.3, -1.8, 20), (4.1, -1.68, -30), (0.9, -2.05, 70)]:
         bone(s, X(x), Y(y), 0.09 * PPU, a)
 
-    # walkable band: grass at the back, a worn dirt track along the lane
-    band(back_edge, front_edge, '#748a3c')
-    band(lambda x: back_edge(x) - 0.05, lambda x: back_edge(x) - 0.09, '#667c34')
-    track_top = lambda x: back_edge(x) - 0.09 + 0.012 * math.sin(x * 3.0)
-    track_bot = lambda x: front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1)
-    band(track_top, track_bot, '#9a7550')
-    band(lambda x: track_top(x) - 0.02, lambda x: track_top(x) - 0.05, '#a9845c')
+
+def ground_track(g):
+    """The walkable band: grass at the back, the dirt track along the lane with its ruts and pebbles."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
+    g.band(back_edge, front_edge, '#748a3c')
+    g.band(lambda x: back_edge(x) - 0.05, lambda x: back_edge(x) - 0.09, '#667c34')
+    g.band(track_top, track_bot, '#9a7550')
+    g.band(lambda x: track_top(x) - 0.02, lambda x: track_top(x) - 0.05, '#a9845c')
     # wheel ruts and pebbles on the track
     for off in (0.32, 0.68):
         for seg in range(14):
-            xa = X0 + seg * 0.75 + r.uniform(0, 0.2)
+            xa = g.X0 + seg * 0.75 + r.uniform(0, 0.2)
             xb = xa + r.uniform(0.3, 0.55)
             pts = []
             for j in range(6):
@@ -482,12 +376,16 @@ def gen_ground():
                 pts.append((X(x), Y(y)))
             s.smooth(pts, None, '#84623f', 7, closed=False)
     for i in range(90):
-        x = r.uniform(X0, X1)
+        x = r.uniform(g.X0, g.X1)
         t = r.uniform(0.1, 0.9)
         y = track_top(x) + (track_bot(x) - track_top(x)) * t
         rr = r.uniform(0.008, 0.02) * PPU
         s.ellipse(X(x), Y(y), rr * 1.4, rr, r.choice(['#7c6a5a', '#b69a74', '#6f5a48']))
-    # grass front lip hanging over the cut face
+
+
+def ground_lip(g):
+    """The grass lip hanging over the cut face, and the outlines of the back and front edges."""
+    s, X, Y, xs = g.s, g.X, g.Y, g.xs
     lip = [(X(x), Y(front_edge(x) + 0.045 + 0.008 * math.sin(x * 5.0 + 1))) for x in xs]
     lip_under = []
     for x in reversed(xs):
@@ -495,54 +393,75 @@ def gen_ground():
     s.poly(lip + lip_under, '#6a8436')
     s.poly(lip + [(X(x), Y(front_edge(x) + 0.01)) for x in reversed(xs)], '#86a145')
     # outlines: back edge and front edge
-    s.path(smooth_d(back, False), None, OUT, SW)
-    s.path(smooth_d([(px, py) for px, py in lip_under][::-1], False), None, OUT, SW)
+    back = [(X(x), Y(back_edge(x))) for x in xs]
+    s.path(smooth_d(back, False), None, OUTLINE, OUTLINE_W)
+    s.path(smooth_d([(px, py) for px, py in lip_under][::-1], False), None, OUTLINE, OUTLINE_W)
 
-    # grass tufts along the back edge, a few on the band and the lip
-    def tuft(x, y, h, col):
-        bx, by = X(x), Y(y)
-        hp = h * PPU
-        blades = []
-        for j in range(5):
-            dx = (j - 2) * hp * 0.22
-            lean = (j - 2) * hp * 0.18 + r.uniform(-0.1, 0.1) * hp
-            hh = hp * (1 - abs(j - 2) * 0.22) * r.uniform(0.8, 1.1)
-            blades.append([(bx + dx - hp * 0.1, by), (bx + dx + lean, by - hh), (bx + dx + hp * 0.1, by)])
-        for b in blades:
-            s.poly(b, col, OUT, SW * 0.7)
-        for b in blades:
-            s.poly(b, col)
-        s.poly([(bx - hp * 0.6, by + 2), (bx + hp * 0.6, by + 2), (bx + hp * 0.5, by - 5), (bx - hp * 0.5, by - 5)], col)
 
-    x = X0 + 0.05
-    while x < X1:
-        tuft(x, back_edge(x) - 0.012, r.uniform(0.05, 0.09), r.choice(['#7d9a40', '#6f8a38', '#88a548']))
+def ground_tuft(g, x, y, h, col):
+    """One grass tuft standing at world (x, y), h world units tall."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
+    bx, by = X(x), Y(y)
+    hp = h * PPU
+    blades = []
+    for j in range(5):
+        dx = (j - 2) * hp * 0.22
+        lean = (j - 2) * hp * 0.18 + r.uniform(-0.1, 0.1) * hp
+        hh = hp * (1 - abs(j - 2) * 0.22) * r.uniform(0.8, 1.1)
+        blades.append([(bx + dx - hp * 0.1, by), (bx + dx + lean, by - hh), (bx + dx + hp * 0.1, by)])
+    for b in blades:
+        s.poly(b, col, OUTLINE, OUTLINE_W * 0.7)
+    for b in blades:
+        s.poly(b, col)
+    s.poly([(bx - hp * 0.6, by + 2), (bx + hp * 0.6, by + 2), (bx + hp * 0.5, by - 5), (bx - hp * 0.5, by - 5)], col)
+
+
+def ground_tufts(g):
+    """Grass tufts along the back edge, a few on the band and on the lip."""
+    r = g.r
+    x = g.X0 + 0.05
+    while x < g.X1:
+        ground_tuft(g, x, back_edge(x) - 0.012, r.uniform(0.05, 0.09), r.choice(['#7d9a40', '#6f8a38', '#88a548']))
         x += r.uniform(0.18, 0.42)
-    x = X0 + 0.2
-    while x < X1:
-        tuft(x, front_edge(x) + 0.03, r.uniform(0.035, 0.06), r.choice(['#8aa848', '#7d9a40']))
+    x = g.X0 + 0.2
+    while x < g.X1:
+        ground_tuft(g, x, front_edge(x) + 0.03, r.uniform(0.035, 0.06), r.choice(['#8aa848', '#7d9a40']))
         x += r.uniform(0.35, 0.8)
     for i in range(14):
-        x = r.uniform(X0, X1)
+        x = r.uniform(g.X0, g.X1)
         y = back_edge(x) - r.uniform(0.03, 0.07)
-        tuft(x, y, r.uniform(0.03, 0.05), '#7d9a40')
-    # small rocks and a broken fence on the back edge
+        ground_tuft(g, x, y, r.uniform(0.03, 0.05), '#7d9a40')
+
+
+def ground_props(g):
+    """Small rocks and a broken fence on the back edge."""
+    s, r, X, Y = g.s, g.r, g.X, g.Y
     for x in (-4.6, -1.5, 0.7, 2.0, 4.6):
         y = back_edge(x) - 0.04
         pts = blob_pts(X(x), Y(y), 0.07 * PPU, 0.045 * PPU, 7, 0.2, r)
-        s.smooth(pts, '#8d8478', OUT, SW * 0.8)
+        s.smooth(pts, '#8d8478', OUTLINE, OUTLINE_W * 0.8)
         s.ellipse(X(x) - 6, Y(y) - 6, 0.03 * PPU, 0.012 * PPU, '#a69d90')
     for i, x in enumerate([-0.3, 0.05, 0.4]):
         y = back_edge(x) - 0.02
         hgt = [0.22, 0.16, 0.2][i]
         s.poly([(X(x) - 9, Y(y)), (X(x) - 9, Y(y + hgt)), (X(x), Y(y + hgt + 0.03)), (X(x) + 9, Y(y + hgt)),
-                (X(x) + 9, Y(y))], '#7a5a3e', OUT, SW * 0.8)
+                (X(x) + 9, Y(y))], '#7a5a3e', OUTLINE, OUTLINE_W * 0.8)
     s.poly([(X(-0.35), Y(back_edge(-0.35) + 0.12)), (X(0.45), Y(back_edge(0.45) + 0.1)),
-            (X(0.45), Y(back_edge(0.45) + 0.06)), (X(-0.35), Y(back_edge(-0.35) + 0.08))], '#8a684a', OUT, SW * 0.7)
+            (X(0.45), Y(back_edge(0.45) + 0.06)), (X(-0.35), Y(back_edge(-0.35) + 0.08))], '#8a684a', OUTLINE, OUTLINE_W * 0.7)
+
+
+def gen_ground():
+    g = GroundSheet()
+    ground_cut_face(g)
+    ground_track(g)
+    ground_lip(g)
+    ground_tufts(g)
+    ground_props(g)
+    s, X = g.s, g.X
     emit('field/ground', s, pivot=(X(0), s.h),
          note='spans x -5.2..5.2, y -2.4..-0.86 when its pivot (bottom middle) is at (0, -2.4); front edge '
               '%.2f on the lane, %.2f on the rise (x <= -2.2), sloping between x -2.2 and -1.2' % (FRONT_LANE, FRONT_RISE),
-         place=(0, YB))
+         place=(0, g.YB))
 
 
 def gen_soil():
@@ -557,10 +476,10 @@ def bone(s, x, y, ln, deg):
     a = math.radians(deg)
     dx, dy = math.cos(a) * ln / 2, -math.sin(a) * ln / 2
     col = '#cfc2a6'
-    s.line(x - dx, y - dy, x + dx, y + dy, OUT, ln * 0.28 + SW)
+    s.line(x - dx, y - dy, x + dx, y + dy, OUTLINE, ln * 0.28 + OUTLINE_W)
     for sx in (-1, 1):
         for k in (-1, 1):
-            s.circle(x + sx * dx + k * dy * 0.35, y + sx * dy - k * dx * 0.35, ln * 0.14, col, OUT, SW * 0.7)
+            s.circle(x + sx * dx + k * dy * 0.35, y + sx * dy - k * dx * 0.35, ln * 0.14, col, OUTLINE, OUTLINE_W * 0.7)
     s.line(x - dx, y - dy, x + dx, y + dy, col, ln * 0.28)
 
 
@@ -587,7 +506,7 @@ LIGHT, LIGHT_HI = '#ffcf6a', '#fff2b8'
 
 
 def stone_wall(s, x0, y0, x1, y1, r, rows=4):
-    s.rect(x0, y0, x1 - x0, y1 - y0, MORTAR, OUT, SW)
+    s.rect(x0, y0, x1 - x0, y1 - y0, MORTAR, OUTLINE, OUTLINE_W)
     rh = (y1 - y0) / rows
     for i in range(rows):
         y = y0 + i * rh
@@ -604,14 +523,14 @@ def stone_wall(s, x0, y0, x1, y1, r, rows=4):
 
 def lit_window(s, x, y, w, h, r, shutters=True):
     s.rect(x - 8, y - 8, w + 16, h + 16, LIGHT, op=0.18)
-    s.rect(x, y, w, h, TIMBER, OUT, SW)
+    s.rect(x, y, w, h, TIMBER, OUTLINE, OUTLINE_W)
     s.rect(x + 7, y + 7, w - 14, h - 14, LIGHT)
     s.rect(x + 12, y + 12, (w - 24) * 0.5, (h - 24) * 0.5, LIGHT_HI, op=0.8)
     s.line(x + w / 2, y + 7, x + w / 2, y + h - 7, TIMBER, 8)
     s.line(x + 7, y + h / 2, x + w - 7, y + h / 2, TIMBER, 8)
     if shutters:
         for sx in (x - 30, x + w + 4):
-            s.rect(sx, y - 2, 26, h + 4, '#5f7d8e', OUT, SW * 0.8)
+            s.rect(sx, y - 2, 26, h + 4, '#5f7d8e', OUTLINE, OUTLINE_W * 0.8)
             s.line(sx + 13, y + 6, sx + 13, y + h - 6, '#4d6774', 4)
 
 
@@ -620,26 +539,26 @@ def house_body(s, r):
     # ground shadow
     s.ellipse(cx, base + 4, 300, 22, '#2b2233', op=0.35)
     # roof back slope peeking out and the chimney behind the ridge
-    s.rect(cx + 80, 52, 58, 170, STONE, OUT, SW)
+    s.rect(cx + 80, 52, 58, 170, STONE, OUTLINE, OUTLINE_W)
     s.rect(cx + 86, 58, 12, 150, STONE_HI)
     for y in (84, 116):
         s.line(cx + 84, y, cx + 134, y, MORTAR, 4)
-    s.rect(cx + 72, 38, 74, 24, STONE_LO, OUT, SW, rx=4)
+    s.rect(cx + 72, 38, 74, 24, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
     # upper timber storey
     top, mid = 262, 420
-    s.rect(cx - 212, top, 424, mid - top, PLANK, OUT, SW)
+    s.rect(cx - 212, top, 424, mid - top, PLANK, OUTLINE, OUTLINE_W)
     for i in range(1, 14):
         x = cx - 212 + i * 424 / 14
         s.line(x, top + 4, x, mid - 4, PLANK_LO, 3)
     s.rect(cx - 206, top + 6, 412, 10, PLANK_HI)
     # half-timbering: posts, rail and braces
     for x in (cx - 212, cx - 70, cx + 70, cx + 212):
-        s.rect(x - 11, top, 22, mid - top, TIMBER, OUT, SW * 0.8)
-    s.rect(cx - 212, mid - 26, 424, 22, TIMBER, OUT, SW * 0.8)
-    s.poly([(cx - 60, mid - 26), (cx - 48, mid - 26), (cx + 4, top + 6), (cx - 8, top + 6)], TIMBER, OUT, SW * 0.7)
-    s.poly([(cx + 60, mid - 26), (cx + 48, mid - 26), (cx - 4, top + 6), (cx + 8, top + 6)], TIMBER, OUT, SW * 0.7)
+        s.rect(x - 11, top, 22, mid - top, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(cx - 212, mid - 26, 424, 22, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+    s.poly([(cx - 60, mid - 26), (cx - 48, mid - 26), (cx + 4, top + 6), (cx - 8, top + 6)], TIMBER, OUTLINE, OUTLINE_W * 0.7)
+    s.poly([(cx + 60, mid - 26), (cx + 48, mid - 26), (cx - 4, top + 6), (cx + 8, top + 6)], TIMBER, OUTLINE, OUTLINE_W * 0.7)
     # bolted iron plate (fortified)
-    s.rect(cx + 96, top + 50, 92, 74, '#6f7380', OUT, SW * 0.8, rx=6)
+    s.rect(cx + 96, top + 50, 92, 74, '#6f7380', OUTLINE, OUTLINE_W * 0.8, rx=6)
     s.rect(cx + 102, top + 56, 80, 10, '#8c909c', rx=3)
     for px in (cx + 106, cx + 178):
         for py in (top + 60, top + 114):
@@ -648,9 +567,9 @@ def house_body(s, r):
     # ground floor of stone
     stone_wall(s, cx - 222, mid, cx + 222, base, r)
     # plinth
-    s.rect(cx - 232, base - 22, 464, 24, STONE_LO, OUT, SW, rx=6)
+    s.rect(cx - 232, base - 22, 464, 24, STONE_LO, OUTLINE, OUTLINE_W, rx=6)
     # arrow-slit window with light, left
-    s.rect(cx - 160, mid + 48, 46, 90, TIMBER, OUT, SW, rx=8)
+    s.rect(cx - 160, mid + 48, 46, 90, TIMBER, OUTLINE, OUTLINE_W, rx=8)
     s.rect(cx - 150, mid + 58, 26, 70, LIGHT, rx=5)
     s.rect(cx - 146, mid + 62, 10, 30, LIGHT_HI, rx=3)
     s.line(cx - 137, mid + 58, cx - 137, mid + 128, TIMBER, 6)
@@ -660,30 +579,30 @@ def house_body(s, r):
     HOUSE_DOOR = ((dx0 + dx1) / 2, (dy0 + base - 20) / 2)
     d = 'M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %sZ' % (f(dx0), f(base - 20), f(dx0), f(dy0 + 52), f(52), f(52),
                                                    f(dx1), f(dy0 + 52), f(dx1), f(base - 20))
-    s.path(d, '#5a3a24', OUT, SW)
+    s.path(d, '#5a3a24', OUTLINE, OUTLINE_W)
     dd = 'M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %sZ' % (f(dx0 + 12), f(base - 22), f(dx0 + 12), f(dy0 + 58),
                                                     f(40), f(40), f(dx1 - 12), f(dy0 + 58), f(dx1 - 12),
                                                     f(base - 22))
-    s.path(dd, '#8a5733', OUT, SW * 0.6)
+    s.path(dd, '#8a5733', OUTLINE, OUTLINE_W * 0.6)
     for i in range(1, 4):
         x = dx0 + 12 + i * (dx1 - dx0 - 24) / 4
         s.line(x, dy0 + 30, x, base - 24, '#6e4428', 4)
     for y in (dy0 + 70, base - 60):
-        s.rect(dx0 + 8, y, dx1 - dx0 - 16, 14, '#4b4750', OUT, SW * 0.5)
+        s.rect(dx0 + 8, y, dx1 - dx0 - 16, 14, '#4b4750', OUTLINE, OUTLINE_W * 0.5)
         for x in (dx0 + 18, dx1 - 18):
             s.circle(x, y + 7, 3.5, '#8c8a94')
     s.circle(dx1 - 30, (dy0 + base) / 2 + 18, 9, None, '#c9a24a', 5)
     # lantern by the door
     lx, ly = cx + 200, mid + 40
     s.circle(lx, ly + 40, 46, LIGHT, op=0.22)
-    s.line(lx - 18, ly, lx, ly, OUT, 6)
-    s.rect(lx - 14, ly + 16, 28, 44, LIGHT, OUT, SW * 0.7, rx=5)
+    s.line(lx - 18, ly, lx, ly, OUTLINE, 6)
+    s.rect(lx - 14, ly + 16, 28, 44, LIGHT, OUTLINE, OUTLINE_W * 0.7, rx=5)
     s.rect(lx - 6, ly + 22, 10, 20, LIGHT_HI, rx=3)
-    s.poly([(lx - 18, ly + 18), (lx, ly + 4), (lx + 18, ly + 18)], '#4b4750', OUT, SW * 0.7)
+    s.poly([(lx - 18, ly + 18), (lx, ly + 4), (lx + 18, ly + 18)], '#4b4750', OUTLINE, OUTLINE_W * 0.7)
     # roof
     ex0, ex1, ey = cx - 270, cx + 270, 278
     rx0, rx1, ry = cx - 190, cx + 190, 110
-    s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], TILE, OUT, SW)
+    s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], TILE, OUTLINE, OUTLINE_W)
     rows = 5
     for i in range(rows):
         t0 = i / rows
@@ -699,23 +618,23 @@ def house_body(s, r):
             d += 'Q%s %s %s %s' % (f(xa0 + 4 + step * (j + 0.5)), f(yb + 10), f(xa0 + 4 + step * (j + 1)), f(yb - 3))
         s.path(d, None, TILE_LO, 5)
         s.line(rx0 + (ex0 - rx0) * t0 + 16, ya + 8, rx1 + (ex1 - rx1) * t0 - 16, ya + 8, TILE_HI, 5)
-    s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], None, OUT, SW)
+    s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], None, OUTLINE, OUTLINE_W)
     # ridge cap and a pennant in the heroes' blue and gold
-    s.rect(rx0 - 12, ry - 14, rx1 - rx0 + 24, 22, TILE_LO, OUT, SW, rx=10)
+    s.rect(rx0 - 12, ry - 14, rx1 - rx0 + 24, 22, TILE_LO, OUTLINE, OUTLINE_W, rx=10)
     px, py = rx0 + 24, ry - 4     # pole foot; the pennant and its finial stay inside the canvas
-    s.line(px, py, px, py - 88, OUT, 10)
+    s.line(px, py, px, py - 88, OUTLINE, 10)
     s.line(px, py, px, py - 88, '#cfc4b0', 4)
     s.path('M%s %sQ%s %s %s %sQ%s %s %s %sZ' % (f(px + 2), f(py - 86), f(px + 50), f(py - 92), f(px + 92),
                                                f(py - 70), f(px + 48), f(py - 56), f(px + 2), f(py - 52)),
-           '#3f6fc4', OUT, SW * 0.8)
+           '#3f6fc4', OUTLINE, OUTLINE_W * 0.8)
     s.path('M%s %sQ%s %s %s %s' % (f(px + 6), f(py - 70), f(px + 46), f(py - 74), f(px + 80), f(py - 70)),
            None, '#f2c14e', 6)
-    s.circle(px, py - 92, 7, '#f2c14e', OUT, 4)
+    s.circle(px, py - 92, 7, '#f2c14e', OUTLINE, 4)
     # roof windows: a dormer with light
     wx = cx - 30
-    s.poly([(wx - 54, 248), (wx - 54, 186), (wx, 150), (wx + 54, 186), (wx + 54, 248)], PLANK, OUT, SW)
+    s.poly([(wx - 54, 248), (wx - 54, 186), (wx, 150), (wx + 54, 186), (wx + 54, 248)], PLANK, OUTLINE, OUTLINE_W)
     s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, TILE_LO, 16)
-    s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, OUT, 4)
+    s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, OUTLINE, 4)
     lit_window(s, wx - 30, 190, 60, 52, r, shutters=False)
     return cx, base
 
@@ -728,9 +647,9 @@ def house_cover(s, r):
     for i, x in enumerate(range(int(cx - 280), int(cx - 190), 22)):
         h = 140 + (i % 2) * 24
         s.poly([(x - 10, base + 4), (x - 10, base - h + 30), (x, base - h), (x + 10, base - h + 30), (x + 10, base + 4)],
-               '#8a6544', OUT, SW * 0.8)
+               '#8a6544', OUTLINE, OUTLINE_W * 0.8)
         s.line(x - 3, base - h + 34, x - 3, base - 10, '#a57c55', 4)
-    s.poly([(cx - 294, base - 70), (cx - 180, base - 96), (cx - 180, base - 80), (cx - 294, base - 54)], '#7a5a3e', OUT, SW * 0.8)
+    s.poly([(cx - 294, base - 70), (cx - 180, base - 96), (cx - 180, base - 80), (cx - 294, base - 54)], '#7a5a3e', OUTLINE, OUTLINE_W * 0.8)
     # sandbags, three rows
     rows = [(cx - 240, cx + 40, 0), (cx - 216, cx + 10, 1), (cx - 186, cx - 30, 2)]
     bag_h = 40
@@ -740,7 +659,7 @@ def house_cover(s, r):
         for j in range(n):
             bx = x0 + j * (x1 - x0) / n
             bw = (x1 - x0) / n + 8
-            s.rect(bx, y - bag_h, bw, bag_h, '#b69b68', OUT, SW * 0.8, rx=18)
+            s.rect(bx, y - bag_h, bw, bag_h, '#b69b68', OUTLINE, OUTLINE_W * 0.8, rx=18)
             s.rect(bx + 10, y - bag_h + 6, bw - 26, 8, '#cfb782', rx=4)
             s.rect(bx + 8, y - 13, bw - 16, 7, '#947a4c', rx=3)
             s.line(bx + bw * 0.5, y - bag_h + 4, bx + bw * 0.5 + 4, y - 4, '#947a4c', 3)
@@ -780,7 +699,7 @@ def house_debris():
         pts = [(8, h - 10), (w * 0.3, 14), (w - 10, 14), (w - 40, h - 10)]
         if flip:
             pts = [(w - x, y) for x, y in pts]
-        s.poly(pts, TILE, OUT, SW)
+        s.poly(pts, TILE, OUTLINE, OUTLINE_W)
 
         def span(y):
             t = (y - 14) / (h - 24)
@@ -793,36 +712,36 @@ def house_debris():
             s.line(a, y, b, y, TILE_LO, 5)
             a, b = span(y - 18)
             s.line(a + 4, y - 18, b - 4, y - 18, TILE_HI, 4)
-        s.poly(pts, None, OUT, SW)
+        s.poly(pts, None, OUTLINE, OUTLINE_W)
         # broken edge
         bx = w - 40 if not flip else 40
         s.poly([(bx, h - 10), (bx + (-20 if not flip else 20), h * 0.6), (bx + (-4 if not flip else 4), h * 0.45)],
-               TILE_LO, OUT, SW * 0.6)
+               TILE_LO, OUTLINE, OUTLINE_W * 0.6)
 
     piece('house_debris_roof_l', 300, 180, (-0.38, 1.15), lambda s, r: roof_half(s, r, False))
     piece('house_debris_roof_r', 300, 180, (0.38, 1.15), lambda s, r: roof_half(s, r, True))
 
     def stone_chunk(s, r):
         stone_wall(s, 10, 10, s.w - 10, s.h - 10, r, rows=3)
-        s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUT, SW * 0.6)
+        s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUTLINE, OUTLINE_W * 0.6)
     piece('house_debris_wall_stone', 250, 170, (-0.3, 0.25), stone_chunk)
 
     def timber_panel(s, r):
-        s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUT, SW)
+        s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUTLINE, OUTLINE_W)
         for i in range(1, 8):
             x = 10 + i * (s.w - 20) / 8
             s.line(x, 16, x, s.h - 16, PLANK_LO, 3)
-        s.rect(10, 10, 22, s.h - 20, TIMBER, OUT, SW * 0.8)
-        s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUT, SW * 0.8)
-        s.rect(70, 40, 80, 80, '#3a2a22', OUT, SW)
+        s.rect(10, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+        s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+        s.rect(70, 40, 80, 80, '#3a2a22', OUTLINE, OUTLINE_W)
         s.line(110, 44, 110, 116, TIMBER, 8)
         s.line(74, 80, 146, 80, TIMBER, 8)
     piece('house_debris_wall_timber', 230, 170, (-0.35, 0.72), timber_panel)
 
     def beam(s, r):
-        s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUT, SW, rx=6)
+        s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUTLINE, OUTLINE_W, rx=6)
         s.rect(18, 16, s.w - 40, 7, lighter(TIMBER, 0.2), rx=3)
-        s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUT, SW * 0.6)
+        s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUTLINE, OUTLINE_W * 0.6)
         for x in (40, s.w * 0.5):
             s.circle(x, s.h / 2, 5, '#4b4750')
     piece('house_debris_beam_a', 440, 48, (0.0, 0.5), beam)
@@ -831,19 +750,19 @@ def house_debris():
     def door(s, r):
         w, h = s.w, s.h
         d = 'M10 %sL10 62A%s %s 0 0 1 %s 62L%s %sZ' % (f(h - 10), f((w - 20) / 2), f((w - 20) / 2), f(w - 10), f(w - 10), f(h - 10))
-        s.path(d, '#8a5733', OUT, SW)
+        s.path(d, '#8a5733', OUTLINE, OUTLINE_W)
         for i in range(1, 4):
             x = 10 + i * (w - 20) / 4
             s.line(x, 40, x, h - 14, '#6e4428', 4)
         for y in (80, h - 50):
-            s.rect(8, y, w - 16, 14, '#4b4750', OUT, SW * 0.5)
+            s.rect(8, y, w - 16, 14, '#4b4750', OUTLINE, OUTLINE_W * 0.5)
         s.circle(w - 30, h * 0.55, 9, None, '#c9a24a', 5)
     piece('house_debris_door', 124, 200, (0.35, 0.28), door)
 
     def chimney(s, r):
-        s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUT, SW)
+        s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUTLINE, OUTLINE_W)
         s.rect(20, 36, 12, s.h - 56, STONE_HI)
-        s.rect(6, 12, s.w - 12, 26, STONE_LO, OUT, SW, rx=4)
+        s.rect(6, 12, s.w - 12, 26, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
         for y in range(60, s.h - 20, 34):
             s.line(16, y, s.w - 16, y, MORTAR, 4)
     piece('house_debris_chimney', 90, 150, (0.3, 1.3), chimney)
@@ -868,7 +787,7 @@ def ruined_stub(s, x0, x1, base, heights, r):
     for i, h in enumerate(heights):
         pts.append((x0 + (x1 - x0) * i / (n - 1), base - h))
     pts.append((x1, base))
-    s.poly(pts, Z_STONE_LO, OUT, SW)
+    s.poly(pts, Z_STONE_LO, OUTLINE, OUTLINE_W)
     rh = 46
     y = base - 4
     row = 0
@@ -885,12 +804,12 @@ def ruined_stub(s, x0, x1, base, heights, r):
             x += w
         y -= rh
         row += 1
-    s.poly(pts, None, OUT, SW)
+    s.poly(pts, None, OUTLINE, OUTLINE_W)
 
 
 def gate_frame(s, r, broken=False):
     cx, base = s.w / 2.0, s.h - GATE_BASE * PPU
-    s.ellipse(cx, base + 2, 230, 16, OUT, op=0.35)
+    s.ellipse(cx, base + 2, 230, 16, OUTLINE, op=0.35)
     # wall stubs either side
     ruined_stub(s, 6, 92, base, [360, 410, 470, 430, 380], r)
     ruined_stub(s, s.w - 92, s.w - 6, base, [420, 480, 440, 400, 330], r)
@@ -914,7 +833,7 @@ def plank_gate(s, cx, base, r, broken=False):
             # splintered top
             pts = [(x + 3, base), (x + 3, top + 20), (x + 14, top), (x + 24, top + 26), (x + 36, top - 10),
                    (x + pw - 3, top + 30), (x + pw - 3, base)]
-        s.poly(pts, Z_WOOD, OUT, SW)
+        s.poly(pts, Z_WOOD, OUTLINE, OUTLINE_W)
         s.line(x + 14, top + 40, x + 14, base - 10, Z_WOOD_HI, 6)
         s.line(x + pw - 12, top + 46, x + pw - 12, base - 10, Z_WOOD_LO, 5)
         # knots and scratches
@@ -923,18 +842,18 @@ def plank_gate(s, cx, base, r, broken=False):
             s.ellipse(x + pw * 0.55, ky, 6, 10, Z_WOOD_LO)
         if not (broken and i in (1, 2, 3)):
             # iron spike tip
-            s.poly([(x + pw / 2 - 13, top + 28), (x + pw / 2, top - 22), (x + pw / 2 + 13, top + 28)], '#8d93a3', OUT, SW * 0.8)
+            s.poly([(x + pw / 2 - 13, top + 28), (x + pw / 2, top - 22), (x + pw / 2 + 13, top + 28)], '#8d93a3', OUTLINE, OUTLINE_W * 0.8)
             s.line(x + pw / 2 - 4, top + 20, x + pw / 2, top - 12, '#b6bccb', 3)
     # iron bands with rivets, and a diagonal brace
     bands = [base - 480, base - 160] if not broken else [base - 160]
     for by in bands:
-        s.rect(x0 - 10, by, n * pw + 20, 34, Z_IRON, OUT, SW, rx=4)
+        s.rect(x0 - 10, by, n * pw + 20, 34, Z_IRON, OUTLINE, OUTLINE_W, rx=4)
         s.rect(x0 - 4, by + 5, n * pw + 8, 7, Z_IRON_HI, rx=3)
         for i in range(n + 1):
-            s.circle(x0 + i * pw, by + 20, 6, '#9a9cab', OUT, 3)
+            s.circle(x0 + i * pw, by + 20, 6, '#9a9cab', OUTLINE, 3)
     if not broken:
         s.poly([(x0 + 10, base - 200), (x0 + 42, base - 200), (x0 + n * pw - 10, base - 440), (x0 + n * pw - 42, base - 440)],
-               Z_WOOD_LO, OUT, SW)
+               Z_WOOD_LO, OUTLINE, OUTLINE_W)
         # light of the cave leaking through the plank joints, and claw gouges in the wood
         for i in range(1, n):
             x = x0 + i * pw
@@ -952,15 +871,15 @@ def plank_gate(s, cx, base, r, broken=False):
         skull(s, sx, sy, 46)
     else:
         # the fallen bits at the foot of the gate
-        s.poly([(cx - 120, base - 6), (cx + 40, base - 52), (cx + 52, base - 30), (cx - 110, base + 10)], Z_WOOD, OUT, SW)
-        s.poly([(cx + 10, base - 4), (cx + 150, base - 30), (cx + 156, base - 8), (cx + 14, base + 12)], Z_WOOD_LO, OUT, SW)
+        s.poly([(cx - 120, base - 6), (cx + 40, base - 52), (cx + 52, base - 30), (cx - 110, base + 10)], Z_WOOD, OUTLINE, OUTLINE_W)
+        s.poly([(cx + 10, base - 4), (cx + 150, base - 30), (cx + 156, base - 8), (cx + 14, base + 12)], Z_WOOD_LO, OUTLINE, OUTLINE_W)
 
 
 def skull(s, x, y, w):
     s.path('M%s %sC%s %s %s %s %s %sC%s %s %s %s %s %sL%s %sL%s %sZ' % (
         f(x - w * 0.5), f(y), f(x - w * 0.55), f(y - w * 0.8), f(x + w * 0.55), f(y - w * 0.8), f(x + w * 0.5), f(y),
         f(x + w * 0.45), f(y + w * 0.25), f(x + w * 0.3), f(y + w * 0.25), f(x + w * 0.28), f(y + w * 0.45),
-        f(x - w * 0.28), f(y + w * 0.45), f(x - w * 0.3), f(y + w * 0.22)), '#d6cdb6', OUT, SW * 0.8)
+        f(x - w * 0.28), f(y + w * 0.45), f(x - w * 0.3), f(y + w * 0.22)), '#d6cdb6', OUTLINE, OUTLINE_W * 0.8)
     s.ellipse(x - w * 0.2, y - w * 0.05, w * 0.13, w * 0.15, '#2b2233')
     s.ellipse(x + w * 0.2, y - w * 0.05, w * 0.13, w * 0.15, '#2b2233')
     s.circle(x - w * 0.2, y - w * 0.05, w * 0.05, Z_GLOW)
@@ -998,13 +917,13 @@ def gen_enemy():
     hill = [(U(-1.0), V(0)), (U(-1.0), V(1.05)), (U(-0.75), V(1.3)), (U(-0.45), V(1.62)), (U(-0.1), V(1.78)),
             (U(0.3), V(2.0)), (U(0.75), V(2.2)), (U(1.25), V(2.1)), (U(1.7), V(2.3)), (U(2.2), V(2.25)), (U(2.2), V(0))]
     s.path(smooth_d(hill[1:-1], False) + 'L%s %sL%s %sZ' % (f(hill[-1][0]), f(hill[-1][1]), f(hill[0][0]), f(hill[0][1])),
-           Z_STONE_LO, OUT, SW)
+           Z_STONE_LO, OUTLINE, OUTLINE_W)
     # big boulders on the hill face
     boulders = [(-0.7, 0.6, 0.32), (-0.45, 1.2, 0.3), (-0.05, 1.55, 0.28), (1.6, 1.7, 0.4), (2.0, 1.1, 0.36),
                 (1.85, 0.4, 0.34), (0.45, 1.8, 0.3), (1.1, 1.85, 0.3), (-0.85, 0.2, 0.22)]
     for bx, by, br in boulders:
         pts = blob_pts(U(bx), V(by), br * PPU, br * PPU * 0.8, 8, 0.18, r)
-        s.smooth(pts, Z_STONE, OUT, SW)
+        s.smooth(pts, Z_STONE, OUTLINE, OUTLINE_W)
         s.path(smooth_d(pts[4:8], False), None, Z_STONE_HI, 10)
     # a ruined brick tower on top
     tx = U(0.25)
@@ -1012,17 +931,17 @@ def gen_enemy():
     tpts = [(tx - tw / 2, V(1.7)), (tx - tw / 2, V(2.25)), (tx - tw / 4, V(2.25)), (tx - tw / 4, V(2.17)),
             (tx, V(2.17)), (tx, V(2.3)), (tx + tw * 0.1, V(2.3)), (tx + tw * 0.3, V(2.05)), (tx + tw / 2, V(2.0)),
             (tx + tw / 2, V(1.7))]
-    s.poly(tpts, Z_STONE, OUT, SW)
+    s.poly(tpts, Z_STONE, OUTLINE, OUTLINE_W)
     for i in range(5):
         y = V(1.75 + i * 0.09)
         s.line(tx - tw / 2 + 6, y, tx + tw / 2 - 6, y, Z_STONE_LO, 4)
-    s.rect(tx - 20, V(2.12), 40, 70, '#1c1526', OUT, SW * 0.8, rx=18)
+    s.rect(tx - 20, V(2.12), 40, 70, '#1c1526', OUTLINE, OUTLINE_W * 0.8, rx=18)
     s.circle(tx, V(2.05), 9, Z_GLOW, op=0.9)
     # the cave mouth
     mx, mw = U(0.5), 1.3 * PPU
     mouth = [(mx - mw / 2, V(0)), (mx - mw / 2 + 10, V(0.75)), (mx - mw * 0.35, V(1.2)), (mx - mw * 0.1, V(1.48)),
              (mx + mw * 0.15, V(1.5)), (mx + mw * 0.38, V(1.28)), (mx + mw / 2, V(0.8)), (mx + mw / 2 + 8, V(0))]
-    s.path(smooth_d(mouth, False) + 'Z', '#3a2c4a', OUT, SW * 1.4)
+    s.path(smooth_d(mouth, False) + 'Z', '#3a2c4a', OUTLINE, OUTLINE_W * 1.4)
     g = s.rad(mx, V(0.45), 0.95 * PPU, [(0, '#07050b'), (55, '#150f1f'), (100, '#3a2c4a')])
     inner = [(x + (mx - x) * 0.12, y + (V(0) - y) * 0.06) for x, y in mouth]
     s.path(smooth_d(inner, False) + 'Z', g)
@@ -1040,19 +959,19 @@ def gen_enemy():
     s.path(arch, None, Z_STONE_LO, 26)
     for i in range(1, len(mouth) - 1):
         x, y = mouth[i]
-        s.smooth(blob_pts(x, y, 28, 22, 6, 0.2, r), Z_STONE, OUT, SW * 0.8)
+        s.smooth(blob_pts(x, y, 28, 22, 6, 0.2, r), Z_STONE, OUTLINE, OUTLINE_W * 0.8)
         s.ellipse(x - 6, y - 8, 12, 5, Z_STONE_HI)
     # roots hanging over the top
     for i in range(6):
         rx_ = mx + r.uniform(-0.35, 0.35) * mw
         ry_ = V(1.4 + r.uniform(-0.05, 0.08))
         pts = [(rx_, ry_), (rx_ + r.uniform(-10, 10), ry_ + 40), (rx_ + r.uniform(-16, 16), ry_ + r.uniform(70, 120))]
-        s.smooth(pts, None, OUT, 9, closed=False)
+        s.smooth(pts, None, OUTLINE, 9, closed=False)
         s.smooth(pts, None, '#4e5a3a', 4, closed=False)
     # rubble at the foot
     for bx in (-0.85, -0.55, 1.35, 1.6, 2.0):
         pts = blob_pts(U(bx), V(0.05), 0.11 * PPU, 0.07 * PPU, 7, 0.2, r)
-        s.smooth(pts, Z_STONE, OUT, SW * 0.8)
+        s.smooth(pts, Z_STONE, OUTLINE, OUTLINE_W * 0.8)
     emit('field/enemy', s, pivot=(px, base),
          note='the zombies\' cave in a ruined hill, behind the gate; pivot on the ground line at its spawn point; '
               'cave mouth centre at +0.5, 1.3 wide', place=ENEMY_PLACE)
@@ -1062,12 +981,12 @@ def gen_hpbars():
     for name, fill, hi, lo, studs in [('househp', '#66c75a', '#9be58a', '#3f8f3a', False),
                                       ('enemyhpbar', '#d9483b', '#f07a62', '#9a2d28', True)]:
         s = Svg(400, 56)
-        s.rect(3, 3, 394, 50, '#23283a', OUT, SW, rx=16)
+        s.rect(3, 3, 394, 50, '#23283a', OUTLINE, OUTLINE_W, rx=16)
         s.rect(10, 8, 380, 6, '#3a4260', rx=3)
         s.rect(12, 12, 376, 32, '#0f121c', None, rx=10)
         if studs:
             for x in (4, 396):
-                s.circle(x, 28, 10, '#8d93a3', OUT, 4)
+                s.circle(x, 28, 10, '#8d93a3', OUTLINE, 4)
         emit('field/%s_frame' % name, s, note='bar frame; the trough for the fill is x 12..388, y 12..44 px', ui=True)
         s = Svg(376, 32)
         s.rect(0, 0, 376, 32, fill, None, rx=10)
@@ -1095,15 +1014,15 @@ def gen_projectiles():
     # the hero's grenade: olive, grooved, with a grey fuse head, lever and a gold pin ring
     s = Svg(80, 88)
     cx, cy = 40, 52
-    s.ellipse(cx, cy, 27, 31, '#5d7a3a', OUT, SW)
+    s.ellipse(cx, cy, 27, 31, '#5d7a3a', OUTLINE, OUTLINE_W)
     for dx in (-10, 10):
         s.path('M%s %sQ%s %s %s %s' % (f(cx + dx), f(cy - 28), f(cx + dx * 1.6), f(cy), f(cx + dx), f(cy + 28)), None, '#465e2b', 4)
     s.line(cx - 25, cy, cx + 25, cy, '#465e2b', 4)
     s.ellipse(cx - 10, cy - 12, 8, 11, '#7f9d52')
-    s.rect(cx - 12, cy - 42, 24, 16, '#8d93a3', OUT, SW * 0.8, rx=4)
-    s.path('M%s %sQ%s %s %s %s' % (f(cx + 10), f(cy - 40), f(cx + 26), f(cy - 40), f(cx + 24), f(cy - 12)), None, OUT, 10)
+    s.rect(cx - 12, cy - 42, 24, 16, '#8d93a3', OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.path('M%s %sQ%s %s %s %s' % (f(cx + 10), f(cy - 40), f(cx + 26), f(cy - 40), f(cx + 24), f(cy - 12)), None, OUTLINE, 10)
     s.path('M%s %sQ%s %s %s %s' % (f(cx + 10), f(cy - 40), f(cx + 26), f(cy - 40), f(cx + 24), f(cy - 12)), None, '#b6bccb', 4)
-    s.circle(cx - 16, cy - 40, 8, None, OUT, 7)
+    s.circle(cx - 16, cy - 40, 8, None, OUTLINE, 7)
     s.circle(cx - 16, cy - 40, 8, None, '#f2c14e', 3)
     emit('projectiles/bomb', s, note='the hero\'s grenade, about 0.15 units across; pivot at the body\'s centre',
          pivot=(cx, cy))
@@ -1111,10 +1030,10 @@ def gen_projectiles():
     # the thrower's stone
     s = Svg(64, 56)
     pts = [(10, 30), (16, 14), (34, 7), (52, 13), (57, 31), (48, 46), (28, 50), (13, 44)]
-    s.poly(pts, '#8a8176', OUT, SW)
+    s.poly(pts, '#8a8176', OUTLINE, OUTLINE_W)
     s.poly([(16, 14), (34, 7), (52, 13), (40, 24), (22, 24)], '#a8a094')
     s.poly([(57, 31), (48, 46), (28, 50), (36, 38), (50, 30)], '#6e665c')
-    s.poly(pts, None, OUT, SW)
+    s.poly(pts, None, OUTLINE, OUTLINE_W)
     s.line(22, 24, 40, 24, '#6e665c', 3)
     s.circle(24, 36, 3, '#6e665c')
     emit('projectiles/stone', s, note='the zombie thrower\'s stone, about 0.13 units; pivot at its centre')
@@ -1123,13 +1042,13 @@ def gen_projectiles():
     s = Svg(84, 150)
     s.open('rotate(-14 42 75)')
     body = 'M42 142C24 134 20 104 22 80C24 58 30 44 42 40C54 44 60 58 62 80C64 104 60 134 42 142Z'
-    s.path(body, '#5c6650', OUT, SW)
+    s.path(body, '#5c6650', OUTLINE, OUTLINE_W)
     s.path('M30 64C30 54 34 48 40 46', None, '#79856a', 6)
-    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUT, SW * 0.6)
-    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
-    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
-    s.rect(38, 8, 8, 36, '#4b5443', OUT, SW * 0.7)
-    s.rect(20, 6, 44, 10, '#6f7a62', OUT, SW * 0.7, rx=4)
+    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUTLINE, OUTLINE_W * 0.6)
+    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUTLINE, OUTLINE_W * 0.8)
+    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUTLINE, OUTLINE_W * 0.8)
+    s.rect(38, 8, 8, 36, '#4b5443', OUTLINE, OUTLINE_W * 0.7)
+    s.rect(20, 6, 44, 10, '#6f7a62', OUTLINE, OUTLINE_W * 0.7, rx=4)
     s.close()
     emit('projectiles/airbomb', s, note='the plane\'s finned bomb, nose down, 0.42 units tall; pivot at its centre')
 
@@ -1142,9 +1061,9 @@ def fire_union(s, circles, col, outline=True, op=None):
         # translucent: one fill (overlaps fill once) and the outer edge stroked on top
         s.path(d, col, None, 0, op)
         if outline:
-            s.path(union_outline_d(circles), None, OUT, SW, op)
+            s.path(union_outline_d(circles), None, OUTLINE, OUTLINE_W, op)
     elif outline:
-        s.outlined(d, col, SW)
+        s.outlined(d, col, OUTLINE_W)
     else:
         s.path(d, col)
 
@@ -1174,7 +1093,7 @@ def blast(s, cx, cy, R, stage, r, tall=1.0):
     if stage == 0:
         s.circle(cx, cy, R * 1.05, '#fff6d8', op=0.22)
         s.circle(cx, cy, R * 0.8, '#fff6d8', op=0.25)
-        s.path(star_d(cx, cy, R * 0.9, R * 0.42, 9, -math.pi / 2 + 0.2), FIRE_O, OUT, SW)
+        s.path(star_d(cx, cy, R * 0.9, R * 0.42, 9, -math.pi / 2 + 0.2), FIRE_O, OUTLINE, OUTLINE_W)
         s.path(star_d(cx, cy, R * 0.62, R * 0.32, 9, -math.pi / 2 + 0.5), FIRE_Y)
         s.circle(cx, cy, R * 0.28, FIRE_W)
         sparks(s, cx, cy, R * 0.95, R * 1.15, 8, r, FIRE_W, 6)
@@ -1223,7 +1142,7 @@ def tankfire_frames():
         r = rng('tankfire%d' % k)
         if k == 0:
             s.ellipse(cx, base - 10, 170, 40, FIRE_Y, op=0.5)
-            s.path('M%s %sL%s %sL%s %sZ' % (f(cx - 50), f(base), f(cx), f(base - 560), f(cx + 50), f(base)), FIRE_O, OUT, SW)
+            s.path('M%s %sL%s %sL%s %sZ' % (f(cx - 50), f(base), f(cx), f(base - 560), f(cx + 50), f(base)), FIRE_O, OUTLINE, OUTLINE_W)
             s.path('M%s %sL%s %sL%s %sZ' % (f(cx - 26), f(base - 6), f(cx), f(base - 470), f(cx + 26), f(base - 6)), FIRE_Y)
             blast(s, cx, base - 70, 120, 0, r)
         else:
@@ -1268,8 +1187,8 @@ def dust_cloud(s, cx, base, spread, height, n, rmin, rmax, r, op=None, col=DUST)
     return c
 
 
-def gen_effects():
-    # explode: grenade blast
+def gen_explode():
+    """The grenade blast: five frames."""
     for k in range(5):
         s = Svg(340, 340)
         r = rng('explode%d' % k)
@@ -1279,7 +1198,10 @@ def gen_effects():
             dust_cloud(s, cx, 318, 110, 10, 7, 22, 30, r, 0.85)
         emit('effects/explode_%d' % k, s, pivot=(cx, 310),
              note='grenade blast frame %d, 0.94 units; pivot at the burst point on the ground' % k)
-    # dust: stone impact
+
+
+def gen_dust():
+    """The dust puff where a thrown stone lands: four frames."""
     for k in range(4):
         s = Svg(260, 170)
         r = rng('dust%d' % k)
@@ -1291,21 +1213,24 @@ def gen_effects():
             for i in range(5):
                 a = math.radians(r.uniform(30, 150))
                 d = [36, 70][k] * r.uniform(0.8, 1.2)
-                s.circle(cx + math.cos(a) * d, base - 20 - math.sin(a) * d, 5, '#8a7a66', OUT, 3)
+                s.circle(cx + math.cos(a) * d, base - 20 - math.sin(a) * d, 5, '#8a7a66', OUTLINE, 3)
         emit('effects/dust_%d' % k, s, pivot=(cx, base), note='dust puff frame %d, 0.72 units wide; pivot at its foot' % k)
-    # groundattack: the giant's club strike
+
+
+def gen_groundattack():
+    """The giant's club strike on the ground: four frames."""
     for k in range(4):
         s = Svg(540, 240)
         r = rng('groundattack%d' % k)
         cx, base = 270, 200
         if k == 0:
             s.ellipse(cx, base, 120, 22, '#fff0c0', op=0.6)
-            s.path(star_d(cx, base - 30, 90, 36, 7, -math.pi / 2), '#ffe08a', OUT, SW)
+            s.path(star_d(cx, base - 30, 90, 36, 7, -math.pi / 2), '#ffe08a', OUTLINE, OUTLINE_W)
             s.circle(cx, base - 30, 28, '#fffaf0')
         # the shock ring flattened on the ground
         if k in (1, 2):
             rx = [170, 240][k - 1]
-            s.ellipse(cx, base, rx, rx * 0.16, None, OUT, 18, op=0.8)
+            s.ellipse(cx, base, rx, rx * 0.16, None, OUTLINE, 18, op=0.8)
             s.ellipse(cx, base, rx, rx * 0.16, None, '#fff0c0', 9)
         # cracks in the ground
         if k < 3:
@@ -1316,7 +1241,7 @@ def gen_effects():
                     x += sx * r.uniform(30, 48)
                     y += r.uniform(-5, 8)
                     pts.append((x, y))
-                s.poly(pts, None, OUT, 9, closed=False)
+                s.poly(pts, None, OUTLINE, 9, closed=False)
                 s.poly(pts, None, '#2b1c14', 4, closed=False)
         # walls of dust thrown up both sides, then settling
         if k >= 1:
@@ -1332,10 +1257,13 @@ def gen_effects():
                 x = cx + math.cos(a) * d * 1.3
                 y = base - 20 - math.sin(a) * d
                 pts = blob_pts(x, y, 11, 8, 5, 0.3, r)
-                s.poly(pts, '#8a8176', OUT, 4)
+                s.poly(pts, '#8a8176', OUTLINE, 4)
         emit('effects/groundattack_%d' % k, s, pivot=(cx, base),
              note='the giant\'s ground strike frame %d, 1.5 units wide; pivot at the impact point' % k)
-    # disappear: the ghost's vanishing puff
+
+
+def gen_disappear():
+    """The ghost's vanishing puff: four frames."""
     for k in range(4):
         s = Svg(280, 320)
         r = rng('disappear%d' % k)
@@ -1354,7 +1282,7 @@ def gen_effects():
             if k == 0:
                 c.append((cx, cy, R * 0.55))
             s.path(circles_d(c), '#dfe9f3', None, 0, op)
-            s.path(union_outline_d(c), None, '#7d8fb0', SW, op)
+            s.path(union_outline_d(c), None, '#7d8fb0', OUTLINE_W, op)
             for x, y, rr in c:
                 s.circle(x - rr * 0.25, y - rr * 0.3, rr * 0.4, '#ffffff', op=0.8 * op)
         # wisps curling upwards
@@ -1374,7 +1302,10 @@ def gen_effects():
             s.path(star_d(x, y, 14, 4, 4), '#ffffff', op=min(1, op + 0.3))
         emit('effects/disappear_%d' % k, s, pivot=(cx, base),
              note='ghost vanishing frame %d; pivot at the ghost\'s feet' % k)
-    # housedestroy: the collapse burst
+
+
+def gen_housedestroy():
+    """The house's collapse burst: five frames."""
     for k in range(5):
         s = Svg(820, 740)
         r = rng('housedestroy%d' % k)
@@ -1405,12 +1336,20 @@ def gen_effects():
                     if r.random() < 0.5:
                         ang = r.uniform(0, 180)
                         pts = rot_pts([(x - 22, y - 6), (x + 22, y - 6), (x + 22, y + 6), (x - 22, y + 6)], x, y, ang)
-                        s.poly(pts, TIMBER, OUT, 4)
+                        s.poly(pts, TIMBER, OUTLINE, 4)
                     else:
-                        s.poly(blob_pts(x, y, 14, 11, 6, 0.3, r), STONE, OUT, 4)
+                        s.poly(blob_pts(x, y, 14, 11, 6, 0.3, r), STONE, OUTLINE, 4)
         emit('effects/housedestroy_%d' % k, s, pivot=(cx, base),
              note='house collapse burst frame %d, 2.3 units wide; pivot at the house\'s pivot' % k,
              place=HOUSE_PLACE)
+
+
+def gen_effects():
+    gen_explode()
+    gen_dust()
+    gen_groundattack()
+    gen_disappear()
+    gen_housedestroy()
 
 
 # ----------------------------------------------------------------------------------------------
@@ -1425,49 +1364,49 @@ P_RED, P_RED_HI, P_RED_LO, P_CREAM = '#d9513b', '#ee7a5c', '#a73a2b', '#f2e2b8'
 
 def draw_plane(s):
     # lower wing (under the body) and the landing gear
-    s.path('M250 176C270 164 400 162 430 172C434 180 420 186 400 186L260 186C248 186 244 182 250 176Z', P_RED_LO, OUT, SW)
-    s.line(330, 180, 314, 222, OUT, 12)
+    s.path('M250 176C270 164 400 162 430 172C434 180 420 186 400 186L260 186C248 186 244 182 250 176Z', P_RED_LO, OUTLINE, OUTLINE_W)
+    s.line(330, 180, 314, 222, OUTLINE, 12)
     s.line(330, 180, 314, 222, '#6f7380', 5)
-    s.line(362, 180, 314, 222, OUT, 10)
+    s.line(362, 180, 314, 222, OUTLINE, 10)
     s.line(362, 180, 314, 222, '#6f7380', 4)
-    s.circle(314, 224, 20, '#3d3b45', OUT, SW)
+    s.circle(314, 224, 20, '#3d3b45', OUTLINE, OUTLINE_W)
     s.circle(314, 224, 8, '#8d93a3')
     # tail fin and stabiliser
-    s.path('M64 112C58 80 62 52 78 40C92 36 100 48 104 70L118 112Z', P_RED, OUT, SW)
+    s.path('M64 112C58 80 62 52 78 40C92 36 100 48 104 70L118 112Z', P_RED, OUTLINE, OUTLINE_W)
     s.path('M74 100C72 78 74 60 82 52', None, P_RED_HI, 6)
     s.path('M70 62L100 62', None, '#f2c14e', 10)
-    s.path('M30 124C40 112 90 110 124 116C128 124 120 130 100 132L40 134C30 134 26 130 30 124Z', P_RED_LO, OUT, SW)
+    s.path('M30 124C40 112 90 110 124 116C128 124 120 130 100 132L40 134C30 134 26 130 30 124Z', P_RED_LO, OUTLINE, OUTLINE_W)
     # cockpit and pilot (behind the upper wing), then the fuselage over the pilot's seat
-    s.path('M176 96C180 74 200 64 220 66C234 68 240 78 242 92Z', '#3d3b45', OUT, SW)
-    s.circle(210, 64, 21, '#f0c090', OUT, SW)
-    s.path('M189 60C191 38 229 36 233 58C227 52 199 50 189 60Z', '#7a4a2a', OUT, SW * 0.8)
-    s.rect(203, 52, 32, 13, '#f2c14e', OUT, SW * 0.6, rx=6)
+    s.path('M176 96C180 74 200 64 220 66C234 68 240 78 242 92Z', '#3d3b45', OUTLINE, OUTLINE_W)
+    s.circle(210, 64, 21, '#f0c090', OUTLINE, OUTLINE_W)
+    s.path('M189 60C191 38 229 36 233 58C227 52 199 50 189 60Z', '#7a4a2a', OUTLINE, OUTLINE_W * 0.8)
+    s.rect(203, 52, 32, 13, '#f2c14e', OUTLINE, OUTLINE_W * 0.6, rx=6)
     s.circle(227, 58, 5, '#9fd4f0')
-    s.path('M192 78C170 82 150 74 132 86C152 90 172 90 194 88Z', P_CREAM, OUT, SW * 0.6)
+    s.path('M192 78C170 82 150 74 132 86C152 90 172 90 194 88Z', P_CREAM, OUTLINE, OUTLINE_W * 0.6)
     body = ('M60 120C60 104 110 94 180 90C260 84 360 80 420 90C452 96 468 110 470 128C468 146 452 160 420 164'
             'C360 172 260 170 180 160C110 150 60 140 60 120Z')
-    s.path(body, P_RED, OUT, SW)
+    s.path(body, P_RED, OUTLINE, OUTLINE_W)
     s.path('M120 104C200 94 330 90 410 98', None, P_RED_HI, 10)
     s.path('M110 148C200 160 330 164 410 156', None, P_RED_LO, 10)
     # cream band behind the cockpit
-    s.path('M134 96C140 114 140 140 134 156L160 160C166 140 166 114 160 92Z', P_CREAM, OUT, SW * 0.7)
-    s.path('M246 90L258 62L266 64L258 92Z', '#bfe3f5', OUT, SW * 0.6)
+    s.path('M134 96C140 114 140 140 134 156L160 160C166 140 166 114 160 92Z', P_CREAM, OUTLINE, OUTLINE_W * 0.7)
+    s.path('M246 90L258 62L266 64L258 92Z', '#bfe3f5', OUTLINE, OUTLINE_W * 0.6)
     # engine cowling and exhaust
-    s.path('M420 90C452 96 468 110 470 128C468 146 452 160 420 164C428 140 428 112 420 90Z', '#4b4c59', OUT, SW)
+    s.path('M420 90C452 96 468 110 470 128C468 146 452 160 420 164C428 140 428 112 420 90Z', '#4b4c59', OUTLINE, OUTLINE_W)
     s.path('M432 100C446 108 452 118 454 128', None, '#6a6c7b', 6)
     for y in (112, 128, 144):
         s.rect(396, y - 4, 20, 8, '#2b2233', rx=3)
     # upper wing with struts down to the lower wing
     for x in (286, 404):
-        s.line(x, 60, x - 6, 176, OUT, 12)
+        s.line(x, 60, x - 6, 176, OUTLINE, 12)
         s.line(x, 60, x - 6, 176, '#7a4a2a', 5)
     wing = 'M250 56C270 40 420 36 452 48C458 58 444 66 420 66L270 66C252 66 244 62 250 56Z'
-    s.path(wing, P_RED, OUT, SW)
+    s.path(wing, P_RED, OUTLINE, OUTLINE_W)
     s.path('M270 50C330 42 400 42 440 48', None, P_RED_HI, 6)
     s.path('M336 40C340 50 340 58 336 66L356 66C360 58 360 50 356 40Z', P_CREAM, None)
-    s.path(wing, None, OUT, SW)
+    s.path(wing, None, OUTLINE, OUTLINE_W)
     # spinner
-    s.path('M468 112C484 114 494 122 494 128C494 134 484 142 468 144Z', '#f2c14e', OUT, SW)
+    s.path('M468 112C484 114 494 122 494 128C494 134 484 142 468 144Z', '#f2c14e', OUTLINE, OUTLINE_W)
     s.circle(PLANE_HUB[0] + 4, PLANE_HUB[1] - 6, 4, '#f8d77e')
 
 
@@ -1485,10 +1424,10 @@ def gen_plane():
         for sgn in (-1, 1):
             tip = cy + sgn * ln
             s.path('M%s %sQ%s %s %s %sQ%s %s %s %sZ' % (f(cx - 6), f(cy), f(cx - 14), f((cy + tip) / 2), f(cx), f(tip),
-                                                       f(cx + 12), f((cy + tip) / 2), f(cx + 6), f(cy)), '#6a4a32', OUT, SW * 0.8)
+                                                       f(cx + 12), f((cy + tip) / 2), f(cx + 6), f(cy)), '#6a4a32', OUTLINE, OUTLINE_W * 0.8)
             if ln > 30:
                 s.path('M%s %sL%s %s' % (f(cx), f(tip - sgn * 4), f(cx), f(tip - sgn * 16)), None, '#f2c14e', 8)
-        s.circle(cx, cy, 9, '#f2c14e', OUT, SW * 0.6)
+        s.circle(cx, cy, 9, '#f2c14e', OUTLINE, OUTLINE_W * 0.6)
         emit('strikes/plane_prop_%d' % k, s, note='propeller frame %d (cycle 0-1-2-1 to spin); pivot at the hub' % k)
 
 
@@ -1502,64 +1441,64 @@ T_OL, T_OL_HI, T_OL_LO = '#7f8b3c', '#9ba84e', '#626d2c'
 
 def tank_treads(s, k):
     x0, x1, y0, y1 = 44, 436, 226, 316
-    s.rect(x0, y0, x1 - x0, y1 - y0, '#3d3b45', OUT, SW, rx=44)
+    s.rect(x0, y0, x1 - x0, y1 - y0, '#3d3b45', OUTLINE, OUTLINE_W, rx=44)
     # tread links along the loop
     step = 24
     off = (step / 2) * k
     x = x0 + 40 + off
     while x < x1 - 40:
-        s.rect(x - 7, y1 - 10, 14, 12, '#5b5964', OUT, 3, rx=2)
-        s.rect(x - 7 - step / 2 + step, y0 - 2, 14, 10, '#5b5964', OUT, 3, rx=2)
+        s.rect(x - 7, y1 - 10, 14, 12, '#5b5964', OUTLINE, 3, rx=2)
+        s.rect(x - 7 - step / 2 + step, y0 - 2, 14, 10, '#5b5964', OUTLINE, 3, rx=2)
         x += step
     s.rect(x0 + 10, y0 + 12, x1 - x0 - 20, y1 - y0 - 24, '#2f2d36', None, rx=34)
     # road wheels, drive sprocket (front) and idler (back)
     for i, wx in enumerate([92, 160, 228, 296, 364]):
-        s.circle(wx, 282, 28, '#6c6a74', OUT, SW)
+        s.circle(wx, 282, 28, '#6c6a74', OUTLINE, OUTLINE_W)
         s.circle(wx, 282, 16, '#8d8b95')
         a = math.radians(45 * k + i * 10)
         for j in range(3):
             aa = a + j * 2 * math.pi / 3
             s.circle(wx + math.cos(aa) * 9, 282 + math.sin(aa) * 9, 3, '#4b4950')
     for wx in (70, 410):
-        s.circle(wx, 250, 22, '#5b5964', OUT, SW * 0.8)
+        s.circle(wx, 250, 22, '#5b5964', OUTLINE, OUTLINE_W * 0.8)
         s.path(star_d(wx, 250, 16, 9, 6, math.radians(30 * k)), '#8d8b95')
 
 
 def tank_hull(s):
     hull = [(30, 232), (50, 170), (120, 152), (400, 152), (452, 176), (470, 232)]
-    s.poly(hull, T_OL, OUT, SW)
+    s.poly(hull, T_OL, OUTLINE, OUTLINE_W)
     s.poly([(56, 176), (124, 160), (396, 160), (440, 180)], None, T_OL_HI, 8, closed=False)
-    s.rect(24, 222, 456, 22, T_OL_LO, OUT, SW, rx=8)
+    s.rect(24, 222, 456, 22, T_OL_LO, OUTLINE, OUTLINE_W, rx=8)
     for x in range(60, 460, 48):
         s.circle(x, 233, 4, '#4b5222')
     # roundel: gold ring with a red-orange heart
-    s.circle(196, 194, 26, '#f2c14e', OUT, SW * 0.8)
+    s.circle(196, 194, 26, '#f2c14e', OUTLINE, OUTLINE_W * 0.8)
     s.circle(196, 194, 14, '#e0553a')
     # tool box, exhaust and a headlight
-    s.rect(290, 176, 80, 34, T_OL_LO, OUT, SW * 0.8, rx=4)
+    s.rect(290, 176, 80, 34, T_OL_LO, OUTLINE, OUTLINE_W * 0.8, rx=4)
     s.line(300, 193, 360, 193, '#4b5222', 4)
-    s.rect(60, 140, 26, 20, '#4b4c59', OUT, SW * 0.7, rx=3)
-    s.circle(444, 184, 11, '#ffe9a0', OUT, SW * 0.7)
+    s.rect(60, 140, 26, 20, '#4b4c59', OUTLINE, OUTLINE_W * 0.7, rx=3)
+    s.circle(444, 184, 11, '#ffe9a0', OUTLINE, OUTLINE_W * 0.7)
 
 
 def tank_turret(s):
     t = 'M150 156C150 108 190 82 250 80C300 80 330 100 334 128L330 156Z'
-    s.path(t, T_OL, OUT, SW)
+    s.path(t, T_OL, OUTLINE, OUTLINE_W)
     s.path('M170 130C176 104 206 92 248 90', None, T_OL_HI, 10)
-    s.rect(146, 148, 192, 14, T_OL_LO, OUT, SW * 0.7, rx=5)
+    s.rect(146, 148, 192, 14, T_OL_LO, OUTLINE, OUTLINE_W * 0.7, rx=5)
     # hatch with a periscope, side stripe
-    s.path('M206 84C206 66 222 58 240 58C258 58 270 66 270 82Z', T_OL_LO, OUT, SW * 0.8)
-    s.rect(250, 42, 14, 22, '#4b4c59', OUT, SW * 0.6, rx=3)
+    s.path('M206 84C206 66 222 58 240 58C258 58 270 66 270 82Z', T_OL_LO, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(250, 42, 14, 22, '#4b4c59', OUTLINE, OUTLINE_W * 0.6, rx=3)
     s.rect(150, 118, 180, 10, '#f2c14e', rx=4)
-    s.path(t, None, OUT, SW)
-    s.circle(310, 122, 18, T_OL_LO, OUT, SW * 0.8)
+    s.path(t, None, OUTLINE, OUTLINE_W)
+    s.circle(310, 122, 18, T_OL_LO, OUTLINE, OUTLINE_W * 0.8)
 
 
 def tank_barrel(s):
     hx, hy = TANK_HINGE
-    s.rect(hx, hy - 12, 220, 24, '#5d6530', OUT, SW, rx=4)
+    s.rect(hx, hy - 12, 220, 24, '#5d6530', OUTLINE, OUTLINE_W, rx=4)
     s.rect(hx + 6, hy - 8, 206, 6, T_OL_HI, rx=3)
-    s.rect(hx + 210, hy - 18, 38, 36, '#4b4c59', OUT, SW, rx=5)
+    s.rect(hx + 210, hy - 18, 38, 36, '#4b4c59', OUTLINE, OUTLINE_W, rx=5)
     s.rect(hx + 216, hy - 12, 26, 6, '#6a6c7b', rx=3)
 
 
@@ -1581,7 +1520,7 @@ def gen_tank():
     mx, my = 8, 75
     s.path('M%s %sL%s %sL%s %sL%s %sL%s %sL%s %sL%s %sZ' % (
         f(mx), f(my - 30), f(mx + 90), f(my - 62), f(mx + 110), f(my - 18), f(mx + 200), f(my), f(mx + 110), f(my + 18),
-        f(mx + 90), f(my + 62), f(mx), f(my + 30)), FIRE_O, OUT, SW)
+        f(mx + 90), f(my + 62), f(mx), f(my + 30)), FIRE_O, OUTLINE, OUTLINE_W)
     s.path('M%s %sL%s %sL%s %sL%s %sL%s %sZ' % (f(mx + 4), f(my - 18), f(mx + 80), f(my - 34), f(mx + 150), f(my),
                                                f(mx + 80), f(my + 34), f(mx + 4), f(my + 18)), FIRE_Y)
     s.ellipse(mx + 40, my, 36, 14, FIRE_W)
@@ -1592,7 +1531,7 @@ def gen_tank():
         r = rng('tanksmoke%d' % k)
         mx, my = 8, 140
         if k == 0:
-            s.path(star_d(mx + 50, my, 46, 20, 6, 0), FIRE_Y, OUT, SW * 0.8)
+            s.path(star_d(mx + 50, my, 46, 20, 6, 0), FIRE_Y, OUTLINE, OUTLINE_W * 0.8)
         n = [3, 6, 7, 6][k]
         c = []
         for i in range(n):
@@ -1640,7 +1579,7 @@ def gen_wind():
             y = r.uniform(60, 320)
             a = r.uniform(0, 180) + k * 40
             pts = rot_pts([(x - 12, y), (x, y - 6), (x + 12, y), (x, y + 6)], x, y, a)
-            s.smooth(pts, r.choice(['#9a8a3e', '#7d9a40', '#b0703a']), OUT, 3)
+            s.smooth(pts, r.choice(['#9a8a3e', '#7d9a40', '#b0703a']), OUTLINE, 3)
         for i in range(10):
             s.circle(r.uniform(40, 580), r.uniform(80, 340), r.uniform(3, 6), '#c9b89a', op=0.8)
         emit('strikes/wind_%d' % k, s, pivot=(300, base),
@@ -1739,7 +1678,7 @@ def round_button(s, pressed=False):
 
 def gen_ui_buttons():
     def arrow(s, x, col):
-        s.poly([(x, 34), (x + 30, 54), (x, 74)], col, OUT, SW)
+        s.poly([(x, 34), (x + 30, 54), (x, 74)], col, OUTLINE, OUTLINE_W)
     s = Svg(112, 112)
     round_button(s)
     arrow(s, 42, TEXT)
@@ -1751,17 +1690,17 @@ def gen_ui_buttons():
     ui_emit('speed_x2', s, 'speed toggle, fast: two gold arrows; 56 x 56 ref px')
 
     def note(s, col):
-        s.path('M38 70V36L78 28V62', None, OUT, 14)
+        s.path('M38 70V36L78 28V62', None, OUTLINE, 14)
         s.path('M38 70V36L78 28V62', None, col, 6)
         s.path('M38 40L78 32', None, col, 8)
         for cx, cy in ((30, 72), (70, 64)):
-            s.ellipse(cx, cy, 11, 9, col, OUT, SW * 0.8)
+            s.ellipse(cx, cy, 11, 9, col, OUTLINE, OUTLINE_W * 0.8)
 
     def speaker(s, col):
-        s.poly([(24, 44), (38, 44), (56, 28), (56, 84), (38, 68), (24, 68)], col, OUT, SW)
+        s.poly([(24, 44), (38, 44), (56, 28), (56, 84), (38, 68), (24, 68)], col, OUTLINE, OUTLINE_W)
 
     def slash(s):
-        s.line(22, 88, 90, 22, OUT, 18)
+        s.line(22, 88, 90, 22, OUTLINE, 18)
         s.line(22, 88, 90, 22, RAGE, 8)
 
     for off in (False, True):
@@ -1780,7 +1719,7 @@ def gen_ui_buttons():
         else:
             for r_ in (14, 26):
                 s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(62 + r_ * 0.3), f(56 - r_), f(r_), f(r_), f(62 + r_ * 0.3), f(56 + r_)),
-                       None, OUT, 12)
+                       None, OUTLINE, 12)
                 s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(62 + r_ * 0.3), f(56 - r_), f(r_), f(r_), f(62 + r_ * 0.3), f(56 + r_)),
                        None, TEXT, 5)
         ui_emit('sfx_off' if off else 'sfx', s,
@@ -1789,7 +1728,7 @@ def gen_ui_buttons():
         s = Svg(112, 112)
         t = round_button(s, pressed)
         for y in (36, 56, 76):
-            s.rect(28, y - 7 + t, 56, 14, OUT, rx=7)
+            s.rect(28, y - 7 + t, 56, 14, OUTLINE, rx=7)
             s.rect(31, y - 4 + t, 50, 8, TEXT, rx=4)
         ui_emit('menu' + ('_pressed' if pressed else ''), s, 'menu button, three bars; 56 x 56 ref px')
     s = Svg(112, 112)
@@ -1799,31 +1738,31 @@ def gen_ui_buttons():
 
 def draw_coin(s):
     """The coin on a 96 x 96 canvas."""
-    s.circle(48, 50, 40, GOLD_LO, OUT, SW)
+    s.circle(48, 50, 40, GOLD_LO, OUTLINE, OUTLINE_W)
     s.circle(48, 46, 38, GOLD)
     s.circle(48, 46, 27, None, GOLD_LO, 5)
     s.path(star_d(48, 46, 17, 7, 5), GOLD_HI)
     s.path('M24 30A30 30 0 0 1 44 16', None, '#fff1c2', 6)
-    s.circle(48, 48, 40, None, OUT, SW)
+    s.circle(48, 48, 40, None, OUTLINE, OUTLINE_W)
 
 
 def draw_crystal(s):
     """The crystal on a 96 x 96 canvas."""
     pts = [(48, 8), (80, 34), (48, 90), (16, 34)]
-    s.poly(pts, GOLD, OUT, SW)
+    s.poly(pts, GOLD, OUTLINE, OUTLINE_W)
     s.poly([(48, 8), (60, 34), (48, 90), (36, 34)], GOLD_HI)
     s.poly([(16, 34), (36, 34), (48, 90)], GOLD_LO)
     s.poly([(48, 8), (36, 34), (16, 34)], '#fbe7a6')
     s.poly([(48, 8), (80, 34), (60, 34)], '#e3ab3c')
-    s.line(16, 34, 80, 34, OUT, 3)
-    s.poly(pts, None, OUT, SW)
+    s.line(16, 34, 80, 34, OUTLINE, 3)
+    s.poly(pts, None, OUTLINE, OUTLINE_W)
     s.path(star_d(30, 24, 8, 2.5, 4), '#ffffff')
 
 
 def draw_rage(s):
     """The support points' flame on a 96 x 96 canvas."""
     d = 'M48 90C24 90 14 72 18 56C22 42 32 38 34 24C44 32 44 42 44 48C50 38 52 24 48 8C68 20 82 40 80 60C78 78 66 90 48 90Z'
-    s.path(d, RAGE, OUT, SW)
+    s.path(d, RAGE, OUTLINE, OUTLINE_W)
     s.path('M48 84C36 84 30 74 32 64C34 56 40 54 42 46C48 52 48 58 48 62C54 56 56 48 54 40C64 50 68 60 66 68C64 78 58 84 48 84Z',
            '#ffb347')
     s.path('M48 80C42 80 40 74 42 70C44 66 47 64 48 60C54 66 56 72 54 76C52 79 50 80 48 80Z', '#fff0a8')
@@ -1831,13 +1770,13 @@ def draw_rage(s):
 
 def draw_padlock(s):
     """The padlock on a 96 x 112 canvas."""
-    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUT, 20)
+    s.path('M26 52V34A22 22 0 0 1 70 34V52', None, OUTLINE, 20)
     s.path('M26 52V34A22 22 0 0 1 70 34V52', None, '#aab2c4', 9)
-    s.rect(12, 48, 72, 58, GOLD, OUT, SW, rx=12)
+    s.rect(12, 48, 72, 58, GOLD, OUTLINE, OUTLINE_W, rx=12)
     s.rect(18, 54, 60, 10, GOLD_HI, rx=5)
     s.rect(18, 90, 60, 10, GOLD_LO, rx=5)
-    s.circle(48, 74, 9, OUT)
-    s.rect(44, 76, 8, 16, OUT, rx=3)
+    s.circle(48, 74, 9, OUTLINE)
+    s.rect(44, 76, 8, 16, OUTLINE, rx=3)
 
 
 def draw_iconframe(s, trim, trim_lo):
@@ -1851,7 +1790,7 @@ def draw_iconframe(s, trim, trim_lo):
     x, y, w, h = [v * 2 for v in ICON_PRICE]
     s.rect(x, y, w, h, INSET, rx=12)
     s.rect(x + 2, y + h - 6, w - 4, 4, '#0c0e15', rx=2)
-    s.circle(x + 16, y + h / 2, 10, trim, OUT, 3)
+    s.circle(x + 16, y + h / 2, 10, trim, OUTLINE, 3)
     kx, ky, kr = [v * 2 for v in ICON_KEY]
     s.circle(kx, ky, kr + 3, SLATE_EDGE)
     s.circle(kx, ky, kr, '#4a5272', trim, 4)
@@ -1872,25 +1811,25 @@ def gen_ui_icons():
     ui_emit('rage', s, 'support points (rage), 48 x 48 ref px')
     # population: a person
     s = Svg(96, 96)
-    s.path('M14 90C14 66 30 56 48 56C66 56 82 66 82 90Z', '#c8d0e8', OUT, SW)
-    s.circle(48, 32, 20, '#c8d0e8', OUT, SW)
+    s.path('M14 90C14 66 30 56 48 56C66 56 82 66 82 90Z', '#c8d0e8', OUTLINE, OUTLINE_W)
+    s.circle(48, 32, 20, '#c8d0e8', OUTLINE, OUTLINE_W)
     s.path('M36 24A14 14 0 0 1 50 16', None, '#ffffff', 5)
     s.path('M24 76C26 68 32 64 40 62', None, '#ffffff', 5, op=0.7)
     ui_emit('population', s, 'heroes / population cap, 48 x 48 ref px')
     # clock: a stopwatch
     s = Svg(96, 96)
-    s.rect(40, 4, 16, 12, '#9aa3bf', OUT, SW * 0.8, rx=3)
-    s.line(74, 20, 80, 14, OUT, 12)
+    s.rect(40, 4, 16, 12, '#9aa3bf', OUTLINE, OUTLINE_W * 0.8, rx=3)
+    s.line(74, 20, 80, 14, OUTLINE, 12)
     s.line(74, 20, 80, 14, '#9aa3bf', 5)
-    s.circle(48, 54, 36, '#7a86b0', OUT, SW)
+    s.circle(48, 54, 36, '#7a86b0', OUTLINE, OUTLINE_W)
     s.circle(48, 54, 28, '#f3eedf')
     for i in range(12):
         a = i * math.pi / 6
         r0 = 22 if i % 3 else 19
         s.line(48 + math.cos(a) * r0, 54 + math.sin(a) * r0, 48 + math.cos(a) * 25, 54 + math.sin(a) * 25, '#5a6288', 3)
-    s.line(48, 54, 48, 34, OUT, 6)
+    s.line(48, 54, 48, 34, OUTLINE, 6)
     s.line(48, 54, 62, 62, RAGE_LO, 5)
-    s.circle(48, 54, 5, OUT)
+    s.circle(48, 54, 5, OUTLINE)
     ui_emit('clock', s, 'battle clock, 48 x 48 ref px')
     # support box: a crate with gold bands and a red-orange cross
     for name, size in (('supportbox', 96), ('supportbox_big', 144)):
@@ -1901,19 +1840,19 @@ def gen_ui_icons():
             s.circle(size / 2, size / 2, 60, '#74434f')
             s.open('translate(%s %s) scale(1.1)' % (f(-4.8 * k), f(-2 * k)))
         s.open('scale(%s)' % f(k))
-        s.rect(12, 26, 72, 62, '#a06c40', OUT, SW)
+        s.rect(12, 26, 72, 62, '#a06c40', OUTLINE, OUTLINE_W)
         for y in (40, 56, 72):
             s.line(16, y, 80, y, '#83552f', 3)
-        s.rect(12, 26, 72, 10, '#b9824f', OUT, SW * 0.6)
-        s.rect(40, 26, 16, 62, GOLD, OUT, SW * 0.6)
-        s.rect(12, 50, 72, 12, GOLD, OUT, SW * 0.6)
-        s.rect(36, 46, 24, 20, RAGE, OUT, SW * 0.6, rx=4)
+        s.rect(12, 26, 72, 10, '#b9824f', OUTLINE, OUTLINE_W * 0.6)
+        s.rect(40, 26, 16, 62, GOLD, OUTLINE, OUTLINE_W * 0.6)
+        s.rect(12, 50, 72, 12, GOLD, OUTLINE, OUTLINE_W * 0.6)
+        s.rect(36, 46, 24, 20, RAGE, OUTLINE, OUTLINE_W * 0.6, rx=4)
         s.rect(44, 49, 8, 14, '#fff0d8')
         s.rect(41, 52, 14, 8, '#fff0d8')
         # a little parachute tie on top
-        s.path('M22 26L48 8L74 26', None, OUT, 7)
+        s.path('M22 26L48 8L74 26', None, OUTLINE, 7)
         s.path('M22 26L48 8L74 26', None, '#e8dcc0', 3)
-        s.circle(48, 8, 6, '#e8dcc0', OUT, 4)
+        s.circle(48, 8, 6, '#e8dcc0', OUTLINE, 4)
         s.close()
         if name == 'supportbox_big':
             s.close()
@@ -1954,94 +1893,94 @@ def portrait_back(s, strike=False):
 
 
 def face(s, cx, cy, r, skin=SKIN_T, shade=SKIN_SH, brows=True, mouth='smile'):
-    s.circle(cx, cy, r, skin, OUT, SW)
+    s.circle(cx, cy, r, skin, OUTLINE, OUTLINE_W)
     s.path('M%s %sA%s %s 0 0 0 %s %s' % (f(cx - r * 0.75), f(cy + r * 0.66), f(r), f(r), f(cx + r * 0.55), f(cy + r * 0.84)),
            None, shade, 6, op=0.6)
     # ear at the back, eyes towards the front (facing +x)
-    s.ellipse(cx - r * 0.55, cy + 4, 7, 10, skin, OUT, SW * 0.6)
+    s.ellipse(cx - r * 0.55, cy + 4, 7, 10, skin, OUTLINE, OUTLINE_W * 0.6)
     for ex in (cx + r * 0.28, cx + r * 0.68):
-        s.ellipse(ex, cy, 5.5, 7.5, OUT)
+        s.ellipse(ex, cy, 5.5, 7.5, OUTLINE)
         s.circle(ex + 1.5, cy - 3, 2, '#ffffff')
-    s.ellipse(cx + r * 0.98, cy + 8, 7, 7, skin, OUT, SW * 0.6)
+    s.ellipse(cx + r * 0.98, cy + 8, 7, 7, skin, OUTLINE, OUTLINE_W * 0.6)
     if brows:
-        s.line(cx + r * 0.16, cy - 13, cx + r * 0.4, cy - 15, OUT, 4)
-        s.line(cx + r * 0.56, cy - 15, cx + r * 0.8, cy - 13, OUT, 4)
+        s.line(cx + r * 0.16, cy - 13, cx + r * 0.4, cy - 15, OUTLINE, 4)
+        s.line(cx + r * 0.56, cy - 15, cx + r * 0.8, cy - 13, OUTLINE, 4)
     if mouth == 'smile':
         s.path('M%s %sQ%s %s %s %s' % (f(cx + r * 0.38), f(cy + r * 0.5), f(cx + r * 0.58), f(cy + r * 0.66),
-                                      f(cx + r * 0.78), f(cy + r * 0.46)), None, OUT, 4)
+                                      f(cx + r * 0.78), f(cy + r * 0.46)), None, OUTLINE, 4)
     elif mouth == 'grit':
-        s.rect(cx + r * 0.36, cy + r * 0.42, r * 0.44, 8, '#ffffff', OUT, 3, rx=3)
+        s.rect(cx + r * 0.36, cy + r * 0.42, r * 0.44, 8, '#ffffff', OUTLINE, 3, rx=3)
 
 
 def shoulders(s, col, col_lo, w=100):
     s.path('M%s 146C%s 110 %s 100 72 100C%s 100 %s 110 %s 146Z' % (f(72 - w / 2 - 8), f(72 - w / 2), f(72 - w / 4),
-                                                               f(72 + w / 4), f(72 + w / 2), f(72 + w / 2 + 8)), col, OUT, SW)
+                                                               f(72 + w / 4), f(72 + w / 2), f(72 + w / 2 + 8)), col, OUTLINE, OUTLINE_W)
     s.path('M%s 140C%s 124 %s 118 %s 116' % (f(72 - w / 2 + 4), f(72 - w / 2 + 10), f(72 - w / 4), f(72 - 6)), None, col_lo, 6)
 
 
 def port_blademan(s):
     portrait_back(s)
-    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], '#d8443c', OUT, SW * 0.8)
+    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], '#d8443c', OUTLINE, OUTLINE_W * 0.8)
     shoulders(s, '#3f7fd8', '#2c57a8')
     s.path('M58 100L72 116L86 100', None, '#2c57a8', 5)
     face(s, 66, 62, 34)
     s.poly([(32, 60), (28, 36), (40, 34), (36, 16), (54, 22), (60, 6), (72, 20), (84, 10), (90, 26), (104, 28), (100, 44),
-            (80, 40), (60, 46), (46, 42), (40, 58)], '#4a3026', OUT, SW * 0.8)
-    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', '#d8443c', OUT, SW * 0.6)
+            (80, 40), (60, 46), (46, 42), (40, 58)], '#4a3026', OUTLINE, OUTLINE_W * 0.8)
+    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', '#d8443c', OUTLINE, OUTLINE_W * 0.6)
     # sword held up at the front
     s.open('rotate(12 122 124)')
-    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], '#c9d3df', OUT, SW * 0.8)
+    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], '#c9d3df', OUTLINE, OUTLINE_W * 0.8)
     s.line(122, 30, 122, 108, '#8d97a8', 3)
     s.line(119, 30, 119, 80, '#f4f8fc', 2)
-    s.rect(106, 110, 32, 10, '#e5b53c', OUT, SW * 0.6, rx=3)
-    s.rect(117, 120, 10, 20, '#8a5a36', OUT, SW * 0.6)
+    s.rect(106, 110, 32, 10, '#e5b53c', OUTLINE, OUTLINE_W * 0.6, rx=3)
+    s.rect(117, 120, 10, 20, '#8a5a36', OUTLINE, OUTLINE_W * 0.6)
     s.close()
-    s.circle(120, 128, 10, SKIN_T, OUT, SW * 0.7)
+    s.circle(120, 128, 10, SKIN_T, OUTLINE, OUTLINE_W * 0.7)
 
 
 def port_pistolman(s):
     portrait_back(s)
     shoulders(s, '#d3b06e', '#a8844e')
-    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', '#cf3b32', OUT, SW * 0.7)
+    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', '#cf3b32', OUTLINE, OUTLINE_W * 0.7)
     face(s, 68, 66, 33, '#e7b07c', '#c2825a')
-    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', '#6b3f26', OUT, 3)
-    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], '#6b3f26', OUT, SW * 0.6)
+    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', '#6b3f26', OUTLINE, 3)
+    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], '#6b3f26', OUTLINE, OUTLINE_W * 0.6)
     # brimmed hat
-    s.path('M42 44L48 16Q70 6 92 14L98 44Z', '#8d5a33', OUT, SW)
+    s.path('M42 44L48 16Q70 6 92 14L98 44Z', '#8d5a33', OUTLINE, OUTLINE_W)
     s.rect(44, 32, 54, 10, '#3f2a22')
-    s.ellipse(70, 46, 48, 9, '#8d5a33', OUT, SW)
+    s.ellipse(70, 46, 48, 9, '#8d5a33', OUTLINE, OUTLINE_W)
     s.path('M60 14Q70 26 80 14', None, '#603a25', 4)
     # pistol raised beside the face
     s.open('rotate(-70 112 112)')
-    s.rect(100, 100, 46, 14, '#4a4f5c', OUT, SW * 0.8, rx=3)
-    s.rect(100, 110, 14, 24, '#6b4429', OUT, SW * 0.8, rx=3)
+    s.rect(100, 100, 46, 14, '#4a4f5c', OUTLINE, OUTLINE_W * 0.8, rx=3)
+    s.rect(100, 110, 14, 24, '#6b4429', OUTLINE, OUTLINE_W * 0.8, rx=3)
     s.rect(104, 102, 38, 4, '#767d8e', rx=2)
     s.close()
-    s.circle(112, 118, 11, '#e7b07c', OUT, SW * 0.8)
+    s.circle(112, 118, 11, '#e7b07c', OUTLINE, OUTLINE_W * 0.8)
 
 
 def port_bombman(s):
     portrait_back(s)
     shoulders(s, '#4e5676', '#363b58')
-    s.path('M34 146L40 106Q56 100 62 102L62 146Z', '#f28a26', OUT, SW * 0.8)
-    s.path('M110 146L104 106Q90 100 82 102L82 146Z', '#f28a26', OUT, SW * 0.8)
+    s.path('M34 146L40 106Q56 100 62 102L62 146Z', '#f28a26', OUTLINE, OUTLINE_W * 0.8)
+    s.path('M110 146L104 106Q90 100 82 102L82 146Z', '#f28a26', OUTLINE, OUTLINE_W * 0.8)
     s.line(40, 104, 100, 146, '#6e5430', 8)
     face(s, 68, 66, 33, '#f6c9a0', '#d89a74')
     # knit cap with a pom-pom, goggles pushed up
-    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', '#a8372e', OUT, SW)
+    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', '#a8372e', OUTLINE, OUTLINE_W)
     for x in (48, 60, 72, 84, 96):
         s.line(x, 28 + abs(x - 70) * 0.2, x + 1, 52, '#7a2626', 3)
-    s.circle(56, 16, 11, '#f2e6d2', OUT, SW * 0.7)
-    s.rect(34, 48, 72, 10, '#3c3a44', OUT, 3, rx=3)
-    s.circle(92, 52, 12, '#9a9eaa', OUT, SW * 0.7)
-    s.circle(92, 52, 7, '#7fd3ea', OUT, 3)
+    s.circle(56, 16, 11, '#f2e6d2', OUTLINE, OUTLINE_W * 0.7)
+    s.rect(34, 48, 72, 10, '#3c3a44', OUTLINE, 3, rx=3)
+    s.circle(92, 52, 12, '#9a9eaa', OUTLINE, OUTLINE_W * 0.7)
+    s.circle(92, 52, 7, '#7fd3ea', OUTLINE, 3)
     s.circle(90, 50, 2.5, '#d8f6ff')
     # grenade held up
-    s.ellipse(114, 108, 15, 17, '#56763d', OUT, SW * 0.8)
+    s.ellipse(114, 108, 15, 17, '#56763d', OUTLINE, OUTLINE_W * 0.8)
     s.line(100, 108, 128, 108, '#3b5530', 3)
-    s.rect(108, 86, 12, 8, '#4a4f5c', OUT, 3)
+    s.rect(108, 86, 12, 8, '#4a4f5c', OUTLINE, 3)
     s.circle(124, 88, 5, None, GOLD, 3)
-    s.ellipse(104, 118, 9, 8, '#f6c9a0', OUT, SW * 0.6)
+    s.ellipse(104, 118, 9, 8, '#f6c9a0', OUTLINE, OUTLINE_W * 0.6)
 
 
 def port_gunman(s):
@@ -2049,49 +1988,49 @@ def port_gunman(s):
     shoulders(s, '#c9773a', '#98542b')
     for i in range(5):
         x, y = 44 + i * 13, 108 + i * 8
-        s.rect(x - 4, y - 6, 8, 12, '#e5b53c', OUT, 2.5, rx=2)
+        s.rect(x - 4, y - 6, 8, 12, '#e5b53c', OUTLINE, 2.5, rx=2)
     face(s, 68, 66, 33, brows=False, mouth='grit')
-    s.line(78, 52, 88, 55, OUT, 5)
-    s.line(92, 55, 100, 53, OUT, 5)
+    s.line(78, 52, 88, 55, OUTLINE, 5)
+    s.line(92, 55, 100, 53, OUTLINE, 5)
     s.path('M62 80Q80 96 104 88', None, SKIN_SH, 8, op=0.5)
     # helmet
-    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', '#5e8a38', OUT, SW)
+    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', '#5e8a38', OUTLINE, OUTLINE_W)
     s.path('M44 36Q56 26 72 24', None, '#9cc26a', 6)
     for x in (56, 80):
         s.circle(x, 42, 4, '#3f6329')
-    s.rect(24, 54, 92, 10, '#5e8a38', OUT, SW * 0.8, rx=4)
+    s.rect(24, 54, 92, 10, '#5e8a38', OUTLINE, OUTLINE_W * 0.8, rx=4)
     s.line(40, 64, 50, 96, '#4a3a2b', 4)
     # heavy gun across the front
-    s.rect(28, 112, 110, 20, '#4a4f5c', OUT, SW * 0.8, rx=4)
-    s.rect(96, 116, 46, 12, '#33323f', OUT, SW * 0.6, rx=3)
+    s.rect(28, 112, 110, 20, '#4a4f5c', OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.rect(96, 116, 46, 12, '#33323f', OUTLINE, OUTLINE_W * 0.6, rx=3)
     for x in (104, 116, 128):
-        s.circle(x, 122, 3, OUT)
-    s.ellipse(50, 132, 14, 10, '#6e7480', OUT, SW * 0.6)
+        s.circle(x, 122, 3, OUTLINE)
+    s.ellipse(50, 132, 14, 10, '#6e7480', OUTLINE, OUTLINE_W * 0.6)
 
 
 def port_sawman(s):
     portrait_back(s)
-    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', '#f4c22e', OUT, SW)
+    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', '#f4c22e', OUTLINE, OUTLINE_W)
     for x in (10, 44, 78, 112):
         s.poly([(x, 146), (x + 16, 146), (x + 34, 100), (x + 18, 100)], '#36313f')
-    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', None, OUT, SW)
+    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', None, OUTLINE, OUTLINE_W)
     face(s, 70, 64, 34, '#cf9266', '#a8694a', brows=False)
-    s.line(78, 50, 92, 54, OUT, 5)
-    s.line(95, 54, 104, 50, OUT, 5)
-    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', '#3a2a24', OUT, SW * 0.8)
+    s.line(78, 50, 92, 54, OUTLINE, 5)
+    s.line(95, 54, 104, 50, OUTLINE, 5)
+    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', '#3a2a24', OUTLINE, OUTLINE_W * 0.8)
     s.path('M84 86Q92 84 98 86', None, '#1c1620', 3)
     # hard hat
-    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', '#f6c83c', OUT, SW)
+    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', '#f6c83c', OUTLINE, OUTLINE_W)
     s.rect(64, 16, 14, 38, '#36313f')
-    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', None, OUT, SW)
-    s.rect(28, 48, 92, 10, '#f6c83c', OUT, SW * 0.8, rx=4)
+    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', None, OUTLINE, OUTLINE_W)
+    s.rect(28, 48, 92, 10, '#f6c83c', OUTLINE, OUTLINE_W * 0.8, rx=4)
     # chainsaw bar with teeth
-    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], '#c9d3df', OUT, SW * 0.8)
+    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], '#c9d3df', OUTLINE, OUTLINE_W * 0.8)
     for x in range(64, 134, 10):
-        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], '#6a6f7c', OUT, 2)
-    s.rect(22, 106, 44, 34, '#e4572e', OUT, SW * 0.8, rx=6)
+        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], '#6a6f7c', OUTLINE, 2)
+    s.rect(22, 106, 44, 34, '#e4572e', OUTLINE, OUTLINE_W * 0.8, rx=6)
     s.rect(22, 126, 44, 14, '#36313f', None, rx=4)
-    s.rect(22, 106, 44, 34, None, OUT, SW * 0.8, rx=6)
+    s.rect(22, 106, 44, 34, None, OUTLINE, OUTLINE_W * 0.8, rx=6)
 
 
 def port_squad(s):
@@ -2099,12 +2038,12 @@ def port_squad(s):
     for x, y, col in [(36, 84, '#5e8a38'), (108, 84, '#3f7fd8'), (72, 74, '#5e8a38')]:
         s.path('M%s 146C%s 118 %s 112 %s 112C%s 112 %s 118 %s 146Z' % (f(x - 34), f(x - 30), f(x - 16), f(x),
                                                                    f(x + 16), f(x + 30), f(x + 34)),
-               '#3f7fd8' if col == '#5e8a38' else '#d3b06e', OUT, SW * 0.8)
-        s.circle(x, y + 6, 22, SKIN_T, OUT, SW * 0.8)
+               '#3f7fd8' if col == '#5e8a38' else '#d3b06e', OUTLINE, OUTLINE_W * 0.8)
+        s.circle(x, y + 6, 22, SKIN_T, OUTLINE, OUTLINE_W * 0.8)
         for ex in (x + 6, x + 16):
-            s.ellipse(ex, y + 6, 3.5, 5, OUT)
-        s.path('M%s %sQ%s %s %s %sZ' % (f(x - 26), f(y + 2), f(x), f(y - 36), f(x + 26), f(y + 2)), col, OUT, SW * 0.8)
-        s.rect(x - 30, y - 2, 60, 8, col, OUT, SW * 0.6, rx=3)
+            s.ellipse(ex, y + 6, 3.5, 5, OUTLINE)
+        s.path('M%s %sQ%s %s %s %sZ' % (f(x - 26), f(y + 2), f(x), f(y - 36), f(x + 26), f(y + 2)), col, OUTLINE, OUTLINE_W * 0.8)
+        s.rect(x - 30, y - 2, 60, 8, col, OUTLINE, OUTLINE_W * 0.6, rx=3)
         s.path('M%s %sQ%s %s %s %s' % (f(x - 14), f(y - 14), f(x - 6), f(y - 22), f(x + 4), f(y - 24)), None,
                lighter(col, 0.35), 4)
 
@@ -2139,36 +2078,21 @@ def gen_portraits():
 
 # ---- menus: campaign map, map markers, tutorial pictures, game-over panel, title, small icons ----
 
-UNITS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites')
-
-
-def embed(dst, src, transform):
-    """Draws another picture's shapes into dst under a transform, its gradient ids renamed apart."""
-    import re
-    pre = dst._id('e') + '_'
-
-    def ren(t):
-        t = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (pre, m.group(1)), t)
-        return re.sub(r'url\(#([^)]+)\)', lambda m: 'url(#%s%s)' % (pre, m.group(1)), t)
-    dst.defs.extend(ren(d) for d in src.defs)
-    dst.open(transform)
-    dst.parts.extend(ren(p) for p in src.parts)
-    dst.close()
+# The sprites folder the battle units' part images are read from (tools/gen_units.py writes them);
+# main() points it at --assets.
+UNIT_SPRITES = os.path.join(ASSETS, 'sprites')
 
 
 def unit_parts(kind):
     """The parts of a battle unit in drawing order: (name, shapes, joint). The part images that
     tools/gen_units.py writes share one coordinate frame (origin on the ground between the feet, 360 px
     per unit), so the rest pose is every part drawn untransformed; the joint is in that frame."""
-    with open(os.path.join(UNITS_DIR, 'units', kind, 'rig.json')) as fh:
-        rig = json.load(fh)
+    rig = read_json(os.path.join(UNIT_SPRITES, 'units', kind, 'rig.json'))
     parts = []
     for p in rig['parts']:
         if not p['image']:
             continue
-        with open(os.path.join(UNITS_DIR, p['image'])) as fh:
-            src = fh.read()
-        body = src[src.index('>', src.index('<svg')) + 1:src.rindex('</svg>')].strip()
+        body = svg_inner(read_text(os.path.join(UNIT_SPRITES, p['image']))).strip()
         if 'id="' in body:
             raise SystemExit('%s: unit parts with gradients cannot be inlined here' % p['image'])
         parts.append((p['name'], body, (p['position'][0] * PPU, -p['position'][1] * PPU)))
@@ -2179,7 +2103,7 @@ def draw_unit(s, kind, x, y, k=1.0, swing=0.0, shadow=True):
     """A battle unit standing with its feet at (x, y), at k times its battle size. swing (degrees) opens
     the legs, and the arms the other way, for a walking look; heroes face right, zombies left."""
     if shadow:
-        s.ellipse(x, y + 2 * k, 46 * k, 10 * k, OUT, op=0.3)
+        s.ellipse(x, y + 2 * k, 46 * k, 10 * k, OUTLINE, op=0.3)
     facing = -1 if kind in ('zombie1', 'faster', 'thrower', 'ghost', 'exploder', 'gaint', 'wolf') else 1
     s.open('translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
     for name, body, (jx, jy) in unit_parts(kind):
@@ -2249,25 +2173,25 @@ def map_depth(y):
 
 
 def map_tree(s, x, y, k, r, kind='round'):
-    s.ellipse(x + 8 * k, y + 2 * k, 40 * k, 12 * k, OUT, op=0.28)
+    s.ellipse(x + 8 * k, y + 2 * k, 40 * k, 12 * k, OUTLINE, op=0.28)
     if kind == 'dead':
-        s.line(x, y, x, y - 40 * k, OUT, 16 * k)
+        s.line(x, y, x, y - 40 * k, OUTLINE, 16 * k)
         dead_tree(s, x, y, 110 * k, '#3d3446', r)
         return
-    s.rect(x - 7 * k, y - 46 * k, 14 * k, 48 * k, '#6a4a34', OUT, SW * 0.8, rx=3 * k)
+    s.rect(x - 7 * k, y - 46 * k, 14 * k, 48 * k, '#6a4a34', OUTLINE, OUTLINE_W * 0.8, rx=3 * k)
     if kind == 'pine':
         g, hi, lo = '#3f6a4e', '#5a8a62', '#2f5240'
         for i, (w, h) in enumerate(((46, 40), (38, 36), (28, 34))):
             by = y - (30 + i * 26) * k
             pts = [(x - w * k, by), (x, by - h * 1.6 * k), (x + w * k, by)]
-            s.poly(pts, g, OUT, SW * 0.8)
+            s.poly(pts, g, OUTLINE, OUTLINE_W * 0.8)
             s.poly([(x - w * k * 0.7, by - 4 * k), (x - 4 * k, by - h * 1.3 * k), (x - 4 * k, by - 4 * k)], hi)
         return
     g = r.choice([('#557d40', '#77a055', '#3d5f31'), ('#4d7446', '#6e9a5e', '#375638'),
                   ('#6a7d3e', '#8c9f52', '#4e5f2f')])
     c = [(x, y - 86 * k, 36 * k), (x - 28 * k, y - 62 * k, 28 * k), (x + 28 * k, y - 60 * k, 30 * k),
          (x + 2 * k, y - 52 * k, 30 * k)]
-    s.outlined(circles_d(c), g[0], SW * 0.8)
+    s.outlined(circles_d(c), g[0], OUTLINE_W * 0.8)
     s.path(circles_d([(x + 12 * k, y - 48 * k, 24 * k), (x + 34 * k, y - 56 * k, 18 * k)]), g[2])
     s.path(circles_d([(x - 10 * k, y - 96 * k, 16 * k), (x - 30 * k, y - 70 * k, 12 * k)]), g[1])
 
@@ -2275,16 +2199,19 @@ def map_tree(s, x, y, k, r, kind='round'):
 def map_bush(s, x, y, k, r):
     col = r.choice(['#4f7340', '#5c7d42', '#47663d'])
     c = [(x - 16 * k, y - 12 * k, 16 * k), (x + 4 * k, y - 20 * k, 20 * k), (x + 22 * k, y - 10 * k, 14 * k)]
-    s.outlined(circles_d(c), col, SW * 0.6)
+    s.outlined(circles_d(c), col, OUTLINE_W * 0.6)
     s.circle(x - 2 * k, y - 28 * k, 7 * k, lighter(col, 0.25))
 
 
-def gen_map():
-    r = rng('map')
-    W, H = 2560, 1440
-    s = Svg(W, H)
-    hz = MAP_HORIZON
-    # dusk sky, a low sun behind the hills in the middle, a few long clouds
+MAP_W, MAP_H = 2560, 1440          # the campaign map's canvas, source px
+MAP_GATE = (2450, 650)             # where the gate stands in the crag, source px
+MAP_HOUSE = (150, 1110)            # the house's pivot at the road's start, source px
+MAP_HOUSE_K = 0.34                 # the house's scale on the map
+
+
+def map_sky(s, r):
+    """Dusk sky, a low sun behind the hills in the middle, a few long clouds, stars."""
+    W, hz = MAP_W, MAP_HORIZON
     s.rect(0, 0, W, hz + 60, s.lin(0, 0, 0, hz + 40, [(0, '#2f3a66'), (45, '#3b4a7a'), (80, '#a8697a'), (100, '#e08a5a')]))
     s.ellipse(1050, hz + 10, 620, 170, s.rad(1050, hz + 10, 620, [(0, '#ffcf8a', 0.8), (40, '#f0a060', 0.35),
                                                                  (100, '#e08a5a', 0)]))
@@ -2295,18 +2222,26 @@ def gen_map():
     for i in range(26):
         x, y = r.uniform(20, W - 20), r.uniform(14, hz - 150)
         s.circle(x, y, r.uniform(1.5, 3.2), '#f4eedc', op=r.uniform(0.3, 0.7))
-    # far hills in two tones of haze
+
+
+def map_land(s):
+    """Far hills in two tones of haze, then the ground, hazy far away and richer close by; returns
+    the ground's mean line (source px)."""
+    W, H, hz = MAP_W, MAP_H, MAP_HORIZON
     far = [(0, hz - 10)] + [(x, hz - 30 - 28 * math.sin(x / 260.0 + 1) - 16 * math.sin(x / 97.0))
                             for x in range(-80, W + 81, 80)] + [(W, hz + 40), (0, hz + 40)]
-    s.path(smooth_d(far[1:-2], False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 40), f(hz + 40)), '#6a5a82', OUT, SW * 0.6)
+    s.path(smooth_d(far[1:-2], False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 40), f(hz + 40)), '#6a5a82', OUTLINE, OUTLINE_W * 0.6)
     near_h = [(x, hz + 4 - 22 * math.sin(x / 180.0 + 2.2) - 10 * math.sin(x / 61.0)) for x in range(-64, W + 65, 64)]
-    s.path(smooth_d(near_h, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 80), f(hz + 80)), '#55607a', OUT, SW * 0.6)
-    # the ground: hazy far away, richer close by
+    s.path(smooth_d(near_h, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(hz + 80), f(hz + 80)), '#55607a', OUTLINE, OUTLINE_W * 0.6)
     gy = hz + 30
     ground = [(x, gy - 10 * math.sin(x / 150.0) - 6 * math.sin(x / 53.0 + 1)) for x in range(-64, W + 65, 64)]
     s.path(smooth_d(ground, False) + 'L%s %sL-20 %sZ' % (f(W + 20), f(H + 20), f(H + 20)),
-           s.lin(0, gy, 0, H, [(0, '#6c7a5c'), (30, '#5d7a46'), (100, '#46633a')]), OUT, SW * 0.8)
-    # farm fields and meadow patches (flat, so they can lie under the road)
+           s.lin(0, gy, 0, H, [(0, '#6c7a5c'), (30, '#5d7a46'), (100, '#46633a')]), OUTLINE, OUTLINE_W * 0.8)
+    return gy
+
+
+def map_fields(s, r):
+    """Farm fields and meadow patches, flat so that they can lie under the road; ploughed ones get furrows."""
     for cx, cy, w, h, col in [(260, 560, 360, 120, '#7d8a4e'), (700, 470, 300, 90, '#6e8a4a'), (520, 700, 280, 120, '#87874e'),
                               (1010, 640, 300, 110, '#6a8447'), (300, 860, 300, 120, '#6d8a4c'), (1660, 520, 320, 100, '#66804a'),
                               (820, 1080, 360, 130, '#70894b'), (1620, 1040, 320, 130, '#667f47'), (1200, 420, 260, 70, '#728a4e')]:
@@ -2321,50 +2256,68 @@ def gen_map():
                 a = (pts[0][0] + (pts[3][0] - pts[0][0]) * t, pts[0][1] + (pts[3][1] - pts[0][1]) * t)
                 b = (pts[1][0] + (pts[2][0] - pts[1][0]) * t, pts[1][1] + (pts[2][1] - pts[1][1]) * t)
                 s.line(a[0] + 8, a[1], b[0] - 8, b[1], darker(col, 0.18), 4 * k)
-    # the enemy's blight spreading from the right
+
+
+def map_crag(s, r):
+    """The enemy's blight spreading from the right, and its fort: a dark crag behind the road's end,
+    lit green from the gate."""
+    W, H, hz = MAP_W, MAP_H, MAP_HORIZON
+    gx, gy = MAP_GATE
     s.rect(1500, hz, W - 1500, H - hz, s.rad(2480, 560, 900, [(0, '#3a2f4a', 0.85), (45, '#4a3f5a', 0.55), (100, '#4a3f5a', 0)]))
-    gx, gy_ = 2450, 650
-    # the enemy's fort: a dark crag behind the road's end
     crag = [(2290, 690), (2300, 560), (2330, 470), (2370, 400), (2420, 350), (2470, 300), (2530, 320), (W + 10, 290), (W + 10, 700)]
-    s.poly(crag, Z_STONE_LO, OUT, SW)
+    s.poly(crag, Z_STONE_LO, OUTLINE, OUTLINE_W)
     for bx, by, br in ((2340, 560, 34), (2390, 440, 40), (2510, 380, 44), (2540, 600, 40), (2330, 650, 26)):
         pts = blob_pts(bx, by, br, br * 0.8, 8, 0.18, r)
-        s.smooth(pts, Z_STONE, OUT, SW * 0.8)
+        s.smooth(pts, Z_STONE, OUTLINE, OUTLINE_W * 0.8)
         s.path(smooth_d(pts[4:8], False), None, Z_STONE_HI, 6)
-    s.ellipse(gx, gy_ - 130, 210, 190, s.rad(gx, gy_ - 130, 210, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)]))
-    # the river, from the hills down to the bottom, between the third and fourth stops
-    river = sample_curve([(860, gy + 4), (960, 470), (1120, 700), (1300, 900), (1470, 1130), (1560, H + 20)], 20)
-    rw = lambda x, y: 26 + 110 * map_depth(y) - 40
-    s.poly(ribbon_pts(river, lambda x, y: rw(x, y) + 24), '#8a7a58', OUT, SW * 0.8)
+    s.ellipse(gx, gy - 130, 210, 190, s.rad(gx, gy - 130, 210, [(0, Z_GLOW, 0.45), (100, Z_GLOW, 0)]))
+
+
+def map_river_width(x, y):
+    return 26 + 110 * map_depth(y) - 40
+
+
+def map_road_width(x, y):
+    return 76 * map_depth(y) + 10
+
+
+def map_river(s, gy):
+    """The river, from the hills down to the bottom, between the third and fourth stops; returns its centre line."""
+    river = sample_curve([(860, gy + 4), (960, 470), (1120, 700), (1300, 900), (1470, 1130), (1560, MAP_H + 20)], 20)
+    rw = map_river_width
+    s.poly(ribbon_pts(river, lambda x, y: rw(x, y) + 24), '#8a7a58', OUTLINE, OUTLINE_W * 0.8)
     s.poly(ribbon_pts(river, rw), '#4f6f9a')
     s.poly(ribbon_pts(river, lambda x, y: rw(x, y) * 0.45), '#5f82ae')
     for i in range(6, len(river) - 6, 9):
         x, y = river[i]
         w = rw(x, y)
         s.line(x - w * 0.25, y, x + w * 0.1, y - 2, '#f0a070', 4, op=0.6)
-    # the road: from the house's door through every stop to the gate
-    k0 = 0.34
-    hs = house_canvas()
-    house_body(hs, rng('map-house'))
-    hcx, hbase = house_pivot(hs)
-    hx, hy = 150, 1110
-    door = (hx + (HOUSE_DOOR[0] - hcx) * k0, hy + (HOUSE_DOOR[1] - hbase) * k0)
-    stops = [(x * UIX, y * UIX) for x, y in MAP_STOPS]
+    return river
+
+
+def map_road(s, door, stops):
+    """The road from the house's door through every stop to the gate; returns its centre line."""
+    gx, gy = MAP_GATE
+    hy = MAP_HOUSE[1]
     road_pts = [(door[0] + 10, hy + 10), (250, 1100)] + stops[:1] + [(560, 900)] + stops[1:2] + [(930, 880)] + stops[2:3] + \
-               [(1300, 880)] + stops[3:4] + [(1640, 960)] + stops[4:5] + [(2080, 800)] + stops[5:] + [(2340, 655), (gx, gy_ - 12)]
+               [(1300, 880)] + stops[3:4] + [(1640, 960)] + stops[4:5] + [(2080, 800)] + stops[5:] + [(2340, 655), (gx, gy - 12)]
     road = sample_curve(road_pts, 16)
-    rdw = lambda x, y: 76 * map_depth(y) + 10
-    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) + 12), OUT)
+    rdw = map_road_width
+    s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) + 12), OUTLINE)
     s.poly(ribbon_pts(road, rdw), '#8c6a46')
     s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) - 14), '#b48c5c')
     s.poly(ribbon_pts(road, lambda x, y: rdw(x, y) * 0.2), '#c7a470', op=0.7)
-    # a plank bridge where the road crosses the river
+    return road
+
+
+def map_bridge(s, road, river):
+    """A plank bridge where the road comes nearest the river."""
     best = min(((i, j) for i in range(len(road)) for j in range(len(river))),
                key=lambda ij: (road[ij[0]][0] - river[ij[1]][0]) ** 2 + (road[ij[0]][1] - river[ij[1]][1]) ** 2)
     bi = best[0]
     span = road[bi - 5:bi + 6]
-    bw = rdw(*road[bi]) + 10
-    s.poly(ribbon_pts(span, lambda x, y: bw), '#7a5436', OUT, SW * 0.8)
+    bw = map_road_width(*road[bi]) + 10
+    s.poly(ribbon_pts(span, lambda x, y: bw), '#7a5436', OUTLINE, OUTLINE_W * 0.8)
     for i in range(len(span)):
         a = ribbon_pts(span[max(i - 1, 0):i + 2], lambda x, y: bw - 8)
         m = len(a) // 2
@@ -2373,26 +2326,37 @@ def gen_map():
         rail = ribbon_pts(span, lambda x, y: bw + 4)
         half = len(rail) // 2
         line = rail[:half] if side == 1 else rail[half:]
-        s.poly(line, None, OUT, 14, closed=False)
+        s.poly(line, None, OUTLINE, 14, closed=False)
         s.poly(line, None, '#a0704a', 6, closed=False)
         for x, y in line[::3]:
-            s.rect(x - 5, y - 14, 10, 16, '#a0704a', OUT, 4, rx=2)
-    # a clearing at every stop for its marker
+            s.rect(x - 5, y - 14, 10, 16, '#a0704a', OUTLINE, 4, rx=2)
+
+
+def map_clearings(s, stops):
+    """A clearing at every stop for its marker."""
     for x, y in stops:
         k = map_depth(y)
-        s.ellipse(x, y + 8 * k, 118 * k, 56 * k, OUT, op=0.35)
-        s.ellipse(x, y, 112 * k, 50 * k, '#c4a06c', OUT, SW * 0.8)
+        s.ellipse(x, y + 8 * k, 118 * k, 56 * k, OUTLINE, op=0.35)
+        s.ellipse(x, y, 112 * k, 50 * k, '#c4a06c', OUTLINE, OUTLINE_W * 0.8)
         s.ellipse(x - 20 * k, y - 12 * k, 70 * k, 22 * k, '#d4b27e')
-    # pebbles along the road
+
+
+def map_pebbles(s, r, road, stops):
+    """Pebbles along the road's edges, none in a clearing."""
     for i in range(3, len(road) - 3, 4):
         x, y = road[i]
         if near((x, y), stops, 140):
             continue
-        a = ribbon_pts(road[i - 1:i + 2], lambda x, y: rdw(x, y) + 26)
+        a = ribbon_pts(road[i - 1:i + 2], lambda x, y: map_road_width(x, y) + 26)
         p = a[1] if r.random() < 0.5 else a[-2]
         k = map_depth(y)
-        s.ellipse(p[0], p[1], 8 * k, 5 * k, '#8f8a84', OUT, 3)
-    # trees, bushes and graves, far ones first, none on the road, the river or a stop
+        s.ellipse(p[0], p[1], 8 * k, 5 * k, '#8f8a84', OUTLINE, 3)
+
+
+def map_scatter_places(r, gy, stops, road, river):
+    """Where trees, bushes and graves go: (x, y, what), none on the road, the river, a stop, the
+    gate's crag or the house's hill, and none crowding another."""
+    W = MAP_W
     items = []
     gate_box = (2250, 330, W, 700)
     house_box = (0, 860, 330, 1180)
@@ -2407,6 +2371,7 @@ def gen_map():
         items.append((r.uniform(20, W - 20), r.uniform(gy + 40, 1170), 'bush'))
     for i in range(16):
         items.append((r.uniform(1900, 2520), r.uniform(700, 1160), 'grave'))
+    rdw, rw = map_road_width, map_river_width
     keep = []
     for x, y, what in items:
         k = map_depth(y)
@@ -2424,7 +2389,12 @@ def gen_map():
         if any((x - a) ** 2 + ((y - b) * 2) ** 2 < (50 * k) ** 2 for a, b, _ in keep):
             continue
         keep.append((x, y, what))
-    for x, y, what in sorted(keep, key=lambda t: t[1]):
+    return keep
+
+
+def map_scatter(s, r, places):
+    """The trees, bushes and graves, far ones first; inside the blight trees are dead and bushes bare."""
+    for x, y, what in sorted(places, key=lambda t: t[1]):
         k = map_depth(y) * 1.3
         blight = x > 1850 + 0.4 * (y - 400)
         if what == 'tree':
@@ -2432,23 +2402,55 @@ def gen_map():
             map_tree(s, x, y, k, r, kind)
         elif what == 'bush':
             if blight:
-                s.ellipse(x, y, 18 * k, 7 * k, '#4a4252', OUT, 3)
+                s.ellipse(x, y, 18 * k, 7 * k, '#4a4252', OUTLINE, 3)
             else:
                 map_bush(s, x, y, k * 0.8, r)
         else:
             s.path('M%s %sV%sA%s %s 0 0 1 %s %sV%sZ' % (f(x - 14 * k), f(y), f(y - 26 * k), f(14 * k), f(14 * k), f(x + 14 * k),
-                                                       f(y - 26 * k), f(y)), '#7c7788', OUT, SW * 0.7)
+                                                       f(y - 26 * k), f(y)), '#7c7788', OUTLINE, OUTLINE_W * 0.7)
             s.line(x - 6 * k, y - 24 * k, x + 6 * k, y - 24 * k, '#5a5668', 3)
-    # the gate set in the crag, green light leaking out
+
+
+def map_gate(s):
+    """The gate set in the crag, drawn as on the battlefield at a smaller scale."""
+    gx, gy = MAP_GATE
     gs = Svg(GATE_W * PPU, GATE_H * PPU)
     gcx, gbase = gate_frame(gs, rng('map-gate'))
     plank_gate(gs, gcx, gbase, rng('map-gate'))
     kg = 0.44
-    embed(s, gs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(gx), f(gy_), f(kg), f(-gcx), f(-gbase)))
-    # the house on its little hill at the start
-    s.ellipse(hx + 10, hy + 6, 170, 46, '#5f8048', OUT, SW * 0.8)
+    s.embed(gs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(gx), f(gy), f(kg), f(-gcx), f(-gbase)))
+
+
+def map_house(s, hs, hcx, hbase):
+    """The house on its little hill at the road's start."""
+    hx, hy = MAP_HOUSE
+    s.ellipse(hx + 10, hy + 6, 170, 46, '#5f8048', OUTLINE, OUTLINE_W * 0.8)
     s.ellipse(hx - 10, hy - 8, 120, 20, '#77995a')
-    embed(s, hs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(hx), f(hy), f(k0), f(-hcx), f(-hbase)))
+    s.embed(hs, 'translate(%s %s) scale(%s) translate(%s %s)' % (f(hx), f(hy), f(MAP_HOUSE_K), f(-hcx), f(-hbase)))
+
+
+def gen_map():
+    r = rng('map')
+    W, H = MAP_W, MAP_H
+    s = Svg(W, H)
+    map_sky(s, r)
+    gy = map_land(s)
+    map_fields(s, r)
+    map_crag(s, r)
+    river = map_river(s, gy)
+    hs = house_canvas()
+    house_body(hs, rng('map-house'))
+    hcx, hbase = house_pivot(hs)
+    hx, hy = MAP_HOUSE
+    door = (hx + (HOUSE_DOOR[0] - hcx) * MAP_HOUSE_K, hy + (HOUSE_DOOR[1] - hbase) * MAP_HOUSE_K)
+    stops = [(x * UIX, y * UIX) for x, y in MAP_STOPS]
+    road = map_road(s, door, stops)
+    map_bridge(s, road, river)
+    map_clearings(s, stops)
+    map_pebbles(s, r, road, stops)
+    map_scatter(s, r, map_scatter_places(r, gy, stops, road, river))
+    map_gate(s)
+    map_house(s, hs, hcx, hbase)
     # calm bands for the title above and the buttons below
     s.rect(0, H - 360, W, 360, s.lin(0, H - 360, 0, H, [(0, '#1a1c2a', 0), (60, '#1a1c2a', 0.45), (100, '#1a1c2a', 0.7)]))
     ui_emit('map', s, 'campaign map, 1280 x 720 ref px (full screen); stops (marker centres) at %s ref px; '
@@ -2456,18 +2458,16 @@ def gen_map():
             % ', '.join('(%d, %d)' % p for p in MAP_STOPS))
 
 
-# ---- campaign map markers -------------------------------------------------------------------------
-
 NODE_R = 72        # the plaque's rim radius on its 192 x 192 canvas, centred
 
 
 def plaque(s, face, face_hi, face_lo, rim, rim_hi, rim_lo):
     c = 96
-    s.ellipse(c, 176, 62, 12, OUT, op=0.35)
-    s.circle(c, c + 8, NODE_R, rim_lo, OUT, SW)
-    s.circle(c, c, NODE_R, rim, OUT, SW)
+    s.ellipse(c, 176, 62, 12, OUTLINE, op=0.35)
+    s.circle(c, c + 8, NODE_R, rim_lo, OUTLINE, OUTLINE_W)
+    s.circle(c, c, NODE_R, rim, OUTLINE, OUTLINE_W)
     s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(c - 58), f(c - 24), f(64), f(64), f(c + 20), f(c - 62)), None, rim_hi, 7)
-    s.circle(c, c, 56, OUT)
+    s.circle(c, c, 56, OUTLINE)
     s.circle(c, c + 3, 52, face_lo)
     s.circle(c, c, 50, face)
     s.path('M%s %sA%s %s 0 0 1 %s %s' % (f(c - 36), f(c - 8), f(38), f(38), f(c - 6), f(c - 38)), None, face_hi, 6)
@@ -2481,29 +2481,29 @@ def gen_map_nodes():
     s = Svg(192, 192)
     plaque(s, GOLD, GOLD_HI, GOLD_LO, '#d99a34', '#f3c56a', '#8a5f1c')
     # a pennant on a pole at the top right and a check badge at the bottom right
-    s.line(150, 58, 150, 10, OUT, 9)
+    s.line(150, 58, 150, 10, OUTLINE, 9)
     s.line(150, 58, 150, 10, '#a0704a', 4)
-    s.poly([(152, 12), (186, 22), (152, 34)], RAGE, OUT, SW * 0.7)
+    s.poly([(152, 12), (186, 22), (152, 34)], RAGE, OUTLINE, OUTLINE_W * 0.7)
     s.poly([(154, 16), (174, 22), (154, 22)], RAGE_HI)
-    s.circle(146, 146, 26, '#4f9a4a', OUT, SW)
-    s.path('M134 146L143 155L159 136', None, OUT, 13)
+    s.circle(146, 146, 26, '#4f9a4a', OUTLINE, OUTLINE_W)
+    s.path('M134 146L143 155L159 136', None, OUTLINE, 13)
     s.path('M134 146L143 155L159 136', None, '#ffffff', 6)
     ui_emit('map_node_won', s, 'campaign map stop, won: gold plaque, pennant and check badge; 96 x 96 ref px, '
                                'same plaque as map_node; the face is left plain for the number')
     s = Svg(192, 192)
     plaque(s, '#5d6378', '#767d94', '#474c5e', '#8a90a2', '#aab0c0', '#5a5f70')
-    embed(s, padlock_svg(), 'translate(%s %s) scale(0.78)' % (f(96 - 48 * 0.78), f(98 - 56 * 0.78)))
+    s.embed(padlock_svg(), 'translate(%s %s) scale(0.78)' % (f(96 - 48 * 0.78), f(98 - 56 * 0.78)))
     ui_emit('map_node_locked', s, 'campaign map stop, locked: grey plaque with the padlock; 96 x 96 ref px')
     s = Svg(256, 256)
     c = 128
     s.circle(c, c, 127, s.rad(c, c, 127, [(0, GOLD, 0), (52, GOLD, 0), (66, '#ffe08a', 0.9), (76, GOLD, 0.55),
                                         (100, GOLD, 0)]))
-    s.circle(c, c, 88, None, OUT, 16)
+    s.circle(c, c, 88, None, OUTLINE, 16)
     s.circle(c, c, 88, None, GOLD, 8)
     s.path('M%s %sA88 88 0 0 1 %s %s' % (f(c - 80), f(c - 36), f(c - 10), f(c - 87)), None, '#fff1c2', 3)
     for a in (-135, -45, 45, 135):
         x, y = c + math.cos(math.radians(a)) * 100, c + math.sin(math.radians(a)) * 100
-        s.path(star_d(x, y, 16, 5, 4), '#fff6d8', OUT, 3)
+        s.path(star_d(x, y, 16, 5, 4), '#fff6d8', OUTLINE, 3)
     ui_emit('map_node_ring', s, 'glow ring around the selected map stop, 128 x 128 ref px; centre it on the marker\'s '
                                 'centre (ring radius 44 ref px, just outside the plaque)')
 
@@ -2530,24 +2530,24 @@ def gen_result_panels():
         s = Svg(1280, 192)
         for side in (1, -1):
             X = (lambda x: x) if side == 1 else (lambda x: 1280 - x)
-            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], tail, OUT, SW)
+            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], tail, OUTLINE, OUTLINE_W)
             s.poly([(X(12), 160), (X(170), 160), (X(170), 176), (X(8), 176)], tail_lo)
-            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], None, OUT, SW)
-            s.poly([(X(120), 150), (X(170), 180), (X(170), 150)], fold, OUT, SW * 0.8)
+            s.poly([(X(4), 60), (X(170), 60), (X(170), 180), (X(4), 180), (X(52), 120)], None, OUTLINE, OUTLINE_W)
+            s.poly([(X(120), 150), (X(170), 180), (X(170), 150)], fold, OUTLINE, OUTLINE_W * 0.8)
         # the band bows up a little: its edges are quadratic curves through the middle's height
         bow = lambda x0, x1, y0, ym: 'Q%s %s %s %s' % (f((x0 + x1) / 2), f(2 * ym - y0), f(x1), f(y0))
         band = 'M110 26' + bow(110, 1170, 26, 12) + 'L1170 160' + bow(1170, 110, 160, 146) + 'Z'
-        s.path(band, body, OUT, SW)
+        s.path(band, body, OUTLINE, OUTLINE_W)
         s.path('M114 132' + bow(114, 1166, 132, 118) + 'L1166 156' + bow(1166, 114, 156, 142) + 'Z', lo)
         s.path('M132 36' + bow(132, 1148, 36, 23), None, hi, 10)
         s.path('M140 52' + bow(140, 1140, 52, 38), None, darker(body, 0.15), 3, op=0.6)
         s.path('M140 120' + bow(140, 1140, 120, 106), None, darker(body, 0.15), 3, op=0.6)
-        s.path(band, None, OUT, SW)
+        s.path(band, None, OUTLINE, OUTLINE_W)
         for x in (150, 1130):
             if name == 'ribbon_win':
-                s.path(star_d(x, 88, 22, 9, 5), mark, OUT, 4)
+                s.path(star_d(x, 88, 22, 9, 5), mark, OUTLINE, 4)
             else:
-                s.circle(x, 88, 10, mark, OUT, 4)
+                s.circle(x, 88, 10, mark, OUTLINE, 4)
         ui_emit(name, s, 'title banner of the %s, 640 x 96 ref px; the text goes on the band, x 90..550 ref px, '
                 'centred on y 42'
                 % ('won night (gold: write it dark)' if name == 'ribbon_win' else 'lost night (dark red: write it light)'))
@@ -2570,7 +2570,7 @@ def gen_result_panels():
 def gen_menu_icons():
     s = Svg(96, 96)
     d = 'M16 50L38 72L80 24'
-    s.path(d, None, OUT, 28)
+    s.path(d, None, OUTLINE, 28)
     s.path('M16 53L38 75L80 27', None, GOLD_LO, 16)
     s.path(d, None, GOLD, 15)
     s.path('M20 48L38 66', None, GOLD_HI, 5)
@@ -2579,54 +2579,54 @@ def gen_menu_icons():
         s = Svg(96, 96)
         X = (lambda x: 96 - x) if flip else (lambda x: x)
         pts = [(X(14), 36), (X(46), 36), (X(46), 14), (X(84), 48), (X(46), 82), (X(46), 60), (X(14), 60)]
-        s.poly(pts, TEXT, OUT, SW)
+        s.poly(pts, TEXT, OUTLINE, OUTLINE_W)
         s.poly([(X(18), 52), (X(50), 52), (X(50), 72), (X(78), 50), (X(84), 48), (X(46), 82), (X(46), 60), (X(14), 60)],
                '#b8b4c8')
-        s.poly(pts, None, OUT, SW)
+        s.poly(pts, None, OUTLINE, OUTLINE_W)
         s.line(X(20), 41, X(40), 41, '#ffffff', 4)
         ui_emit(name, s, 'paging arrow, light on transparent, 48 x 48 ref px')
     s = Svg(96, 96)
-    s.rect(14, 10, 48, 78, '#4a5272', OUT, SW, rx=4)
+    s.rect(14, 10, 48, 78, '#4a5272', OUTLINE, OUTLINE_W, rx=4)
     s.rect(22, 18, 32, 64, '#1b1f2d', rx=2)
-    s.poly([(22, 18), (46, 26), (46, 90), (22, 82)], TEXT, OUT, SW * 0.8)
-    s.circle(40, 56, 4, OUT)
-    s.poly([(52, 42), (70, 42), (70, 30), (90, 50), (70, 70), (70, 58), (52, 58)], GOLD, OUT, SW * 0.8)
+    s.poly([(22, 18), (46, 26), (46, 90), (22, 82)], TEXT, OUTLINE, OUTLINE_W * 0.8)
+    s.circle(40, 56, 4, OUTLINE)
+    s.poly([(52, 42), (70, 42), (70, 30), (90, 50), (70, 70), (70, 58), (52, 58)], GOLD, OUTLINE, OUTLINE_W * 0.8)
     ui_emit('quit', s, 'exit: an open door and an arrow out, 48 x 48 ref px')
     s = Svg(96, 96)
     for sgn in (-1, 1):
         s.path('M%s 26C%s 26 %s 52 %s 56' % (f(48 + sgn * 26), f(48 + sgn * 44), f(48 + sgn * 40), f(48 + sgn * 16)),
-               None, OUT, 14)
+               None, OUTLINE, 14)
         s.path('M%s 26C%s 26 %s 52 %s 56' % (f(48 + sgn * 26), f(48 + sgn * 44), f(48 + sgn * 40), f(48 + sgn * 16)),
                None, GOLD_LO, 6)
-    s.path('M20 12H76V36C76 56 62 64 48 64C34 64 20 56 20 36Z', GOLD, OUT, SW)
+    s.path('M20 12H76V36C76 56 62 64 48 64C34 64 20 56 20 36Z', GOLD, OUTLINE, OUTLINE_W)
     s.path('M58 16H72V36C72 50 64 58 54 60C62 52 58 40 58 16Z', GOLD_LO)
     s.rect(28, 18, 8, 24, GOLD_HI, rx=4)
-    s.rect(40, 62, 16, 14, GOLD_LO, OUT, SW * 0.8)
-    s.rect(24, 74, 48, 16, '#6a4a34', OUT, SW, rx=4)
+    s.rect(40, 62, 16, 14, GOLD_LO, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(24, 74, 48, 16, '#6a4a34', OUTLINE, OUTLINE_W, rx=4)
     s.rect(36, 78, 24, 6, GOLD, rx=2)
     s.path(star_d(48, 34, 11, 4.5, 5), GOLD_HI)
     ui_emit('trophy', s, 'leaderboard: a gold cup, 48 x 48 ref px')
     s = Svg(96, 96)
-    s.path('M6 18H20L30 62H78', None, OUT, 14)
+    s.path('M6 18H20L30 62H78', None, OUTLINE, 14)
     s.path('M6 18H20L30 62H78', None, TEXT, 6)
-    s.poly([(22, 26), (88, 26), (80, 54), (30, 54)], TEXT, OUT, SW)
+    s.poly([(22, 26), (88, 26), (80, 54), (30, 54)], TEXT, OUTLINE, OUTLINE_W)
     for x in (40, 54, 68):
         s.line(x, 32, x - 1, 48, '#8a90a8', 4)
     for x in (34, 72):
-        s.circle(x, 76, 9, '#4a5272', OUT, SW)
+        s.circle(x, 76, 9, '#4a5272', OUTLINE, OUTLINE_W)
         s.circle(x, 76, 3, TEXT)
     ui_emit('cart', s, 'shop: a cart, light, 48 x 48 ref px')
     s = Svg(96, 96)
-    s.path(star_d(48, 52, 42, 18, 5), GOLD_LO, OUT, SW)
-    s.path(star_d(48, 48, 42, 18, 5), GOLD, OUT, SW)
+    s.path(star_d(48, 52, 42, 18, 5), GOLD_LO, OUTLINE, OUTLINE_W)
+    s.path(star_d(48, 48, 42, 18, 5), GOLD, OUTLINE, OUTLINE_W)
     pts = [(48 + math.cos(-math.pi / 2 + math.pi * i / 5) * (42 if i % 2 == 0 else 18),
             48 + math.sin(-math.pi / 2 + math.pi * i / 5) * (42 if i % 2 == 0 else 18)) for i in range(10)]
     s.poly([(48, 48), pts[6], pts[7], pts[8]], GOLD_LO)
     s.poly([(48, 48), pts[9], pts[0]], GOLD_HI)
-    s.path(star_d(48, 48, 42, 18, 5), None, OUT, SW)
+    s.path(star_d(48, 48, 42, 18, 5), None, OUTLINE, OUTLINE_W)
     ui_emit('star', s, 'review: a gold star, 48 x 48 ref px')
     s = Svg(96, 96)
-    s.circle(48, 48, 38, '#4f86c6', OUT, SW)
+    s.circle(48, 48, 38, '#4f86c6', OUTLINE, OUTLINE_W)
     s.path('M26 26C34 22 42 28 40 36C38 44 46 46 44 54C40 60 30 56 26 48C20 40 20 30 26 26Z', '#6fb65a')
     s.path('M56 18C66 20 74 28 78 36C72 40 66 36 62 42C58 48 66 56 60 62C54 60 52 50 54 42C56 34 50 26 56 18Z', '#6fb65a')
     s.path('M52 70C60 66 70 68 72 74C64 82 56 82 50 80Z', '#6fb65a')
@@ -2634,7 +2634,7 @@ def gen_menu_icons():
     s.line(10, 48, 86, 48, '#2e5c94', 3)
     s.path('M16 30Q48 38 80 30M16 66Q48 58 80 66', None, '#2e5c94', 3)
     s.path('M22 34A30 30 0 0 1 40 16', None, '#d8ecff', 5)
-    s.circle(48, 48, 38, None, OUT, SW)
+    s.circle(48, 48, 38, None, OUTLINE, OUTLINE_W)
     ui_emit('globe', s, 'more games: a globe, 48 x 48 ref px')
 
 
@@ -2659,10 +2659,10 @@ def tutor_ground(s, top=TGROUND - 18):
     edge = [(x, top + 6 * math.sin(x / 70.0)) for x in range(0, TW + 1, 56)]
     d = smooth_d(edge, False) + 'L%s %sA%s %s 0 0 1 %s %sH%sA%s %s 0 0 1 0 %sZ' % (
         f(TW), f(TH - TR), f(TR), f(TR), f(TW - TR), f(TH), f(TR), f(TR), f(TR), f(TH - TR))
-    s.path(d, '#6b4f36', OUT, SW)
+    s.path(d, '#6b4f36', OUTLINE, OUTLINE_W)
     s.path(smooth_d(edge, False) + 'L%s %sL0 %sZ' % (f(TW), f(top + 34), f(top + 34)), '#5f8a45')
     s.path(smooth_d([(x, y + 30) for x, y in edge], False), None, '#4a6d37', 6)
-    s.path(smooth_d(edge, False), None, OUT, SW)
+    s.path(smooth_d(edge, False), None, OUTLINE, OUTLINE_W)
     r = rng('tutor-ground')
     for i in range(14):
         x, y = r.uniform(30, TW - 30), r.uniform(top + 60, TH - 30)
@@ -2670,7 +2670,7 @@ def tutor_ground(s, top=TGROUND - 18):
 
 
 def tutor_frame(s):
-    s.rect(3, 3, TW - 6, TH - 6, None, OUT, SW, rx=TR - 2)
+    s.rect(3, 3, TW - 6, TH - 6, None, OUTLINE, OUTLINE_W, rx=TR - 2)
     s.rect(9, 9, TW - 18, TH - 18, None, '#ffffff', 2, rx=TR - 6, op=0.12)
 
 
@@ -2690,7 +2690,7 @@ def gate_svg(broken=False):
 
 def place(s, pic, pivot, x, y, k, flip=False):
     """Draws a picture (Svg, pivot) with its pivot at (x, y), k times its size."""
-    embed(s, pic, 'translate(%s %s) scale(%s %s) translate(%s %s)' % (f(x), f(y), f(-k if flip else k), f(k),
+    s.embed(pic, 'translate(%s %s) scale(%s %s) translate(%s %s)' % (f(x), f(y), f(-k if flip else k), f(k),
                                                                        f(-pivot[0]), f(-pivot[1])))
 
 
@@ -2706,7 +2706,7 @@ def chevrons(s, x, y, n, k, col, left=False):
         cx = x + (-i if left else i) * 26 * k
         d = -1 if left else 1
         pts = [(cx - d * 10 * k, y - 14 * k), (cx + d * 6 * k, y), (cx - d * 10 * k, y + 14 * k)]
-        s.poly(pts, None, OUT, 13 * k, closed=False)
+        s.poly(pts, None, OUTLINE, 13 * k, closed=False)
         s.poly(pts, None, col, 6 * k, closed=False)
 
 
@@ -2729,18 +2729,18 @@ def numerals(s, x, y, h, text, col, sw=None, anchor='left'):
                'd': ((x0, y1), (x1, y1)), 'e': ((x0, ym), (x0, y1)), 'f': ((x0, y0), (x0, ym)), 'g': ((x0, ym), (x1, ym))}
         segs += [pts[c] for c in SEGS[ch]]
     d = ''.join('M%s %sL%s %s' % (f(a[0]), f(a[1]), f(b[0]), f(b[1])) for a, b in segs)
-    s.path(d, None, OUT, sw + 7)
+    s.path(d, None, OUTLINE, sw + 7)
     s.path(d, None, col, sw)
 
 
 def hire_icon(s, x, y, k, portrait, price, key, trim=GOLD, trim_lo=GOLD_LO, cool=0.0, locked=False, dim=False):
     """One hire icon as the battle shows it: frame, portrait, price and shortcut key (icon px at scale k)."""
     fr = icon_svg(lambda c: draw_iconframe(c, trim, trim_lo), ICON_W * 2, ICON_H * 2)
-    embed(s, fr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+    s.embed(fr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
     ps = Svg(144, 144)
     portrait(ps)
     px, py, pw = [v * 2 * k for v in ICON_PORTRAIT]
-    embed(s, ps, 'translate(%s %s) scale(%s)' % (f(x + px), f(y + py), f(pw / 144.0)))
+    s.embed(ps, 'translate(%s %s) scale(%s)' % (f(x + px), f(y + py), f(pw / 144.0)))
     if dim:
         s.rect(x + px, y + py, pw, pw, INSET, rx=12 * k, op=0.5)
     qx, qy, qw, qh = [v * 2 * k for v in ICON_PRICE]
@@ -2751,7 +2751,7 @@ def hire_icon(s, x, y, k, portrait, price, key, trim=GOLD, trim_lo=GOLD_LO, cool
         h = ICON_H * 2 * k * cool
         s.rect(x, y + ICON_H * 2 * k - h, ICON_W * 2 * k, h, '#07080d', rx=min(24 * k, h / 2), op=0.68)
     if locked:
-        embed(s, padlock_svg(), 'translate(%s %s) scale(%s)' % (f(x + (ICON_W * 2 * k - 96 * 0.7 * k) / 2), f(y + 40 * k),
+        s.embed(padlock_svg(), 'translate(%s %s) scale(%s)' % (f(x + (ICON_W * 2 * k - 96 * 0.7 * k) / 2), f(y + 40 * k),
                                                                 f(0.7 * k)))
 
 
@@ -2760,7 +2760,7 @@ def hand_cursor(s, x, y, k, deg=-20):
     s.open('translate(%s %s) scale(%s) rotate(%s)' % (f(x), f(y), f(k), f(deg)))
     d = ('M-8 0C-8 -6 8 -6 8 0V34C12 30 24 30 26 38C30 34 42 36 42 44C48 42 56 46 56 54V78C56 96 44 106 26 106H12'
          'C0 106 -8 100 -14 90L-34 58C-38 50 -28 42 -20 48L-8 60Z')
-    s.path(d, '#fdf6ea', OUT, SW)
+    s.path(d, '#fdf6ea', OUTLINE, OUTLINE_W)
     for a, b in (((8, 40), (8, 58)), ((26, 40), (26, 60)), ((42, 48), (42, 62))):
         s.line(a[0], a[1], b[0], b[1], '#c9bca8', 4)
     s.close()
@@ -2768,16 +2768,16 @@ def hand_cursor(s, x, y, k, deg=-20):
 
 def tiny_bomb(s, x, y, k, deg=0):
     s.open('translate(%s %s) scale(%s) rotate(%s) translate(-42 -75)' % (f(x), f(y), f(k), f(deg)))
-    s.path('M42 142C24 134 20 104 22 80C24 58 30 44 42 40C54 44 60 58 62 80C64 104 60 134 42 142Z', '#5c6650', OUT, SW)
-    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUT, SW * 0.6)
-    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
-    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUT, SW * 0.8)
-    s.rect(20, 6, 44, 10, '#6f7a62', OUT, SW * 0.7, rx=4)
+    s.path('M42 142C24 134 20 104 22 80C24 58 30 44 42 40C54 44 60 58 62 80C64 104 60 134 42 142Z', '#5c6650', OUTLINE, OUTLINE_W)
+    s.path('M24 104C34 110 50 110 60 104L61 114C50 120 34 120 23 114Z', '#e0643a', OUTLINE, OUTLINE_W * 0.6)
+    s.poly([(34, 44), (22, 10), (40, 24), (42, 40)], '#4b5443', OUTLINE, OUTLINE_W * 0.8)
+    s.poly([(50, 44), (62, 10), (44, 24), (42, 40)], '#4b5443', OUTLINE, OUTLINE_W * 0.8)
+    s.rect(20, 6, 44, 10, '#6f7a62', OUTLINE, OUTLINE_W * 0.7, rx=4)
     s.close()
 
 
 def hp_bar(s, x, y, w, h, frac, fill='#66c75a', hi='#9be58a', lo='#3f8f3a'):
-    s.rect(x, y, w, h, SLATE, OUT, SW, rx=h / 3)
+    s.rect(x, y, w, h, SLATE, OUTLINE, OUTLINE_W, rx=h / 3)
     s.rect(x + 6, y + 6, w - 12, h - 12, '#0f121c', rx=(h - 12) / 3)
     fw = (w - 12) * frac
     s.rect(x + 6, y + 6, fw, h - 12, fill, rx=(h - 12) / 3)
@@ -2806,7 +2806,7 @@ def gen_tutor():
     s = tutor_canvas(sky=False)
     s.rect(40, 30, 260, 70, SLATE_EDGE, rx=35)
     s.rect(44, 34, 252, 62, INSET, rx=31)
-    embed(s, icon_svg(draw_coin), 'translate(48 34) scale(0.66)')
+    s.embed(icon_svg(draw_coin), 'translate(48 34) scale(0.66)')
     numerals(s, 130, 46, 38, '125', TEXT)
     x0, k = 100, 0.92
     for i, (fn, price) in enumerate([(port_blademan, '20'), (port_pistolman, '40'), (port_bombman, '100'),
@@ -2820,7 +2820,7 @@ def gen_tutor():
     s.rect(20, 420, TW - 40, 80, '#3a4a34', rx=20, op=0.7)
     draw_unit(s, 'blademan', 340, 484, 0.4, 14)
     chevrons(s, 420, 440, 3, 0.8, GOLD)
-    s.path('M70 350C80 420 180 466 280 466', None, OUT, 16)
+    s.path('M70 350C80 420 180 466 280 466', None, OUTLINE, 16)
     s.path('M70 350C80 420 180 466 280 466', None, GOLD, 6)
     tutor_frame(s)
     ui_emit('tutor1', s, 'tutorial picture: the hire icons (portrait, price, key), the coin count, a cool-down and a lock; '
@@ -2834,7 +2834,7 @@ def gen_tutor():
         draw_unit(s, kind, x, TGROUND + 16, 0.48, 8)
     plane = Svg(PLANE_W, PLANE_H)
     draw_plane(plane)
-    embed(s, plane, 'translate(470 40) scale(0.6)')
+    s.embed(plane, 'translate(470 40) scale(0.6)')
     s.ellipse(470 + (PLANE_HUB[0] + 4) * 0.6, 40 + PLANE_HUB[1] * 0.6, 5, 42, '#d8dde8', op=0.6)
     tiny_bomb(s, 690, 210, 0.5, -14)
     tiny_bomb(s, 760, 280, 0.5, -20)
@@ -2845,12 +2845,12 @@ def gen_tutor():
     tank_turret(tank)
     place(s, tank, TANK_PIVOT, 250, TGROUND + 30, 0.5)
     s.path(star_d(250 + (TANK_MUZZLE_PX[0] - TANK_PIVOT[0]) * 0.5 + 20, TGROUND + 30 - (TANK_PIVOT[1] - TANK_MUZZLE_PX[1]) * 0.5,
-                  34, 14, 6, 0), FIRE_Y, OUT, SW * 0.8)
+                  34, 14, 6, 0), FIRE_Y, OUTLINE, OUTLINE_W * 0.8)
     for kind, x in (('gunman', 510), ('pistolman', 580), ('blademan', 650)):
         draw_unit(s, kind, x, TGROUND + 26, 0.44, 12)
     s.rect(28, 26, 250, 96, SLATE_EDGE, rx=30, op=0.92)
     s.rect(32, 30, 242, 88, INSET, rx=26, op=0.92)
-    embed(s, icon_svg(draw_rage), 'translate(34 28) scale(0.95)')
+    s.embed(icon_svg(draw_rage), 'translate(34 28) scale(0.95)')
     numerals(s, 132, 52, 44, '900', RAGE)
     tutor_frame(s)
     ui_emit('tutor2', s, 'tutorial picture: the flame points and the strikes they pay for (tank, aeroplane bombs, squad); '
@@ -2864,7 +2864,7 @@ def gen_tutor():
     dust_cloud(s, 950, TGROUND + 20, 110, 56, 8, 18, 32, r, op=0.85)
     for (x, y, deg, w) in ((820, 200, -30, 70), (1080, 170, 40, 60), (900, 130, 70, 50)):
         s.open('rotate(%s %s %s)' % (f(deg), f(x), f(y)))
-        s.rect(x - w / 2, y - 10, w, 20, Z_WOOD, OUT, SW * 0.8, rx=4)
+        s.rect(x - w / 2, y - 10, w, 20, Z_WOOD, OUTLINE, OUTLINE_W * 0.8, rx=4)
         s.close()
     house, hp = house_svg()
     place(s, house, hp, 150, TGROUND + 4, 0.4)
@@ -2874,20 +2874,20 @@ def gen_tutor():
     d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
         f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
         f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
-    s.path(d, '#3f7fd8', OUT, SW)
+    s.path(d, '#3f7fd8', OUTLINE, OUTLINE_W)
     s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
                                           f(sx + 46), f(sy - 4)), '#2c57a8')
     s.path(d, None, GOLD, 8)
-    s.path(d, None, OUT, 3)
-    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUT, 4)
+    s.path(d, None, OUTLINE, 3)
+    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUTLINE, 4)
     for kind, x in (('blademan', 470), ('gunman', 570)):
         draw_unit(s, kind, x, TGROUND + 16, 0.5, 0)
     # the reward: crystals tumbling out, with sparkles
     cr = icon_svg(draw_crystal)
     for x, y, k in ((600, 110, 1.0), (690, 80, 1.3), (800, 116, 0.9)):
-        embed(s, cr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
+        s.embed(cr, 'translate(%s %s) scale(%s)' % (f(x), f(y), f(k)))
     for x, y, rr in ((600, 100, 16), (880, 110, 12), (660, 230, 12), (760, 60, 10), (820, 230, 14)):
-        s.path(star_d(x, y, rr, rr * 0.3, 4), '#fff6d8', OUT, 3)
+        s.path(star_d(x, y, rr, rr * 0.3, 4), '#fff6d8', OUTLINE, 3)
     tutor_frame(s)
     ui_emit('tutor3', s, 'tutorial picture: the gate broken, the house kept by its shield and bar, crystals as the '
                          'reward; 560 x 260 ref px')
@@ -2939,7 +2939,7 @@ def gen_title():
     top = [(x, arc(x) - 140 * k / 2 - 26) for x in range(170, W - 169, 58)]
     bot = [(x, arc(x) + 140 * k / 2 + 34) for x in range(W - 170, 169, -58)]
     plate = smooth_d(top, False) + 'L' + smooth_d(bot, False)[1:] + 'Z'
-    s.path(plate, SLATE_EDGE, OUT, SW * 2)
+    s.path(plate, SLATE_EDGE, OUTLINE, OUTLINE_W * 2)
     inner_top = [(x, y + 8) for x, y in top[1:-1]]
     inner_bot = [(x, y - 14) for x, y in bot[1:-1]]
     s.path(smooth_d(inner_top, False) + 'L' + smooth_d(inner_bot, False)[1:] + 'Z', SLATE)
@@ -2947,17 +2947,17 @@ def gen_title():
     s.path(smooth_d([(x, y - 10) for x, y in bot[1:-1]], False), None, GOLD, 5, op=0.8)
     # a sword behind the word, hilt at the left, point past the last letter
     sy = cy0 + 8
-    s.poly([(160, sy - 26), (1836, sy - 22), (1908, sy), (1836, sy + 22), (160, sy + 26)], '#c9d3df', OUT, SW * 1.5)
+    s.poly([(160, sy - 26), (1836, sy - 22), (1908, sy), (1836, sy + 22), (160, sy + 26)], '#c9d3df', OUTLINE, OUTLINE_W * 1.5)
     s.line(170, sy + 6, 1830, sy + 6, '#8d97a8', 8)
     s.line(170, sy - 12, 1820, sy - 12, '#f4f8fc', 5)
-    s.rect(44, sy - 17, 96, 34, '#8a5a36', OUT, SW, rx=8)
+    s.rect(44, sy - 17, 96, 34, '#8a5a36', OUTLINE, OUTLINE_W, rx=8)
     for x in (64, 88, 112):
         s.line(x, sy - 15, x + 8, sy + 15, '#6a4226', 4)
-    s.circle(34, sy, 24, GOLD, OUT, SW)
+    s.circle(34, sy, 24, GOLD, OUTLINE, OUTLINE_W)
     s.circle(27, sy - 7, 8, GOLD_HI)
-    s.rect(134, sy - 84, 38, 168, GOLD, OUT, SW, rx=13)
+    s.rect(134, sy - 84, 38, 168, GOLD, OUTLINE, OUTLINE_W, rx=13)
     s.rect(142, sy - 74, 10, 108, GOLD_HI, rx=5)
-    s.circle(153, sy, 11, RAGE, OUT, 4)
+    s.circle(153, sy, 11, RAGE, OUTLINE, 4)
     # the letters: a thick outline and a dark extruded side under all of them, then the gold faces
     face = s.lin(0, 0, 0, 140, [(0, '#fbe3a0'), (24, '#fbe3a0'), (24, GOLD), (66, GOLD), (66, '#e3a53a'), (100, '#d08f2c')])
     x = cx0 - half
@@ -2971,8 +2971,8 @@ def gen_title():
         f(mx), f(my), f(a), f(k), f(-LETTERS[ch][0] / 2))
     for ch, mx, my, a in places:
         s.open(tf(ch, mx, my, a))
-        s.path(letter_d(ch, 11), OUT, OUT, 30 / k)
-        s.path(letter_d(ch), OUT, OUT, 30 / k)
+        s.path(letter_d(ch, 11), OUTLINE, OUTLINE, 30 / k)
+        s.path(letter_d(ch), OUTLINE, OUTLINE, 30 / k)
         s.close()
     for ch, mx, my, a in places:
         s.open(tf(ch, mx, my, a))
@@ -2982,7 +2982,7 @@ def gen_title():
         s.close()
     for x, y, r_ in ((places[0][1] - 40, places[0][2] - 70, 20), (places[5][1] + 30, places[5][2] - 76, 16),
                      (places[9][1] + 26, places[9][2] - 72, 18)):
-        s.path(star_d(x, y, r_, r_ * 0.3, 4), '#ffffff', OUT, 3)
+        s.path(star_d(x, y, r_, r_ * 0.3, 4), '#ffffff', OUTLINE, 3)
     ui_emit('title_logo', s, 'the game\'s name as gold block lettering on a slate plate with a sword behind, '
                            '960 x 240 ref px')
 
@@ -3012,13 +3012,15 @@ GROUPS = {'field': gen_field, 'projectiles': gen_projectiles, 'effects': gen_eff
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    ap.add_argument('--out', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets', 'sprites'))
+    add_root_options(ap, reads='the battle units\' part images')
     ap.add_argument('--table', action='store_true', help='print the size/pivot table instead of writing files')
     ap.add_argument('--manifest', help='also write the size/pivot data of every image as JSON')
     ap.add_argument('--update-doc', action='store_true',
                     help='rewrite the image table in docs/art-field.md (between its image-table markers)')
     ap.add_argument('groups', nargs='*', help='only these groups: ' + ', '.join(GROUPS))
     a = ap.parse_args()
+    global UNIT_SPRITES
+    UNIT_SPRITES = os.path.join(a.assets, 'sprites')
     for g in (a.groups or GROUPS):
         GROUPS[g]()
     if a.table:
@@ -3029,15 +3031,12 @@ def main():
         return
     for name, svg, meta in IMAGES:
         check(name, svg.text())
+    sprites = os.path.join(a.out, 'sprites')
     for name, svg, meta in IMAGES:
-        path = os.path.join(a.out, name + '.svg')
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, 'w') as fh:
-            fh.write(svg.text())
+        write_text(os.path.join(sprites, name + '.svg'), svg.text())
     if a.manifest:
-        with open(a.manifest, 'w') as fh:
-            json.dump({n: m for n, _, m in IMAGES}, fh, indent=1, sort_keys=True)
-    print('wrote %d images under %s' % (len(IMAGES), os.path.normpath(a.out)), file=sys.stderr)
+        write_text(a.manifest, json.dumps({n: m for n, _, m in IMAGES}, indent=1, sort_keys=True))
+    print('wrote %d images under %s' % (len(IMAGES), os.path.normpath(sprites)), file=sys.stderr)
 
 
 ALLOWED = {'svg', 'defs', 'linearGradient', 'radialGradient', 'stop', 'g', 'path', 'rect', 'circle', 'ellipse'}
@@ -3070,12 +3069,9 @@ def update_doc():
     buf = io.StringIO()
     with contextlib.redirect_stdout(buf):
         print_table()
-    with open(DOC) as fh:
-        text = fh.read()
-    head, rest = text.split(BEGIN, 1)
+    head, rest = read_text(DOC).split(BEGIN, 1)
     _, tail = rest.split(END, 1)
-    with open(DOC, 'w') as fh:
-        fh.write(head + BEGIN + '\n' + buf.getvalue() + END + tail)
+    write_text(DOC, head + BEGIN + '\n' + buf.getvalue() + END + tail)
     print('updated', os.path.normpath(DOC), file=sys.stderr)
 
 

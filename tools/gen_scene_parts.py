@@ -9,6 +9,7 @@ the templates stay in step with the art: change the art, run this again, commit 
     python3 tools/gen_scene_parts.py          # writes assets/scenes/parts/*.json and assets/anim/effects/*.json
     python3 tools/gen_scene_parts.py --check  # exits 1 when a written file would change (for CI)
     python3 tools/gen_scene_parts.py --list   # the include lines for assets/scenes/Game.json
+    python3 tools/gen_scene_parts.py --out DIR --assets DIR   # another assets root to write into and read from
 
 Standard library only. The output is deterministic.
 
@@ -22,9 +23,10 @@ import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-ASSETS = os.path.join(ROOT, 'assets')
-PPU = 360.0
+from artlib import ASSETS, PPU, REPO, add_root_options, read_json, read_text, write_text
+
+# The assets root the rigs, controllers and pieces lists are read from; main() sets it from --assets.
+SOURCE = ASSETS
 
 LANE = -1.28          # the units' feet; the lane's ground collider top is at -1.45
 PARK_X = -100.0       # where templates wait
@@ -90,9 +92,9 @@ def rnd(v, n=4):
     return 0.0 if r == 0 else r
 
 
-def read_json(path):
-    with open(os.path.join(ASSETS, path)) as fh:
-        return json.load(fh)
+def source_json(path):
+    """A file under the --assets root, e.g. 'sprites/units/blademan/rig.json'."""
+    return read_json(os.path.join(SOURCE, path))
 
 
 def sprite(image, pivot=None, order=None, **extra):
@@ -135,7 +137,7 @@ def obj(name, position=None, components=None, children=None, **extra):
 
 def rig_parts(kind):
     """The rig's parts as child objects, in drawing order (docs/art.md, "Rig files")."""
-    rig = read_json('sprites/units/%s/rig.json' % kind)
+    rig = source_json('sprites/units/%s/rig.json' % kind)
     out = []
     for p in rig['parts']:
         out.append(obj(p['name'], p['position'], [sprite(p['image'], p['pivot'])]))
@@ -210,8 +212,8 @@ def part_centre(rig, part_name):
 
 
 def unit_debris(name, cls, kind):
-    pieces = read_json('sprites/debris/%s/pieces.json' % kind)
-    rig = read_json('sprites/units/%s/rig.json' % kind)
+    pieces = source_json('sprites/debris/%s/pieces.json' % kind)
+    rig = source_json('sprites/units/%s/rig.json' % kind)
     children = []
     for p in pieces['pieces']:
         children.append(piece_body(p['size'], PIECE_MASS, 'debris', p['image'], p['pivot'],
@@ -518,39 +520,39 @@ def check_names(all_parts):
         walk(o, True)
 
 
-def outputs():
+def outputs(out):
+    """Every file this writes, path under the assets root `out` -> text."""
     all_parts = parts()
     check_names(all_parts)
     files = {}
     for name, o in all_parts:
-        files[os.path.join(ASSETS, 'scenes', 'parts', name + '.json')] = dumps(o) + '\n'
+        files[os.path.join(out, 'scenes', 'parts', name + '.json')] = dumps(o) + '\n'
     for name in EFFECTS:
-        files[os.path.join(ASSETS, 'anim', 'effects', name + '.json')] = dumps(effect_controller(name)) + '\n'
+        files[os.path.join(out, 'anim', 'effects', name + '.json')] = dumps(effect_controller(name)) + '\n'
     return files
 
 
 def main():
+    global SOURCE
     ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     ap.add_argument('--check', action='store_true', help='exit 1 when a file would change')
     ap.add_argument('--list', action='store_true', help='print the include lines for Game.json')
+    add_root_options(ap, reads='the rigs, controllers and pieces lists')
     args = ap.parse_args()
+    SOURCE = args.assets
     if args.list:
         for name, _ in parts():
             print('    {"include": "parts/%s.json"},' % name)
         return 0
     changed = []
-    for path, text in outputs().items():
-        old = None
-        if os.path.exists(path):
-            with open(path) as fh:
-                old = fh.read()
+    for path, text in outputs(args.out).items():
+        old = read_text(path) if os.path.exists(path) else None
         if old == text:
             continue
-        changed.append(os.path.relpath(path, ROOT))
+        inside = os.path.commonpath([os.path.abspath(path), REPO]) == REPO
+        changed.append(os.path.relpath(path, REPO) if inside else path)
         if not args.check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, 'w') as fh:
-                fh.write(text)
+            write_text(path, text)
     for c in changed:
         print(('stale: ' if args.check else 'wrote: ') + c)
     return 1 if args.check and changed else 0

@@ -6,7 +6,7 @@ generator seeded per clip, so a run always writes the same files bit for bit.
 
     python3 tools/gen_sounds.py                 # all clips into assets/sound/
     python3 tools/gen_sounds.py blade tank      # only these clips
-    python3 tools/gen_sounds.py --out /tmp/snd  # somewhere else
+    python3 tools/gen_sounds.py --out /tmp/a    # into /tmp/a/sound/ instead (the root stands for assets/)
 
 Effects are 16-bit mono at 44100 Hz; the two music loops are 16-bit stereo at
 22050 Hz (half the size, and nothing in them needs more than 11 kHz).
@@ -30,6 +30,8 @@ import random
 import sys
 import wave
 from collections import deque
+
+from artlib import add_root_options
 
 SR = 44100          # effects, Hz
 MSR = 22050         # music, Hz
@@ -1413,19 +1415,18 @@ def generate(name, out_dir):
 
 
 def main(argv=None):
-    here = os.path.dirname(os.path.abspath(__file__))
-    default_out = os.path.normpath(os.path.join(here, "..", "assets", "sound"))
     ap = argparse.ArgumentParser(description="Synthesise the game's sound clips and music loops.")
     ap.add_argument("names", nargs="*", help="clips to make (default: all): " + ", ".join(ALL_NAMES))
-    ap.add_argument("--out", default=default_out, help="output folder (default: assets/sound)")
+    add_root_options(ap)
     args = ap.parse_args(argv)
     names = args.names or ALL_NAMES
     unknown = [n for n in names if n not in ALL_NAMES]
     if unknown:
         ap.error("unknown clip name(s): " + ", ".join(unknown))
-    os.makedirs(args.out, exist_ok=True)
+    out_dir = os.path.join(args.out, "sound")
+    os.makedirs(out_dir, exist_ok=True)
     for name in names:
-        path = generate(name, args.out)
+        path = generate(name, out_dir)
         print("wrote", path, os.path.getsize(path), "bytes", flush=True)
     return 0
 

@@ -22,32 +22,15 @@ import math
 import os
 import sys
 
-PPU = 360.0                 # source pixels per world unit (drawn at twice the 720p size)
-INK = "#2b2233"             # outline colour
-LINE = 6.0                  # outline width in source pixels: 3 px at 720p
-THIN = 4.0                  # inner detail lines
-LIGHT = (-0.5, -0.866)      # towards the light, SVG coordinates (upper left)
+from artlib import OUTLINE, OUTLINE_W, PPU, add_root_options, mix, num, svg_document, write_text
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+THIN = 4.0                  # inner detail lines, source pixels
+LIGHT = (-0.5, -0.866)      # towards the light, SVG coordinates (upper left)
 
 
 # ----------------------------------------------------------------------------------------------
 # Colour
 # ----------------------------------------------------------------------------------------------
-
-def _rgb(c):
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def _hex(rgb):
-    return "#%02x%02x%02x" % tuple(max(0, min(255, int(round(v)))) for v in rgb)
-
-
-def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
-    return _hex([ra[i] + (rb[i] - ra[i]) * t for i in range(3)])
-
 
 class Tone:
     """One colour with its shadow and highlight tone."""
@@ -63,10 +46,8 @@ class Tone:
 # ----------------------------------------------------------------------------------------------
 
 def fmt(v):
-    s = "%.1f" % v
-    if s.endswith(".0"):
-        s = s[:-2]
-    return "0" if s == "-0" else s
+    """Coordinates of the rig parts carry one decimal (a tenth of a source pixel)."""
+    return num(v, 1)
 
 
 def lerp(a, b, t):
@@ -288,29 +269,25 @@ class Elem:
 def _attrs(fill=None, stroke=None, sw=None, op=None, sop=None, cap=False):
     a = ' fill="%s"' % (fill if fill else "none")
     if op is not None and fill:
-        a += ' fill-opacity="%s"' % fmt2(op)
+        a += ' fill-opacity="%s"' % num(op)
     if stroke:
-        a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (stroke, fmt(sw if sw else LINE))
+        a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (stroke, fmt(sw if sw else OUTLINE_W))
         if cap:
             a += ' stroke-linecap="round"'
         if sop is not None:
-            a += ' stroke-opacity="%s"' % fmt2(sop)
+            a += ' stroke-opacity="%s"' % num(sop)
     return a
-
-
-def fmt2(v):
-    return ("%.2f" % v).rstrip("0").rstrip(".")
 
 
 def fill(shape, colour, op=None):
     return [Elem(shape.element(_attrs(fill=colour, op=op)), shape.outline())]
 
 
-def stroke(shape, colour=INK, sw=LINE, op=None):
+def stroke(shape, colour=OUTLINE, sw=OUTLINE_W, op=None):
     return [Elem(shape.element(_attrs(stroke=colour, sw=sw, sop=op)), shape.outline(), sw / 2)]
 
 
-def flat(shape, colour, line=LINE, op=None, ink=INK):
+def flat(shape, colour, line=OUTLINE_W, op=None, ink=OUTLINE):
     """Filled and outlined in one element."""
     els = [Elem(shape.element(_attrs(fill=colour, op=op, stroke=ink if line else None, sw=line,
                                       sop=op if op is not None and op < 1 else None)),
@@ -323,7 +300,7 @@ def support(pts, direction):
     return best
 
 
-def shaded(shape, tone, line=LINE, k=0.8, hl=0.32, op=None, ink=INK, light=LIGHT):
+def shaded(shape, tone, line=OUTLINE_W, k=0.8, hl=0.32, op=None, ink=OUTLINE, light=LIGHT):
     """Shadow tone underneath, base tone shrunk towards the lit edge, a small highlight, outline."""
     pts = shape.outline()
     c = centroid(pts)
@@ -338,20 +315,20 @@ def shaded(shape, tone, line=LINE, k=0.8, hl=0.32, op=None, ink=INK, light=LIGHT
     return els
 
 
-def line_path(pts, colour=INK, sw=THIN, op=None, closed=False):
+def line_path(pts, colour=OUTLINE, sw=THIN, op=None, closed=False):
     d = "M" + " L".join("%s %s" % (fmt(x), fmt(y)) for x, y in pts) + (" Z" if closed else "")
     a = ' fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"' % (colour, fmt(sw))
     if op is not None:
-        a += ' stroke-opacity="%s"' % fmt2(op)
+        a += ' stroke-opacity="%s"' % num(op)
     return Elem('<path d="%s"%s/>' % (d, a), list(pts), sw / 2)
 
 
-def curve_path(p0, c, p1, colour=INK, sw=THIN, op=None):
+def curve_path(p0, c, p1, colour=OUTLINE, sw=THIN, op=None):
     """A quadratic curve stroke (mouths, brows, creases)."""
     d = "M%s %s Q%s %s %s %s" % (fmt(p0[0]), fmt(p0[1]), fmt(c[0]), fmt(c[1]), fmt(p1[0]), fmt(p1[1]))
     a = ' fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"' % (colour, fmt(sw))
     if op is not None:
-        a += ' stroke-opacity="%s"' % fmt2(op)
+        a += ' stroke-opacity="%s"' % num(op)
     return Elem('<path d="%s"%s/>' % (d, a), [p0, c, p1], sw / 2)
 
 
@@ -383,10 +360,10 @@ class Pen:
     def smooth(self, pts, samples=6):
         return Free([self.P(p) for p in smooth_closed(pts, samples)])
 
-    def line(self, pts, colour=INK, sw=THIN, op=None, closed=False):
+    def line(self, pts, colour=OUTLINE, sw=THIN, op=None, closed=False):
         return line_path([self.P(p) for p in pts], colour, sw, op, closed)
 
-    def curve(self, p0, c, p1, colour=INK, sw=THIN, op=None):
+    def curve(self, p0, c, p1, colour=OUTLINE, sw=THIN, op=None):
         return curve_path(self.P(p0), self.P(c), self.P(p1), colour, sw, op)
 
     def clip(self, subject, shape):
@@ -456,15 +433,9 @@ def bounds_of(els, extra=(), margin=2.0):
     return x0, y0, x1 - x0, y1 - y0
 
 
-def svg_doc(els, box, comment=None):
+def svg_doc(els, box):
     x0, y0, w, h = box
-    head = '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">' % (w, h, x0, y0, w, h)
-    lines = [head]
-    if comment:
-        lines.append("<!-- %s -->" % comment)
-    lines += [e.svg for e in els]
-    lines.append("</svg>")
-    return "\n".join(lines) + "\n"
+    return svg_document(w, h, [e.svg for e in els], origin=(x0, y0), prolog=False)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -509,7 +480,7 @@ def arm(rig, name, shoulder, hand, sleeve, skin=SKIN, width=10, sleeve_to=0.5, h
     return p
 
 
-def eyes(pen, c, spacing=15, rx=4.5, ry=7.0, colour=INK, glint=True, y=0):
+def eyes(pen, c, spacing=15, rx=4.5, ry=7.0, colour=OUTLINE, glint=True, y=0):
     els = []
     for i, dx in enumerate((0, spacing)):
         e = pen.ell((c[0] + dx, c[1] + y), rx * (0.9 if i == 0 else 1), ry * (0.95 if i == 0 else 1))
@@ -528,7 +499,7 @@ def head_base(pen, c, r, skin=SKIN, nose=True, nose_r=7):
 
 
 def ear(pen, c, skin=SKIN, rx=6, ry=9):
-    els = shaded(pen.ell(c, rx, ry), skin, line=3.5, hl=0, ink=mix(skin.shadow, INK, 0.45))
+    els = shaded(pen.ell(c, rx, ry), skin, line=3.5, hl=0, ink=mix(skin.shadow, OUTLINE, 0.45))
     els.append(pen.curve((c[0] - 1, c[1] - 4), (c[0] + 3, c[1]), (c[0] - 1, c[1] + 4), skin.shadow, 3))
     return els
 
@@ -604,7 +575,7 @@ def tunic_torso(rig, tone, pts, r=12, belt=None, belt_y=(-58, -47), buckle=GOLD,
         band = pen.clip([(-60, y0), (60, y0), (60, y1), (-60, y1)], body)
         t.add(fill(band, belt.base))
         t.add(fill(pen.clip([(-60, y1 - 3), (60, y1 - 3), (60, y1), (-60, y1)], body), belt.shadow))
-        t.add(stroke(band, INK, THIN))
+        t.add(stroke(band, OUTLINE, THIN))
         if buckle:
             xs = max(p[0] for p in pts) - 14
             t.add(shaded(pen.poly([(xs - 6, y0 - 2), (xs + 6, y0 - 2), (xs + 6, y1 + 2), (xs - 6, y1 + 2)], 2),
@@ -630,8 +601,8 @@ def blademan():
     c = (7, -146)
     # headband tails blowing back, behind the head
     red = Tone("#d8443c", "#a22c2e", "#f3877a")
-    h.add(shaded(pen.poly([(-30, -158), (-62, -168), (-70, -154), (-34, -146)], 4), red, line=LINE, hl=0))
-    h.add(shaded(pen.poly([(-30, -150), (-58, -140), (-60, -126), (-32, -140)], 4), red, line=LINE, hl=0))
+    h.add(shaded(pen.poly([(-30, -158), (-62, -168), (-70, -154), (-34, -146)], 4), red, line=OUTLINE_W, hl=0))
+    h.add(shaded(pen.poly([(-30, -150), (-58, -140), (-60, -126), (-32, -140)], 4), red, line=OUTLINE_W, hl=0))
     h.add(head_base(pen, c, 40))
     hair = Tone("#4a3026", "#2f1e1b", "#7a5340")
     spikes = [(-38, -140), (-50, -160), (-34, -166), (-42, -190), (-20, -184), (-16, -202), (0, -188), (10, -200),
@@ -641,12 +612,12 @@ def blademan():
     band = pen.clip([(-60, -166), (60, -172), (60, -160), (-60, -154)], pen.ell(c, 40.5))
     h.add(fill(band, red.base))
     h.add(fill(pen.clip([(-60, -158), (60, -164), (60, -160), (-60, -154)], pen.ell(c, 40.5)), red.shadow))
-    h.add(stroke(band, INK, THIN))
+    h.add(stroke(band, OUTLINE, THIN))
     h.add(ear(pen, (-5, -138)))
     h.add(eyes(pen, (24, -142), 15))
-    h.add(pen.curve((18, -155), (24, -158), (30, -154), INK, 3.5))
-    h.add(pen.curve((34, -155), (39, -158), (44, -154), INK, 3.5))
-    h.add(pen.curve((26, -124), (33, -120), (39, -125), INK, 3.5))
+    h.add(pen.curve((18, -155), (24, -158), (30, -154), OUTLINE, 3.5))
+    h.add(pen.curve((34, -155), (39, -158), (44, -154), OUTLINE, 3.5))
+    h.add(pen.curve((26, -124), (33, -120), (39, -125), OUTLINE, 3.5))
 
     arm(rig, "front_arm", (9, SHOULDER_Y), (16, -60), tunic, width=10, sleeve_to=0.45)
     hand = (16, -60)
@@ -655,7 +626,7 @@ def blademan():
     def along(d, side=0.0):
         a = math.radians(ang)
         return (hand[0] + d * math.cos(a) - side * math.sin(a), hand[1] - d * math.sin(a) - side * math.cos(a))
-    w.add(shaded(pen.cap(along(-16), along(6), 5), WOOD, line=LINE, hl=0))
+    w.add(shaded(pen.cap(along(-16), along(6), 5), WOOD, line=OUTLINE_W, hl=0))
     w.add(shaded(pen.ell(along(-19), 6.5), GOLD, hl=0))
     w.add(shaded(pen.poly([along(9, -7), along(96, -5), along(112, 0), along(96, 6), along(9, 7)], 2), STEEL, k=0.75))
     w.add(pen.line([along(14, 0), along(92, 0)], STEEL.shadow, 2.5))
@@ -690,7 +661,7 @@ def pistolman():
     for x0 in (-14, 6):
         pk = pen.poly([(x0, -92), (x0 + 13, -92), (x0 + 13, -78), (x0, -78)], 3)
         t.add(fill(pk, shirt.shadow))
-        t.add(stroke(pk, INK, 3))
+        t.add(stroke(pk, OUTLINE, 3))
     t.add(pen.line([(5, -108), (6, -56)], shirt.shadow, 3))
     scarf = Tone("#cf3b32", "#9c2a2a", "#ee7a66")
     t.add(shaded(pen.poly([(-16, -112), (22, -112), (6, -90)], 4), scarf, line=THIN + 1, hl=0))
@@ -702,8 +673,8 @@ def pistolman():
     h.add(head_base(pen, c, 38, skin))
     h.add(ear(pen, (-5, -138), skin))
     h.add(eyes(pen, (24, -142), 15))
-    h.add(pen.curve((18, -152), (24, -154), (30, -151), INK, 3.5))
-    h.add(pen.curve((34, -152), (39, -154), (44, -151), INK, 3.5))
+    h.add(pen.curve((18, -152), (24, -154), (30, -151), OUTLINE, 3.5))
+    h.add(pen.curve((34, -152), (39, -154), (44, -151), OUTLINE, 3.5))
     hair = Tone("#6b3f26")
     h.add(shaded(pen.poly([(-32, -132), (-28, -162), (-6, -158), (-8, -140), (-16, -124)], 6), hair, hl=0))
     # moustache
@@ -745,13 +716,13 @@ def bombman():
     body = pen.poly(pts, 14)
     vneck = pen.clip([(2, -112), (28, -112), (18, -86)], body)
     t.add(fill(vneck, shirt.base))
-    t.add(stroke(vneck, INK, THIN))
+    t.add(stroke(vneck, OUTLINE, THIN))
     t.add(pen.line([(17, -88), (14, -40)], vest.shadow, 3))
     # pockets with flaps
     for x0, y0 in ((-20, -70), (-2, -70)):
         pk = pen.poly([(x0, y0), (x0 + 15, y0), (x0 + 15, y0 + 14), (x0, y0 + 14)], 2)
         t.add(fill(pk, vest.shadow))
-        t.add(stroke(pk, INK, 3))
+        t.add(stroke(pk, OUTLINE, 3))
         t.add(fill(pen.poly([(x0, y0), (x0 + 15, y0), (x0 + 15, y0 + 5), (x0, y0 + 5)], 1), vest.hi))
     # reflective stripe
     t.add(fill(pen.clip([(-60, -84), (60, -84), (60, -78), (-60, -78)], body), "#ffe9a8"))
@@ -772,7 +743,7 @@ def bombman():
     h.add(head_base(pen, c, 39, skin))
     h.add(ear(pen, (-5, -136), skin))
     h.add(eyes(pen, (24, -140), 15))
-    h.add(pen.curve((26, -122), (34, -117), (41, -123), INK, 3.5))
+    h.add(pen.curve((26, -122), (34, -117), (41, -123), OUTLINE, 3.5))
     cap = Tone("#a8372e", "#7a2626", "#e0675a")
     dome = pen.poly([(-36, -146), (-30, -176), (-6, -190), (22, -188), (42, -170), (46, -152)], 18)
     h.add(shaded(dome, cap, k=0.8))
@@ -792,7 +763,7 @@ def bombman():
     gren = Tone("#56763d", "#3b5530", "#8fb26a")
     g.add(shaded(pen.poly([(hand[0] - 3, hand[1] - 23), (hand[0] + 5, hand[1] - 23), (hand[0] + 5, hand[1] - 15),
                            (hand[0] - 3, hand[1] - 15)], 2), DARKSTEEL, line=THIN, hl=0))
-    g.add(stroke(pen.ell((hand[0] + 10, hand[1] - 24), 4.5), INK, 2.5))
+    g.add(stroke(pen.ell((hand[0] + 10, hand[1] - 24), 4.5), OUTLINE, 2.5))
     g.add(shaded(pen.ell((hand[0] + 1, hand[1] - 6), 12, 13), gren, k=0.78))
     g.add(pen.line([(hand[0] - 9, hand[1] - 6), (hand[0] + 11, hand[1] - 6)], gren.shadow, 2.5))
     g.add(shaded(pen.ell((hand[0] + 9, hand[1] + 2), 6, 5), skin, line=THIN, hl=0))
@@ -813,7 +784,7 @@ def gunman():
     t.add(pen.line([(4, -110), (6, -56)], jacket.shadow, 3))
     band = pen.clip([(-40, -108), (-28, -116), (40, -62), (40, -48)], body)
     t.add(fill(band, "#5a4530"))
-    t.add(stroke(band, INK, THIN))
+    t.add(stroke(band, OUTLINE, THIN))
     for i in range(5):
         p0 = lerp((-20, -104), (24, -66), i / 4.0)
         t.add(shaded(pen.poly([(p0[0] - 3, p0[1] - 6), (p0[0] + 3, p0[1] - 6), (p0[0] + 3, p0[1] + 5),
@@ -823,12 +794,12 @@ def gunman():
     c = (7, -146)
     h.add(head_base(pen, c, 38, skin))
     h.add(eyes(pen, (24, -140), 15, ry=6))
-    h.add(pen.line([(17, -150), (31, -147)], INK, 4))
-    h.add(pen.line([(34, -147), (45, -149)], INK, 4))
-    h.add(pen.curve((26, -124), (33, -126), (40, -124), INK, 3.5))
+    h.add(pen.line([(17, -150), (31, -147)], OUTLINE, 4))
+    h.add(pen.line([(34, -147), (45, -149)], OUTLINE, 4))
+    h.add(pen.curve((26, -124), (33, -126), (40, -124), OUTLINE, 3.5))
     dome = pen.poly([(-38, -148), (-34, -178), (-10, -196), (20, -196), (42, -180), (50, -152)], 20)
     h.add(shaded(dome, helmet, k=0.8))
-    h.add(shaded(pen.poly([(-44, -154), (54, -154), (56, -146), (-46, -146)], 4), helmet, line=LINE, hl=0))
+    h.add(shaded(pen.poly([(-44, -154), (54, -154), (56, -146), (-46, -146)], 4), helmet, line=OUTLINE_W, hl=0))
     for cx_ in (-8, 14):
         h.add(shaded(pen.ell((cx_, -172), 3.5), helmet, line=2.5, hl=0))
     h.add(pen.line([(-22, -146), (-12, -120), (8, -112)], "#4a3a2b", 3.5))
@@ -839,7 +810,7 @@ def gunman():
     g.add(shaded(pen.poly([(40, -80), (112, -80), (112, -70), (40, -70)], 3), gun, k=0.7))
     g.add(shaded(pen.poly([(36, -84), (84, -84), (84, -66), (36, -66)], 4), Tone("#5d6270"), hl=0))
     for x in (46, 58, 70):
-        g.add(fill(pen.ell((x, -75), 3.2, 3.6), INK))
+        g.add(fill(pen.ell((x, -75), 3.2, 3.6), OUTLINE))
     g.add(shaded(pen.poly([(-8, -88), (42, -88), (42, -62), (-8, -62)], 5), gun, k=0.78))
     g.add(shaded(pen.poly([(2, -98), (30, -98), (30, -90), (2, -90)], 3), gun, line=THIN + 1, hl=0))
     g.add(shaded(pen.ell((20, -52), 15, 12), Tone("#6e7480"), hl=0))
@@ -885,13 +856,13 @@ def sawman():
     h.add(shaded(pen.poly([(-10, -140), (8, -128), (30, -134), (48, -128), (44, -112), (20, -104), (-2, -112)], 10),
                  beard, k=0.82, hl=0))
     h.add(eyes(pen, (24, -148), 15, ry=6))
-    h.add(pen.line([(15, -158), (31, -155)], INK, 4.5))
-    h.add(pen.line([(34, -155), (46, -158)], INK, 4.5))
+    h.add(pen.line([(15, -158), (31, -155)], OUTLINE, 4.5))
+    h.add(pen.line([(34, -155), (46, -158)], OUTLINE, 4.5))
     h.add(pen.curve((28, -123), (36, -126), (42, -122), "#1c1620", 3.5))
     hat = Tone("#f6c83c", "#c8901e", "#fff0a0")
     dome = pen.poly([(-34, -160), (-28, -186), (-4, -200), (24, -198), (44, -182), (48, -162)], 18)
     h.add(shaded(dome, hat, k=0.8))
-    h.add(shaded(pen.poly([(-38, -166), (58, -166), (62, -157), (-38, -157)], 4), hat, line=LINE, hl=0))
+    h.add(shaded(pen.poly([(-38, -166), (58, -166), (62, -157), (-38, -157)], 4), hat, line=OUTLINE_W, hl=0))
     h.add(shaded(pen.poly([(2, -199), (16, -199), (18, -166), (0, -166)], 3), black, line=THIN, hl=0))
 
     sw = rig.part("weapon", (-12, -66), "torso", note="rear handle")
@@ -905,7 +876,7 @@ def sawman():
     sw.add(shaded(case, Tone("#e4572e", "#b03a26", "#ff9a6a"), k=0.78))
     sw.add(fill(pen.clip([(-30, -60), (60, -60), (60, -40), (-30, -40)], case), black.base))
     sw.add(stroke(case))
-    sw.add(pen.line([(2, -84), (8, -98), (40, -96), (46, -82)], INK, 14))
+    sw.add(pen.line([(2, -84), (8, -98), (40, -96), (46, -82)], OUTLINE, 14))
     sw.add(pen.line([(2, -84), (8, -98), (40, -96), (46, -82)], black.base, 7))
     sw.add(shaded(pen.poly([(-24, -78), (-6, -78), (-6, -56), (-24, -56)], 4), black, line=THIN + 1, hl=0))
     sw.add(shaded(pen.ell((-12, -66), 12), skin, hl=0))
@@ -940,7 +911,7 @@ def zigzag(a, b, n, amp):
     return pts
 
 
-def claw_hand(pen, c, r, skin, ang=0.0, fingers=3, line=LINE):
+def claw_hand(pen, c, r, skin, ang=0.0, fingers=3, line=OUTLINE_W):
     """A round hand with stubby fingers pointing along ang (degrees up from forward)."""
     els = []
     for i in range(fingers):
@@ -951,7 +922,7 @@ def claw_hand(pen, c, r, skin, ang=0.0, fingers=3, line=LINE):
     return els
 
 
-def zombie_eyes(pen, c, spacing, colour, r=(7, 5.5), pupil=INK, ring=INK):
+def zombie_eyes(pen, c, spacing, colour, r=(7, 5.5), pupil=OUTLINE, ring=OUTLINE):
     els = []
     for i, dx in enumerate((0, spacing)):
         rr = r[i]
@@ -999,12 +970,12 @@ def zombie1():
     h.add(flat(mouth, "#3a2433", line=3.5))
     h.add(fill(pen.poly([(36, -129), (41, -129), (39, -123)]), "#f0ead0"))
     h.add(zombie_eyes(pen, (28, -148), 15, "#efe07c"))
-    h.add(pen.line([(18, -160), (34, -156)], INK, 4.5))
-    h.add(pen.line([(40, -157), (50, -161)], INK, 4.5))
+    h.add(pen.line([(18, -160), (34, -156)], OUTLINE, 4.5))
+    h.add(pen.line([(40, -157), (50, -161)], OUTLINE, 4.5))
     hair = Tone("#47435a")
     for a, c_, b in (((-16, -164), (-26, -172), (-30, -184)), ((-2, -174), (-4, -186), (-14, -192)),
                      ((12, -176), (14, -188), (6, -196))):
-        h.add(pen.curve(a, c_, b, INK, 8))
+        h.add(pen.curve(a, c_, b, OUTLINE, 8))
         h.add(pen.curve(a, c_, b, hair.base, 3.5))
     h.add(pen.curve((-6, -156), (2, -150), (-2, -144), skin.shadow, 3))
 
@@ -1056,8 +1027,8 @@ def faster():
         h.add(fill(pen.ell((dx, -150), r + 3), "#ff8a6a", 0.35))
         h.add(flat(pen.ell((dx, -150), r, r * 0.8), red, line=3))
         h.add(fill(pen.ell((dx + 1, -151), r * 0.35), "#ffe3c0"))
-    h.add(pen.line([(44, -160), (58, -154)], INK, 4.5))
-    h.add(pen.line([(62, -155), (72, -160)], INK, 4.5))
+    h.add(pen.line([(44, -160), (58, -154)], OUTLINE, 4.5))
+    h.add(pen.line([(62, -155), (72, -160)], OUTLINE, 4.5))
     arm(rig, "front_arm", (24, -110), (60, -86), skin, skin, width=8, sleeve_to=1.0, hand_r=8)
     rig.get("front_arm").add(claw_hand(pen, (60, -86), 8, skin, -25))
     s = rig.part("slash", (70, -100), "hip", fx=True, note="claw swipe (shown on the striking frame)")
@@ -1097,8 +1068,8 @@ def thrower():
     h.add(ear(pen, (26, -128), skin))
     h.add(shaded(pen.ell((76, -118), 10, 9), skin, line=THIN + 1, hl=0))
     h.add(zombie_eyes(pen, (54, -134), 14, "#e6e2cc", r=(5.5, 4.5)))
-    h.add(pen.line([(46, -145), (70, -140)], INK, 5))
-    h.add(pen.line([(56, -106), (74, -108)], INK, 3.5))
+    h.add(pen.line([(46, -145), (70, -140)], OUTLINE, 5))
+    h.add(pen.line([(56, -106), (74, -108)], OUTLINE, 3.5))
     for a, b in (((30, -152), (22, -166)), ((42, -156), (40, -170))):
         h.add(pen.line([a, b], "#4a4258", 3))
     hand = (40, -60)
@@ -1137,7 +1108,7 @@ def ghost():
     els = fill(shape, pale.shadow, op)
     els += fill(pen.smooth([(x * 0.86 - 4, y * 0.9 - 16) for x, y in outline], 5), pale.base, op)
     els += fill(pen.ell((-12, -172), 14, 10, -30), pale.hi, op)
-    els += stroke(shape, INK, LINE, ink_op)
+    els += stroke(shape, OUTLINE, OUTLINE_W, ink_op)
     b.add(els)
     # hollow eyes with a cold glow, and a wailing mouth
     for dx, r in ((6, 9), (24, 8)):
@@ -1215,7 +1186,7 @@ def gaint():
         p.add(shaded(pen.poly([(jx - 26, -34), (jx + 12, -34), (jx + 36, -14), (jx + 36, 0), (jx - 26, 0)], 12), skin, hl=0))
         for k in range(3):
             p.add(pen.line([(jx + 22 + k * 5, -10), (jx + 24 + k * 5, 0)], skin.shadow, 3))
-        p.add(shaded(pen.poly([(jx - 27, -46), (jx + 27, -46), (jx + 27, -34), (jx - 27, -34)], 4), iron, line=LINE, hl=0))
+        p.add(shaded(pen.poly([(jx - 27, -46), (jx + 27, -46), (jx + 27, -34), (jx - 27, -34)], 4), iron, line=OUTLINE_W, hl=0))
     t = rig.part("torso", rig.hip, "hip", note="hips")
     pts = [(-52, -70), (52, -70), (78, -236), (-56, -244)]
     body = pen.poly(pts, 36)
@@ -1277,7 +1248,7 @@ def wolf():
         else:
             p.add(shaded(pen.cap(joint, foot, 13, 8), tone, hl=0))
         p.add(shaded(pen.poly([(foot[0] - 8, foot[1] - 9), (foot[0] + 8, foot[1] - 9), (foot[0] + 14, foot[1]),
-                               (foot[0] - 8, foot[1])], 4), tone, line=LINE, hl=0))
+                               (foot[0] - 8, foot[1])], 4), tone, line=OUTLINE_W, hl=0))
         return p
 
     wleg("back_hind_leg", (-44, -72), (-46, 0), True, dark)
@@ -1292,9 +1263,9 @@ def wolf():
     for x in (-8, 6, 20):
         b.add(pen.curve((x, -98), (x + 8, -80), (x + 2, -62), "#4a3a4e", 4))
     b.add(fill(pen.ell((-30, -70), 9, 6), "#7a4a5a"))
-    b.add(stroke(pen.ell((-30, -70), 9, 6), INK, 3))
+    b.add(stroke(pen.ell((-30, -70), 9, 6), OUTLINE, 3))
     for a, c in (((-40, -112), (-30, -124)), ((-24, -110), (-14, -122)), ((-8, -110), (2, -120))):
-        b.add(pen.line([a, c, (c[0] + 8, a[1])], INK, 4))
+        b.add(pen.line([a, c, (c[0] + 8, a[1])], OUTLINE, 4))
     ruff = pen.poly([(34, -108), (46, -124), (52, -110), (64, -126), (68, -108), (80, -112), (76, -92), (84, -80),
                      (70, -74), (74, -58), (58, -62), (44, -70)], 3)
     b.add(shaded(ruff, fur, k=0.84, hl=0))
@@ -1317,15 +1288,15 @@ def wolf():
         hd.add(fill(hp([lerp(e[0], e[1], 0.3), e[1], lerp(e[2], e[1], 0.3)], 0).scaled(pen.P(hs(e[1])), 0.7), "#7a4a5a"))
     skull = hp([(58, -96), (64, -120), (92, -124), (108, -108), (138, -98), (136, -86), (98, -84), (68, -80)], 12)
     hd.add(shaded(skull, fur, k=0.82))
-    hd.add(flat(pen.ell(hs((137, -96)), 7, 6), INK, line=0))
+    hd.add(flat(pen.ell(hs((137, -96)), 7, 6), OUTLINE, line=0))
     hd.add(fill(pen.ell(hs((98, -106)), 8.5, 7), "#3a2433"))
     hd.add(fill(pen.ell(hs((99, -106)), 5, 4.5), "#ff4a2e"))
     hd.add(fill(pen.ell(hs((100, -107)), 2), "#ffe6c0"))
-    hd.add(pen.line([hs((88, -114)), hs((106, -110))], INK, 4.5))
+    hd.add(pen.line([hs((88, -114)), hs((106, -110))], OUTLINE, 4.5))
     for x in (112, 122):
         tooth = hp([(x, -87), (x + 6, -87), (x + 3, -79)], 0)
         hd.add(fill(tooth, "#efe8cc"))
-        hd.add(stroke(tooth, INK, 2))
+        hd.add(stroke(tooth, OUTLINE, 2))
     s = rig.part("slash", (150, -84), "hip", fx=True, note="bite flash (shown on the striking frame)")
     for dy in (-10, 6):
         s.add(slash_arc(pen, (118, -96 + dy), 40, 80, -50, 7, core="#fff4f0", edge="#e8b4b8", n=12))
@@ -1839,7 +1810,7 @@ def ghost_wisp(rig, seed):
     pts = [(x * (1 + 0.15 * seed), y * (1 - 0.1 * seed)) for x, y in pts]
     shape = pen.smooth(pts, 4)
     return fill(shape, pale.shadow, 0.74) + fill(pen.smooth([(x * 0.8 - 2, y * 0.8 - 4) for x, y in pts], 4),
-                                                  pale.base, 0.74) + stroke(shape, INK, LINE, 0.75)
+                                                  pale.base, 0.74) + stroke(shape, OUTLINE, OUTLINE_W, 0.75)
 
 
 def write_debris(rig, out):
@@ -1929,12 +1900,6 @@ def write_common(out):
 # Writing the rigs
 # ----------------------------------------------------------------------------------------------
 
-def write_text(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-
-
 def r4(v):
     v = round(v, 4)
     return 0.0 if v == 0 else v
@@ -2004,7 +1969,7 @@ def json_text(doc):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("kinds", nargs="*", help="only these kinds (default: all)")
-    ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="assets folder to write into")
+    add_root_options(ap)
     args = ap.parse_args(argv)
     kinds = args.kinds or list(KINDS)
     for k in kinds:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, when any is missing.
+# Installs the Debian packages the project builds and tests with, when any is missing (python3 runs
+# the asset generators and their check, which use its standard library only).
 # As root it installs them; otherwise it prints the exact apt-get line to run and stops.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  python3
 )
 
 missing=()

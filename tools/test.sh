@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test: once in the Release build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up what is missing, checks that regenerating the generated assets gives the committed files,
+# builds, and runs every test: once in the Release build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc)
+
+# The generated art, scene parts and sounds must be what the generators write today.
+python3 tools/check_generated.py --jobs "$jobs"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DGB_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
