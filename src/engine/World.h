@@ -45,7 +45,6 @@ class Physics;
 class Random;
 class SceneDocument;
 
-
 struct WorldConfig {
     std::vector<std::string> sceneDirs;  // where "NAME" is looked up as NAME.json
     int maxStepsPerFrame = 8;            // a stall drops game time beyond this instead of spiralling
