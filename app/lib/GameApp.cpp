@@ -120,6 +120,11 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         if (options_.scene == Options{}.scene) options_.scene = "Game";
     }
 
+    // Systems join the phases of the frame they name (engine/FramePhase.h); within a phase they run
+    // in the order they are added below. So the input phase runs the services' cards, then the
+    // social service's answers, then the widgets; the services phase the cards' countdowns, the
+    // service clock, then the checkout's answers; the ui phase the widgets, then the notice banner.
+    //
     // The local services' cards take the frame's presses before any widget does, and stop game
     // time while they show.
     cards_ = std::make_unique<eng::ModalCard>(log_, std::vector<std::string>{assetsDir() + "/fonts"});

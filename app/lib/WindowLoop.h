@@ -2,7 +2,7 @@
 // The window's main loop: each frame it pumps SDL's events into the world's input (pointer presses
 // in reference-screen and world positions, key presses by lowercase name), runs one world frame of
 // the real time that passed (at most 0.1 s, so a stall is not replayed at once), and the renderer
-// presents in the frame's render hook. Closing the window, the game's own quit request or the stop
+// presents in the frame's render phase. Closing the window, the game's own quit request or the stop
 // check (the app's end signals) end the loop.
 #include <functional>
 #include <string>

@@ -20,6 +20,7 @@ public:
 
     AnimationControllerCache& controllers() { return controllers_; }
 
+    FramePhaseSet phases() const override { return {FramePhase::animation}; }
     void step(World& world) override;
 
 private:

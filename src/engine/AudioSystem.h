@@ -37,6 +37,7 @@ public:
     float categoryVolume(AudioCategory c) const { return categoryVolume_[static_cast<std::size_t>(c)]; }
     void setCategoryVolume(AudioCategory c, float v);
 
+    FramePhaseSet phases() const override { return {FramePhase::audio, FramePhase::sceneLoaded}; }
     void lateUpdate(World& world, double frameSeconds) override;
     void sceneLoaded(World& world) override;
     // Brings the back end in line with the players now, with no time passing.

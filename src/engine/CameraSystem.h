@@ -13,6 +13,7 @@ class Log;
 
 class CameraSystem : public WorldSystem {
 public:
+    FramePhaseSet phases() const override { return {FramePhase::camera, FramePhase::sceneLoaded}; }
     void sceneLoaded(World& world) override;
     void lateUpdate(World& world, double frameSeconds) override;
 

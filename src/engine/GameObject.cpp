@@ -78,7 +78,7 @@ void GameObject::removeComponent(Component& c) {
     c.onDeactivated();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->stopRoutines(*b);
     componentsToRemove_.push_back(&c);
-    world_->componentRemovals_.push_back(id_);  // dropped at the end of the frame
+    world_->objects_.queueComponentRemoval(id_);  // dropped at the end of the frame
 }
 
 GameObject* GameObject::lookup(ObjectId id) const { return world_->get(id); }

@@ -105,6 +105,7 @@ public:
 
 private:
     friend class World;
+    friend class ObjectTable;
     friend class SceneBuilder;
     GameObject* lookup(ObjectId id) const;
     void attach(std::unique_ptr<Component> c);

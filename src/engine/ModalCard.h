@@ -66,6 +66,7 @@ public:
     // {"showing", "title", "lines", "buttons", "secondsLeft"} of the card on screen.
     Json describe() const;
 
+    FramePhaseSet phases() const override { return {FramePhase::input, FramePhase::services}; }
     void processInput(World& world) override;
     void lateUpdate(World& world, double frameSeconds) override;
     int order() const override { return 900; }  // over the UI, under the notice banner

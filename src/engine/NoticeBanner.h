@@ -20,6 +20,7 @@ public:
     bool showing() const { return remaining_ > 0; }
     const std::string& text() const { return text_; }
 
+    FramePhaseSet phases() const override { return {FramePhase::ui}; }
     void lateUpdate(World&, double frameSeconds) override;
     int order() const override { return 1000; }
     void draw(World& world, SDL_Renderer* renderer, const Viewport& viewport) override;

@@ -38,6 +38,7 @@ public:
     void addLayer(RenderLayer* layer);
     void removeLayer(RenderLayer* layer);
 
+    FramePhaseSet phases() const override { return {FramePhase::render}; }
     void render(World& world) override;
     // Draws the world as it stands into the surface, with the world's camera fitted to the
     // surface's size (the world's own camera is left unchanged).

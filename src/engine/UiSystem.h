@@ -75,6 +75,7 @@ public:
     UiSystem(Log& log, std::string spritesDir, std::vector<std::string> fontDirs = {});
     ~UiSystem() override;
 
+    FramePhaseSet phases() const override { return {FramePhase::input, FramePhase::ui, FramePhase::sceneLoaded}; }
     void processInput(World& world) override;
     void lateUpdate(World& world, double frameSeconds) override;
     void sceneLoaded(World& world) override;

@@ -1,8 +1,6 @@
 #include "engine/World.h"
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -39,17 +37,18 @@ World::World(const BehaviourRegistry& behaviours, const ComponentTypes& componen
       sceneLog_(log, "scene"),
       random_(random),
       config_(std::move(config)),
-      physics_(std::make_unique<Physics>(*this)) {}
+      physics_(std::make_unique<Physics>(*this)),
+      routines_(sceneLog_),
+      messenger_(objects_, sceneLog_, log_),
+      scenes_(config_.sceneDirs, config_.backgroundLoadsWait) {}
 
 World::~World() {
     // Leave quietly: every object goes, hooks included, while the physics world still exists.
-    for (auto& e : routines_) e.dead = true;
-    routinesDirty_ = true;
-    compactRoutines();
-    const std::vector<ObjectId> roots = roots_;
+    routines_.stopEverything();
+    routines_.compact();
+    const std::vector<ObjectId> roots = objects_.roots();
     for (ObjectId id : roots) destroyObject(id);
-    routinesDirty_ = true;
-    compactRoutines();
+    routines_.compact();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -59,15 +58,19 @@ void World::frame(double realSeconds, int stepLimit) {
     ++frames_;
     frameSeconds_ = realSeconds;
 
-    // 1. Input. The window or the runner has filled `input_` for this frame; the UI takes the
-    //    presses that land on widgets first, so that what is left is a tap on the field.
-    for (WorldSystem* s : systems_) s->processInput(*this);
+    // 1. Input. The window or the runner has filled `input_` for this frame; the input phase lets
+    //    the cards and widgets take the presses that land on them first, so that what is left is
+    //    a tap on the field.
+    systems_.run(FramePhase::input, *this, realSeconds);
 
     // 2. Physics steps. Game time advances in whole steps of 0.02 s, as many as the scaled real
     //    time allows, so that the battle is the same at any frame rate and speed. A stall drops the
     //    backlog beyond the clamp rather than running ever more steps per frame.
     //    Starts of objects made since the last frame run first: a start that changes the time
     //    scale (a menu that pauses, say) decides this frame's game time.
+    //    Each step, in order (physicsStep): pending starts, every fixedUpdate in scene order, the
+    //    animation phase, the physics world's step (the game clock then counts it), its contacts
+    //    as onCollisionEnter / onTriggerEnter, timed removals that came due, the routines due.
     runPendingStarts();
     accumulator_ += realSeconds * timeScale_;
     int ran = 0;
@@ -89,39 +92,35 @@ void World::frame(double realSeconds, int stepLimit) {
     runPendingStarts();
     runUpdates();
 
-    // 4. Camera and tweens follow what update left; 5. then everything is drawn.
-    for (WorldSystem* s : systems_) s->lateUpdate(*this, realSeconds);
-    for (WorldSystem* s : systems_) s->render(*this);
+    // 4. After update, each phase seeing what the one before left: the services' timers and
+    //    answers (real time), the camera's shake (game time), the widgets and banners, the audio.
+    systems_.run(FramePhase::services, *this, realSeconds);
+    systems_.run(FramePhase::camera, *this, realSeconds);
+    systems_.run(FramePhase::ui, *this, realSeconds);
+    systems_.run(FramePhase::audio, *this, realSeconds);
 
-    // 6. End of frame: removals marked during the frame leave, dead routines are freed, and a
-    //    requested scene change happens last, so nothing of the old scene runs after it.
+    // 5. Everything is drawn; objects marked for removal this frame still show.
+    systems_.run(FramePhase::render, *this, realSeconds);
+
+    // 6. End of frame: removals marked during the frame leave, stopped routines are freed, and a
+    //    requested scene change happens last (its sceneLoaded phase included), so nothing of the
+    //    old scene runs after it. The frame's presses end here.
     flushRemovals();
-    compactRoutines();
-    runPendingLoad();
+    routines_.compact();
+    switchSceneIfDue();
     input_.beginFrame();
 }
 
 void World::physicsStep() {
     runPendingStarts();
     runFixedUpdates();
-    for (WorldSystem* s : systems_) s->step(*this);  // animators advance in game time
+    systems_.run(FramePhase::animation, *this, frameSeconds_);  // animators advance in game time
     physics_->step(static_cast<float>(kStepSeconds));
     ++steps_;
     // Contacts are read only after the world step; handlers may change the world freely.
     dispatchContacts();
     runTimedRemovals();
-    runDueRoutines();
-}
-
-void World::collectSceneOrder(std::vector<ObjectId>& out) const {
-    out.clear();
-    std::function<void(ObjectId)> visit = [&](ObjectId id) {
-        const GameObject* o = get(id);
-        if (!o || !o->activeInHierarchy_) return;
-        out.push_back(id);
-        for (ObjectId c : o->children_) visit(c);
-    };
-    for (ObjectId r : roots_) visit(r);
+    routines_.runDue(steps_);
 }
 
 void World::runPendingStarts() {
@@ -151,7 +150,7 @@ void World::runUpdates() { runStartedHook(&Behaviour::update); }
 // is taken first, so objects made by a hook join at the next call; a hook that deactivates or removes
 // an object (or removes a behaviour) stops the calls on it at once.
 void World::runStartedHook(void (Behaviour::*hook)()) {
-    collectSceneOrder(orderScratch_);
+    objects_.collectSceneOrder(orderScratch_);
     for (ObjectId id : orderScratch_) {
         GameObject* o = get(id);
         for (std::size_t i = 0; o && o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i)
@@ -181,94 +180,21 @@ void World::dispatchContacts() {
 }
 
 void World::runTimedRemovals() {
-    for (std::size_t i = 0; i < timedRemovals_.size();) {
-        if (timedRemovals_[i].second <= steps_) {
-            if (GameObject* o = get(timedRemovals_[i].first)) markRemoved(*o);
-            timedRemovals_.erase(timedRemovals_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
-}
-
-void World::runDueRoutines() {
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].dead || routines_[i].due > steps_) continue;
-        resumeRoutine(i);
-    }
-    compactRoutines();
-}
-
-void World::resumeRoutine(std::size_t i) {
-    Routine::Handle h = routines_[i].handle;
-    h.resume();
-    RoutineEntry& e = routines_[i];  // the vector may have grown during the resume
-    if (e.dead) return;              // it stopped itself, or its object went
-    if (!h.done()) {
-        e.due = steps_ + h.promise().waitSteps;
-        return;
-    }
-    e.dead = true;
-    routinesDirty_ = true;
-    if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& ex) {
-            sceneLog_.error("routine '" + e.name + "' failed: " + ex.what());
-        }
-    }
-}
-
-void World::compactRoutines() {
-    if (!routinesDirty_) return;
-    routinesDirty_ = false;
-    std::vector<RoutineEntry> live;
-    live.reserve(routines_.size());
-    for (auto& e : routines_) {
-        if (e.dead) e.handle.destroy();
-        else live.push_back(std::move(e));
-    }
-    routines_.swap(live);
+    for (ObjectId id : objects_.takeTimedRemovalsDue(steps_))
+        if (GameObject* o = get(id)) markRemoved(*o);
 }
 
 // ------------------------------------------------------------------------------------------------
-// Objects
+// Objects and their lifecycle
 
-GameObject* World::get(ObjectId id) const {
-    if (id.isNone() || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.obj.get() : nullptr;
-}
+GameObject& World::newDetachedObject() { return objects_.create(*this); }
 
-GameObject& World::newDetachedObject() {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({nullptr, 1});
-    }
-    Slot& s = slots_[index];
-    s.obj = std::make_unique<GameObject>();
-    s.obj->world_ = this;
-    s.obj->id_ = ObjectId{index, s.generation};
-    return *s.obj;
-}
-
-void World::destroyDetached(ObjectId id) {
-    if (!get(id)) return;
-    Slot& s = slots_[id.index];
-    s.obj.reset();
-    if (++s.generation == 0) s.generation = 1;
-    freeSlots_.push_back(id.index);
-}
+void World::destroyDetached(ObjectId id) { objects_.release(id); }
 
 void World::adoptRoot(ObjectId id) {
     GameObject* o = get(id);
     if (!o) return;
-    roots_.push_back(id);
+    objects_.addRoot(id);
     refreshActive(*o, true);
 }
 
@@ -286,42 +212,19 @@ GameObject& World::createObject(std::string name, ObjectId parent) {
 }
 
 void World::forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    std::function<void(ObjectId)> visit = [&](ObjectId id) {
-        GameObject* o = get(id);
-        if (!o || (!includeInactive && !o->activeInHierarchy_)) return;
-        fn(*o);
-        for (ObjectId c : std::vector<ObjectId>(o->children_)) visit(c);
-    };
-    for (ObjectId r : std::vector<ObjectId>(roots_)) visit(r);
+    objects_.forEach(fn, includeInactive);
 }
 
-GameObject* World::find(std::string_view name) const {
-    std::function<GameObject*(const std::vector<ObjectId>&)> dfs = [&](const std::vector<ObjectId>& ids) -> GameObject* {
-        for (ObjectId id : ids) {
-            GameObject* o = get(id);
-            if (!o || !o->activeInHierarchy_) continue;
-            if (o->name_ == name) return o;
-            if (GameObject* hit = dfs(o->children_)) return hit;
-        }
-        return nullptr;
-    };
-    return dfs(roots_);
-}
+GameObject* World::find(std::string_view name) const { return objects_.find(name); }
 
-std::vector<ObjectId> World::findWithTag(std::string_view tag) const {
-    std::vector<ObjectId> out;
-    forEach([&](GameObject& o) {
-        if (o.tag_ == tag) out.push_back(o.id());
-    });
-    return out;
-}
+std::vector<ObjectId> World::findWithTag(std::string_view tag) const { return objects_.findWithTag(tag); }
 
 GameObject* World::findWithTagFirst(std::string_view tag) const {
     const auto all = findWithTag(tag);
     return all.empty() ? nullptr : get(all.front());
 }
 
-GameObject* World::findByPath(std::string_view path) const { return findInTrees(*this, roots_, path); }
+GameObject* World::findByPath(std::string_view path) const { return findInTrees(*this, objects_.roots(), path); }
 
 ObjectId World::clone(ObjectId templ, std::optional<Vec3> position) {
     GameObject* t = get(templ);
@@ -353,7 +256,7 @@ void World::remove(ObjectId id) {
 
 void World::remove(ObjectId id, double gameSeconds) {
     if (!get(id)) return;
-    timedRemovals_.emplace_back(id, steps_ + std::max<long long>(0, stepsFor(gameSeconds)));
+    objects_.removeAtStep(id, steps_ + std::max<long long>(0, stepsFor(gameSeconds)));
 }
 
 void World::markRemoved(GameObject& o) {
@@ -361,22 +264,19 @@ void World::markRemoved(GameObject& o) {
     std::function<void(GameObject&)> mark = [&](GameObject& g) {
         g.removing_ = true;
         for (const auto& c : g.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) killRoutines(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(b);
         for (ObjectId id : g.children_)
             if (GameObject* k = get(id)) mark(*k);
     };
     mark(o);
-    removals_.push_back(o.id());
+    objects_.queueRemoval(o.id());
 }
 
 void World::flushRemovals() {
-    for (int rounds = 0; (!removals_.empty() || !componentRemovals_.empty()) && rounds < 64; ++rounds) {
-        std::vector<ObjectId> batch;
-        batch.swap(removals_);
-        for (ObjectId id : batch) destroyObject(id);
-        std::vector<ObjectId> comps;
-        comps.swap(componentRemovals_);
-        for (ObjectId id : comps) {
+    // onDestroy handlers may mark more: they leave in the next round, within this flush.
+    for (int rounds = 0; objects_.removalsQueued() && rounds < 64; ++rounds) {
+        for (ObjectId id : objects_.takeRemovals()) destroyObject(id);
+        for (ObjectId id : objects_.takeComponentRemovals()) {
             GameObject* o = get(id);
             if (!o) continue;
             for (Component* c : std::exchange(o->componentsToRemove_, {})) {
@@ -400,9 +300,9 @@ void World::destroyObject(ObjectId id) {
     o = get(id);  // onDestroy handlers only mark, but stay safe
     if (!o) return;
     if (GameObject* p = get(o->parent_)) std::erase(p->children_, id);
-    else std::erase(roots_, id);
+    else objects_.dropRoot(id);
     for (const auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) killRoutines(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(b);
     destroyDetached(id);
 }
 
@@ -451,7 +351,7 @@ void World::deactivateComponents(GameObject& obj, bool wasActive) {
     if (!wasActive) return;
     for (const auto& c : obj.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            killRoutines(b);
+            routines_.stopAll(b);
             if (b->awoken_ && b->enabled_) b->onDisable();
         }
         c->onDeactivated();
@@ -481,11 +381,11 @@ void World::setParent(GameObject& obj, ObjectId parent) {
         if (g == &obj) return;  // never under its own child
     const Vec3 worldPos = obj.position();
     if (GameObject* old = get(obj.parent_)) std::erase(old->children_, obj.id());
-    else std::erase(roots_, obj.id());
+    else objects_.dropRoot(obj.id());
     GameObject* p = get(parent);
     obj.parent_ = p ? parent : ObjectId{};
     if (p) p->children_.push_back(obj.id());
-    else roots_.push_back(obj.id());
+    else objects_.addRoot(obj.id());
     obj.setPosition(worldPos);
     refreshActive(obj, p ? p->activeInHierarchy_ : true);
 }
@@ -498,70 +398,13 @@ void World::keepAcrossScenes(ObjectId id) {
 }
 
 // ------------------------------------------------------------------------------------------------
-// Messages
-
-namespace {
-std::optional<Value> convertArg(const Value& v, ArgKind want) {
-    const ArgKind have = kindOf(v);
-    if (want == ArgKind::none) return Value{};
-    if (want == have) return v;
-    if (want == ArgKind::integer && have == ArgKind::real) return Value{static_cast<int>(std::lround(std::get<float>(v)))};
-    if (want == ArgKind::real && have == ArgKind::integer) return Value{static_cast<float>(std::get<int>(v))};
-    return std::nullopt;
-}
-}  // namespace
+// Messages and routines
 
 bool World::send(ObjectId target, const std::string& message, const Value& arg, bool requireReceiver) {
-    GameObject* o = get(target);
-    if (!o) return false;
-    bool handled = false;
-    // An object marked for removal hears nothing more. With a required receiver that is reported,
-    // as a plain line: a blow that lands in the frame its target dies is part of play, not a fault.
-    if (o->removing_) {
-        if (requireReceiver) log_.info("message '" + message + "' not delivered: '" + o->name() + "' is being removed");
-        return false;
-    }
-    if (o->activeInHierarchy_) {
-        std::vector<Behaviour*> receivers;
-        for (const auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->removing_) receivers.push_back(b);
-        for (Behaviour* b : receivers) {
-            if (b->removing_ || o->removing_) continue;  // an earlier receiver removed it
-            const MessageInfo* m = b->info_->message(message);
-            if (!m) continue;
-            const auto converted = convertArg(arg, m->arg);
-            if (!converted) {
-                sceneLog_.error("message '" + message + "' to '" + o->name() + "': " + b->info_->name + " takes " +
-                           argKindName(m->arg) + ", got " + argKindName(kindOf(arg)));
-                continue;
-            }
-            handled = true;
-            m->call(*b, *converted);
-        }
-    }
-    if (!handled && requireReceiver) sceneLog_.error("message '" + message + "' has no receiver on '" + o->name() + "'");
-    return handled;
+    return messenger_.send(target, message, arg, requireReceiver);
 }
 
-bool World::invoke(Behaviour& b, const std::string& method, const Value& arg) {
-    if (b.isRemoving()) return false;  // marked for removal: no more calls
-    const MessageInfo* m = b.info_->message(method);
-    if (!m) {
-        sceneLog_.error("'" + b.info_->name + "' has no method '" + method + "'");
-        return false;
-    }
-    const auto converted = convertArg(arg, m->arg);
-    if (!converted) {
-        sceneLog_.error("method '" + method + "' of " + b.info_->name + " takes " + argKindName(m->arg) + ", got " +
-                   argKindName(kindOf(arg)));
-        return false;
-    }
-    m->call(b, *converted);
-    return true;
-}
-
-// ------------------------------------------------------------------------------------------------
-// Routines
+bool World::invoke(Behaviour& b, const std::string& method, const Value& arg) { return messenger_.invoke(b, method, arg); }
 
 void World::startRoutine(Behaviour& owner, std::string name, Routine routine) {
     Routine::Handle h = routine.release();
@@ -571,105 +414,56 @@ void World::startRoutine(Behaviour& owner, std::string name, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back({owner.objectId(), &owner, std::move(name), h, 0});
-    // A routine runs at once up to its first wait.
-    resumeRoutine(routines_.size() - 1);
+    routines_.start(owner, owner.objectId(), std::move(name), h, steps_);
 }
 
-void World::stopRoutine(Behaviour& owner, std::string_view name) {
-    for (auto& e : routines_)
-        if (!e.dead && e.owner == &owner && e.name == name) {
-            e.dead = true;
-            routinesDirty_ = true;
-        }
-}
+void World::stopRoutine(Behaviour& owner, std::string_view name) { routines_.stop(owner, name); }
 
-void World::stopRoutines(Behaviour& owner) { killRoutines(&owner); }
+void World::stopRoutines(Behaviour& owner) { routines_.stopAll(&owner); }
 
-void World::killRoutines(const Behaviour* owner) {
-    for (auto& e : routines_)
-        if (!e.dead && e.owner == owner) {
-            e.dead = true;
-            routinesDirty_ = true;
-        }
-}
-
-bool World::isRoutineRunning(const Behaviour& owner, std::string_view name) const {
-    for (const auto& e : routines_)
-        if (!e.dead && e.owner == &owner && e.name == name) return true;
-    return false;
-}
+bool World::isRoutineRunning(const Behaviour& owner, std::string_view name) const { return routines_.isRunning(owner, name); }
 
 // ------------------------------------------------------------------------------------------------
 // Scenes
 
-std::string World::scenePath(const std::string& name) const {
-    namespace fs = std::filesystem;
-    if (name.find('/') != std::string::npos || (name.size() > 5 && name.ends_with(".json"))) return name;
-    for (const auto& dir : config_.sceneDirs) {
-        const fs::path p = fs::path(dir) / (name + ".json");
-        if (fs::exists(p)) return p.string();
-    }
-    return (fs::path(config_.sceneDirs.empty() ? "." : config_.sceneDirs.front()) / (name + ".json")).string();
-}
-
-namespace {
-// A scene named by a file path is called by its file name without extension.
-std::string sceneNameOf(const std::string& nameOrPath) {
-    if (nameOrPath.find('/') == std::string::npos && !nameOrPath.ends_with(".json")) return nameOrPath;
-    return std::filesystem::path(nameOrPath).stem().string();
-}
-}  // namespace
+std::string World::scenePath(const std::string& name) const { return scenes_.scenePath(name); }
 
 void World::setLoadOverrides(std::string sceneName, std::vector<SceneOverride> overrides) {
-    loadOverrides_[std::move(sceneName)] = std::move(overrides);
+    scenes_.setLoadOverrides(std::move(sceneName), std::move(overrides));
 }
 
-void World::loadScene(std::string name) { pendingLoad_ = PendingLoad{std::move(name), {}, false}; }
+void World::loadScene(std::string name) { scenes_.requestAtOnce(std::move(name)); }
 
-void World::loadSceneInBackground(std::string name) {
-    const std::string path = scenePath(name);
-    auto doc = std::async(std::launch::async, [path, n = sceneNameOf(name)] { return SceneBuilder::read(path, n); }).share();
-    pendingLoad_ = PendingLoad{std::move(name), std::move(doc), true};
-}
+void World::loadSceneInBackground(std::string name) { scenes_.requestInBackground(std::move(name)); }
 
-void World::runPendingLoad() {
-    if (!pendingLoad_) return;
-    if (pendingLoad_->background && !config_.backgroundLoadsWait &&
-        pendingLoad_->doc.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;  // still reading; the old scene keeps running
-    PendingLoad load = std::move(*pendingLoad_);
-    pendingLoad_.reset();
+void World::switchSceneIfDue() {
+    if (!scenes_.loadDue()) return;  // none asked for, or still reading: the old scene keeps running
     try {
-        std::shared_ptr<SceneDocument> doc =
-            load.background ? load.doc.get() : SceneBuilder::read(scenePath(load.name), sceneNameOf(load.name));
-        replaceScene(std::move(doc), {});
+        replaceScene(scenes_.takeDue(), {});
     } catch (const SceneError& e) {
         sceneLog_.error(std::string("scene load failed: ") + e.what());
     }
 }
 
 void World::loadSceneNow(const std::string& name, const std::vector<SceneOverride>& overrides) {
-    replaceScene(SceneBuilder::read(scenePath(name), sceneNameOf(name)), overrides);
+    replaceScene(scenes_.read(name), overrides);
 }
 
 void World::replaceScene(std::shared_ptr<SceneDocument> doc, const std::vector<SceneOverride>& extra) {
-    if (auto it = loadOverrides_.find(doc->name); it != loadOverrides_.end()) SceneBuilder::applyOverrides(*doc, it->second);
-    SceneBuilder::applyOverrides(*doc, extra);
+    scenes_.applyOverrides(*doc, extra);
     // Build first: a scene that fails leaves the running one untouched.
     const std::vector<ObjectId> fresh = SceneBuilder(*this).buildScene(doc);
 
-    for (ObjectId id : std::vector<ObjectId>(roots_))
+    for (ObjectId id : std::vector<ObjectId>(objects_.roots()))
         if (GameObject* o = get(id); o && !o->persistent_) destroyObject(id);
     flushRemovals();
-    pendingLoad_.reset();
-    std::erase_if(timedRemovals_, [this](const auto& t) { return !exists(t.first); });
+    scenes_.cancel();  // a load asked for by the old scene's last hooks
+    objects_.dropTimedRemovalsOfGone();
 
-    sceneName_ = doc->name;
-    currentDoc_ = doc;
+    scenes_.setCurrent(doc);
     physics_->setGravity(doc->gravity);
     for (ObjectId id : fresh) adoptRoot(id);
-    for (WorldSystem* s : systems_) s->sceneLoaded(*this);
+    systems_.run(FramePhase::sceneLoaded, *this, frameSeconds_);
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
-// The running game: every scene object, the lifecycle of behaviours, messages, routines, game time,
-// physics and scene changes. One frame runs in the order written out in World::frame.
+// The running game: the frame, game time and the lifecycle of objects and behaviours. It hands the
+// keeping of objects to ObjectTable, routines to RoutineScheduler, messages to Messenger and the
+// reading of scenes to SceneLoader; the systems join the frame at the phases of FramePhase.h. One
+// frame runs in the order written out in World::frame.
 //
 // Lifecycle contract
 // - awake and onEnable run at once when an object first becomes active (scene load, clone,
@@ -12,22 +14,26 @@
 // - Inactive objects run no hooks, are not drawn, take no part in physics, get no messages and are
 //   not found by name or tag; child lookup through the parent still sees them.
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/LogChannel.h"
+#include "engine/Messenger.h"
 #include "engine/ObjectId.h"
+#include "engine/ObjectTable.h"
 #include "engine/Routine.h"
-#include "engine/SceneOverride.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneLoader.h"
+#include "engine/SystemPhases.h"
 #include "engine/Value.h"
+#include "engine/WorldSystem.h"
 
 namespace eng {
 
@@ -37,18 +43,6 @@ class Log;
 class Physics;
 class Random;
 class SceneDocument;
-
-
-// Subsystems that join the frame at fixed points (rendering, UI, animation, audio, tweens).
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual void processInput(World&) {}           // after input is read, before the steps
-    virtual void step(World&) {}                   // each physics step, after every fixedUpdate
-    virtual void lateUpdate(World&, double /*frameSeconds*/) {}  // after update: camera, tweens
-    virtual void render(World&) {}
-    virtual void sceneLoaded(World&) {}
-};
 
 struct WorldConfig {
     std::vector<std::string> sceneDirs;  // where "NAME" is looked up as NAME.json
@@ -76,7 +70,9 @@ public:
     Physics& physics() { return *physics_; }
     const BehaviourRegistry& behaviours() const { return behaviours_; }
     const ComponentTypes& componentTypes() const { return components_; }
-    void addSystem(WorldSystem* system) { systems_.push_back(system); }
+    // The system joins the phases it names (WorldSystem::phases), after the systems added before it.
+    void addSystem(WorldSystem* system) { systems_.add(*system); }
+    const SystemPhases& systems() const { return systems_; }
     const WorldConfig& config() const { return config_; }
 
     // --- the frame
@@ -92,7 +88,7 @@ public:
     double frameSeconds() const { return frameSeconds_; }
 
     // --- objects
-    GameObject* get(ObjectId id) const;
+    GameObject* get(ObjectId id) const { return objects_.get(id); }
     bool exists(ObjectId id) const { return get(id) != nullptr; }
     // First active object of that name in scene order.
     GameObject* find(std::string_view name) const;
@@ -104,7 +100,7 @@ public:
     GameObject* findByPath(std::string_view path) const;
     // Visits every object in scene order (depth-first, children after their parent).
     void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive = false) const;
-    const std::vector<ObjectId>& roots() const { return roots_; }
+    const std::vector<ObjectId>& roots() const { return objects_.roots(); }
 
     // An empty active object at the root (or under `parent`).
     GameObject& createObject(std::string name, ObjectId parent = {});
@@ -133,7 +129,7 @@ public:
     bool isRoutineRunning(const Behaviour& owner, std::string_view name) const;
 
     // --- scenes
-    const std::string& sceneName() const { return sceneName_; }
+    const std::string& sceneName() const { return scenes_.sceneName(); }
     // Replaces the scene at the end of this frame.
     void loadScene(std::string name);
     // Reads the scene while the current one keeps running; replaces it at the end of the frame in
@@ -149,7 +145,7 @@ public:
     void setLoadOverrides(std::string sceneName, std::vector<SceneOverride> overrides);
     std::string scenePath(const std::string& name) const;
     // The description of the running scene (camera and other scene-wide settings); null before a load.
-    const SceneDocument* sceneDocument() const { return currentDoc_.get(); }
+    const SceneDocument* sceneDocument() const { return scenes_.current(); }
 
     // Used by the scene builder: registers a fresh detached object.
     GameObject& newDetachedObject();
@@ -161,26 +157,9 @@ private:
     friend class GameObject;
     friend class Behaviour;
     friend class SceneBuilder;
-    struct Slot {
-        std::unique_ptr<GameObject> obj;
-        std::uint32_t generation = 0;
-    };
-    struct RoutineEntry {
-        ObjectId object;
-        Behaviour* owner;
-        std::string name;
-        Routine::Handle handle;
-        long long due;
-        bool dead = false;
-    };
     struct PendingStart {
         ObjectId object;
         Behaviour* behaviour;
-    };
-    struct PendingLoad {
-        std::string name;
-        std::shared_future<std::shared_ptr<SceneDocument>> doc;
-        bool background = false;
     };
 
     // frame parts
@@ -189,12 +168,10 @@ private:
     void runFixedUpdates();
     void runUpdates();
     void runStartedHook(void (Behaviour::*hook)());
-    void resumeRoutine(std::size_t index);
     void dispatchContacts();
-    void runDueRoutines();
     void runTimedRemovals();
     void flushRemovals();
-    void runPendingLoad();
+    void switchSceneIfDue();
 
     // lifecycle
     void refreshActive(GameObject& obj, bool parentActive);
@@ -204,10 +181,7 @@ private:
     void attachComponent(GameObject& obj, std::unique_ptr<Component> c);
     void markRemoved(GameObject& obj);
     void destroyObject(ObjectId id);
-    void collectSceneOrder(std::vector<ObjectId>& out) const;
     void replaceScene(std::shared_ptr<SceneDocument> doc, const std::vector<SceneOverride>& extra);
-    void killRoutines(const Behaviour* owner);
-    void compactRoutines();
 
     const BehaviourRegistry& behaviours_;
     const ComponentTypes& components_;
@@ -218,30 +192,22 @@ private:
     Input input_;
     Camera camera_;
     std::unique_ptr<Physics> physics_;
-    std::vector<WorldSystem*> systems_;
+    SystemPhases systems_;
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<ObjectId> roots_;
-    std::vector<ObjectId> removals_;
-    std::vector<ObjectId> componentRemovals_;
-    std::vector<std::pair<ObjectId, long long>> timedRemovals_;
+    // Declared after the physics world: objects (and their bodies) go first.
+    ObjectTable objects_;
+    RoutineScheduler routines_;
+    Messenger messenger_;
+    SceneLoader scenes_;
     std::vector<PendingStart> pendingStarts_;
-    std::vector<RoutineEntry> routines_;
-    bool routinesDirty_ = false;
     std::vector<ObjectId> orderScratch_;
 
     double timeScale_ = 1.0;
-    double accumulator_ = 0;
+    double accumulator_ = 0;  // game seconds not yet run as steps
     double frameSeconds_ = 0;
     long long steps_ = 0;
     long long frames_ = 0;
-
-    std::string sceneName_;
     bool quitRequested_ = false;
-    std::optional<PendingLoad> pendingLoad_;
-    std::shared_ptr<const SceneDocument> currentDoc_;
-    std::unordered_map<std::string, std::vector<SceneOverride>> loadOverrides_;
 };
 
 }  // namespace eng

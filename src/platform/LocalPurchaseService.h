@@ -48,6 +48,7 @@ public:
     void ConfirmPendingPurchase(const Product& product) override;
     void RestoreTransactions(std::function<void(bool)> done) override;
 
+    eng::FramePhaseSet phases() const override { return {eng::FramePhase::services}; }
     void lateUpdate(eng::World& world, double frameSeconds) override;
 
     // The purchases recorded and not yet consumed, oldest first (product id and transaction id).

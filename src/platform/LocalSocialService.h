@@ -50,6 +50,7 @@ public:
     // Gives the answers of the requests made so far (those the answers make wait for the next call).
     void deliverAnswers();
     // At the start of every frame.
+    eng::FramePhaseSet phases() const override { return {eng::FramePhase::input}; }
     void processInput(eng::World& world) override;
 
     // The card's lines for these reports: the ten best (best first) and the latest report.

@@ -16,6 +16,7 @@ public:
     // Tickers run in the order they were added, for the rest of the run.
     void add(Ticker ticker) { tickers_.push_back(std::move(ticker)); }
 
+    eng::FramePhaseSet phases() const override { return {eng::FramePhase::services}; }
     void lateUpdate(eng::World& world, double frameSeconds) override;
 
 private:

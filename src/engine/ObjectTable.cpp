@@ -1,0 +1,89 @@
+#include "engine/ObjectTable.h"
+
+#include <algorithm>
+
+namespace eng {
+
+GameObject& ObjectTable::create(World& world) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({nullptr, 1});
+    }
+    Slot& s = slots_[index];
+    s.obj = std::make_unique<GameObject>();
+    s.obj->world_ = &world;
+    s.obj->id_ = ObjectId{index, s.generation};
+    return *s.obj;
+}
+
+void ObjectTable::release(ObjectId id) {
+    if (!get(id)) return;
+    Slot& s = slots_[id.index];
+    s.obj.reset();
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots_.push_back(id.index);
+}
+
+void ObjectTable::forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    std::function<void(ObjectId)> visit = [&](ObjectId id) {
+        GameObject* o = get(id);
+        if (!o || (!includeInactive && !o->activeInHierarchy())) return;
+        fn(*o);
+        for (ObjectId c : std::vector<ObjectId>(o->children())) visit(c);
+    };
+    for (ObjectId r : std::vector<ObjectId>(roots_)) visit(r);
+}
+
+void ObjectTable::collectSceneOrder(std::vector<ObjectId>& out) const {
+    out.clear();
+    std::function<void(ObjectId)> visit = [&](ObjectId id) {
+        const GameObject* o = get(id);
+        if (!o || !o->activeInHierarchy()) return;
+        out.push_back(id);
+        for (ObjectId c : o->children()) visit(c);
+    };
+    for (ObjectId r : roots_) visit(r);
+}
+
+GameObject* ObjectTable::find(std::string_view name) const {
+    std::function<GameObject*(const std::vector<ObjectId>&)> dfs = [&](const std::vector<ObjectId>& ids) -> GameObject* {
+        for (ObjectId id : ids) {
+            GameObject* o = get(id);
+            if (!o || !o->activeInHierarchy()) continue;
+            if (o->name() == name) return o;
+            if (GameObject* hit = dfs(o->children())) return hit;
+        }
+        return nullptr;
+    };
+    return dfs(roots_);
+}
+
+std::vector<ObjectId> ObjectTable::findWithTag(std::string_view tag) const {
+    std::vector<ObjectId> out;
+    forEach(
+        [&](GameObject& o) {
+            if (o.tag() == tag) out.push_back(o.id());
+        },
+        false);
+    return out;
+}
+
+std::vector<ObjectId> ObjectTable::takeTimedRemovalsDue(long long step) {
+    std::vector<ObjectId> due;
+    std::erase_if(timedRemovals_, [&](const std::pair<ObjectId, long long>& t) {
+        if (t.second > step) return false;
+        due.push_back(t.first);
+        return true;
+    });
+    return due;
+}
+
+void ObjectTable::dropTimedRemovalsOfGone() {
+    std::erase_if(timedRemovals_, [this](const std::pair<ObjectId, long long>& t) { return get(t.first) == nullptr; });
+}
+
+}  // namespace eng

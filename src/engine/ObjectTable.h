@@ -1,0 +1,72 @@
+#pragma once
+// Every object of a world by handle, the scene's roots in order, the lookups in scene order and
+// the queues of what is to leave. It only keeps and finds: the hooks that run when objects come
+// and go belong to the world's lifecycle.
+//
+// Handles: a slot is reused after its object left, with a new generation, so an old handle reads as
+// none. Scene order is depth-first from the roots, children after their parent, in order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ObjectId.h"
+
+namespace eng {
+
+class World;
+
+class ObjectTable {
+public:
+    GameObject* get(ObjectId id) const {
+        if (id.isNone() || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.obj.get() : nullptr;
+    }
+    // A fresh object in no tree and not yet active, belonging to `world`.
+    GameObject& create(World& world);
+    // The object's slot is freed; its handle reads as none from now on.
+    void release(ObjectId id);
+
+    const std::vector<ObjectId>& roots() const { return roots_; }
+    void addRoot(ObjectId id) { roots_.push_back(id); }
+    void dropRoot(ObjectId id) { std::erase(roots_, id); }
+
+    // Lookups among the active objects, in scene order (forEach may include the inactive ones).
+    GameObject* find(std::string_view name) const;
+    std::vector<ObjectId> findWithTag(std::string_view tag) const;
+    // The visit may change the trees: children are taken before their subtrees are visited.
+    void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
+    void collectSceneOrder(std::vector<ObjectId>& out) const;
+
+    // --- what leaves at the end of the frame
+    void queueRemoval(ObjectId id) { removals_.push_back(id); }
+    // The object holds components marked to leave (GameObject::removeComponent).
+    void queueComponentRemoval(ObjectId id) { componentRemovals_.push_back(id); }
+    bool removalsQueued() const { return !removals_.empty() || !componentRemovals_.empty(); }
+    std::vector<ObjectId> takeRemovals() { return std::exchange(removals_, {}); }
+    std::vector<ObjectId> takeComponentRemovals() { return std::exchange(componentRemovals_, {}); }
+    // Marks `id` for removal once the game clock reaches `step`.
+    void removeAtStep(ObjectId id, long long step) { timedRemovals_.emplace_back(id, step); }
+    // The objects whose time came by `step`, in the order they were asked for.
+    std::vector<ObjectId> takeTimedRemovalsDue(long long step);
+    // Forgets timed removals of objects that have already left.
+    void dropTimedRemovalsOfGone();
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<ObjectId> roots_;
+    std::vector<ObjectId> removals_;
+    std::vector<ObjectId> componentRemovals_;
+    std::vector<std::pair<ObjectId, long long>> timedRemovals_;
+};
+
+}  // namespace eng
