@@ -63,7 +63,7 @@ void HeroBase::applyUpgrades() {
     const auto row = std::find_if(kUpgradeRows.begin(), kUpgradeRows.end(),
                                   [&](const auto& r) { return r.first == gameObject().name(); });
     if (row == kUpgradeRows.end()) return;
-    const core::UpgradeState& levels = *core::GameData::getInstance().heroState(row->second);
+    const core::UpgradeState& levels = *core::GameData::getInstance(world()).heroState(row->second);
     hp = raised(hp, levels[0]);
     damage = raised(damage, levels[1]);
     speed = raised(speed, levels[2]);
@@ -85,7 +85,7 @@ void HeroBase::fixedUpdate() {
 }
 
 eng::Routine HeroBase::playStartSFX() {
-    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(startSFX); });
+    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(world(), startSFX); });
 }
 
 eng::Routine HeroBase::detect() { return UnitCommon::every(kDetectSeconds, [this] { return look(); }); }
@@ -118,7 +118,7 @@ bool HeroBase::look() {
 
 void HeroBase::leaveField() {
     eng::World& w = world();
-    core::GameData& gd = core::GameData::getInstance();
+    core::GameData& gd = core::GameData::getInstance(world());
     w.remove(gameObject().id());
     if (gd.nPeople - 1 >= 0) {
         gd.nPeople = gd.nPeople - 1;
@@ -150,7 +150,7 @@ void HeroBase::hurt(int cHp) {
 }
 
 void HeroBase::dieAnim() {
-    core::GameData& gd = core::GameData::getInstance();
+    core::GameData& gd = core::GameData::getInstance(world());
     isDead = true;
     if (gd.nPeople - 1 >= 0) {
         gd.nPeople = gd.nPeople - 1;

@@ -28,6 +28,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneDocument.h"
 #include "engine/Value.h"
+#include "engine/WorldContext.h"
 
 namespace eng {
 
@@ -151,6 +152,12 @@ public:
     // The description of the running scene (camera and other scene-wide settings); null before a load.
     const SceneDocument* sceneDocument() const { return currentDoc_.get(); }
 
+    // What the program hands to the code running in this world, by type (see WorldContext).
+    template <class T>
+    T* context() const { return context_.get<T>(); }
+    template <class T>
+    void setContext(T* value) { context_.set(value); }
+
     // Used by the scene builder: registers a fresh detached object.
     GameObject& newDetachedObject();
     void destroyDetached(ObjectId id);
@@ -242,6 +249,7 @@ private:
     std::optional<PendingLoad> pendingLoad_;
     std::shared_ptr<const SceneDocument> currentDoc_;
     std::unordered_map<std::string, std::vector<SceneOverride>> loadOverrides_;
+    WorldContext context_;
 };
 
 }  // namespace eng
