@@ -4,7 +4,6 @@
 // writes its fields directly. Which fields the settings store keeps is the service hub's business
 // (GameManager). The record's class-level fields (isAds, lastWindow) live beside it in the session.
 #include <array>
-#include <memory>
 #include <string>
 
 namespace eng {
