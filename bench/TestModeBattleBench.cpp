@@ -48,9 +48,9 @@ void BM_TestModeBattleTenMinutes(benchmark::State& state) {
                 world.forEach([&n](eng::GameObject&) { ++n; });
                 mostObjects = std::max(mostObjects, n);
             }
-            if (wonAt == 0 && core::GameData::getInstance().isWin) wonAt = world.gameTime();
+            if (wonAt == 0 && core::GameData::getInstance(world).isWin) wonAt = world.gameTime();
         }
-        const core::GameData& d = core::GameData::getInstance();
+        const core::GameData& d = core::GameData::getInstance(world);
         kills = d.enemyKilled;
         fallen = d.heroDied;
     }

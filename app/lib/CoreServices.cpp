@@ -49,12 +49,10 @@ CoreServices::CoreServices(const std::string& dataDir, const std::string& langDi
       purchases_(purchasesPath(dataDir), log, cards, killAfterPendingPurchase()) {
     clock_.add([this](double realSeconds) { ads_.advance(realSeconds); });
     platform_.purchases = &purchases_;
+    session_ = std::make_unique<core::GameSession>(platform_);
 }
 
-CoreServices::~CoreServices() {
-    core::GameManager::resetForTests();
-    core::GameData::resetForTests();
-}
+CoreServices::~CoreServices() = default;
 
 void CoreServices::registerBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const combat::UnitTable> units) {
     core::registerCoreBehaviours(registry);
@@ -73,24 +71,23 @@ void CoreServices::attach(eng::World& world) {
     // The checkout answers from the frame; the social service at the start of the next frame.
     world.addSystem(&purchases_);
     world.addSystem(&social_);
-    core::GameManager::configure(world, platform_);
+    session_->attach(world);
 }
 
 void CoreServices::ensureRecord() {
-    core::GameData::getInstance();
-    if (world_ && !world_->sceneName().empty() && !core::GameManager::instance) core::GameManager::getInstance();
+    if (world_ && !world_->sceneName().empty() && !session_->hub) core::GameManager::getInstance(*world_);
 }
 
 void CoreServices::addRunnerCommands(eng::ScriptRunner& runner) {
     runner.addGetter("GameData", [this](const std::vector<std::string>& args) {
         if (!args.empty()) throw eng::ScriptError("get GameData takes no more words");
         ensureRecord();
-        return core::GameDataCodec::toJson(core::GameData::getInstance());
+        return core::GameDataCodec::toJson(*session_);
     });
     runner.addSetter("GameData.", [this](const std::string& field, const eng::Json& value) {
         ensureRecord();
         try {
-            core::GameDataCodec::setField(core::GameData::getInstance(), field, value);
+            core::GameDataCodec::setField(*session_, field, value);
         } catch (const std::invalid_argument& e) {
             throw eng::ScriptError(e.what());
         }

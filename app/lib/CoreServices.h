@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/UnitTable.h"
+#include "core/GameSession.h"
 #include "engine/Log.h"
 #include "platform/LocalAdService.h"
 #include "platform/LocalPurchaseService.h"
@@ -29,15 +30,15 @@ public:
     // dataDir: the --data-dir option, empty for the user's data folder.
     // cards: where the local services show their own cards to the player.
     CoreServices(const std::string& dataDir, const std::string& langDir, eng::Log& log, eng::ModalCard& cards);
-    // The hub refers to this run's world and services: it is forgotten with them.
+    // The game session goes first, then the services it used. The world must be gone by then.
     ~CoreServices();
     CoreServices(const CoreServices&) = delete;
     CoreServices& operator=(const CoreServices&) = delete;
 
     // `units`: the run's unit table, handed to the behaviours that read it.
     static void registerBehaviours(eng::BehaviourRegistry& registry, std::shared_ptr<const combat::UnitTable> units);
-    // Hands the world and the platform to the hub and puts the services' clock into the world's
-    // frames; once, before any scene loads.
+    // Attaches this run's game session (record, hub, shared fields) to the world and puts the
+    // services' clock into the world's frames; once, before any scene loads.
     void attach(eng::World& world);
 
     // `get GameData`, `set GameData.FIELD JSON`, `get store KEY`, `set store KEY JSON`.
@@ -52,6 +53,7 @@ public:
     plat::SettingsStore& store() { return store_; }
     plat::Platform& platform() { return platform_; }
     plat::LocalAdService& ads() { return ads_; }
+    core::GameSession& session() { return *session_; }
 
 private:
     void ensureRecord();
@@ -64,6 +66,8 @@ private:
     eng::World* world_ = nullptr;
     eng::ModalCard& cards_;
     plat::LocalPurchaseService purchases_;
+    // Last: made once the services it refers to exist, and gone before them.
+    std::unique_ptr<core::GameSession> session_;
 };
 
 }  // namespace app

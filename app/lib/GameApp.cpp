@@ -179,7 +179,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         options_.headless ? std::make_unique<eng::SilentBackend>() : eng::openMixerOrSilent(log_), assetsDir(), log_);
     world_->addSystem(audio_.get());
     // The hub's sound operations load their clips (sound\NAME) from this system's cache.
-    core::GameManager::configureClips(&audio_->clips());
+    core::GameManager::configureClips(*world_, &audio_->clips());
     // The player's options (volumes, UI scale, focus pause), from the store, applied before any scene.
     core::PlayerOptions::configure(&core_->store(), &log_, audio_.get(), ui_.get());
 }

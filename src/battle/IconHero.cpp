@@ -38,8 +38,8 @@ constexpr const char* kPrice = "price";
 
 using eng::idOf;
 
-int balanceFor(Pays pays) {
-    const core::GameData& d = core::GameData::getInstance();
+int balanceFor(const eng::World& world, Pays pays) {
+    const core::GameData& d = core::GameData::getInstance(world);
     return pays == Pays::coin ? d.coin : pays == Pays::rage ? d.rage : 0;
 }
 
@@ -121,7 +121,7 @@ void IconHero::fixedUpdate() {
     if (clearMask)
         if (eng::UiImage* m = maskOf()) m->setFillAmount(m->fillAmount - cooltime);
     const std::optional<Kind> k = kind();
-    if (k && k->pays != Pays::nothing) showOpacity(balanceFor(k->pays) >= k->cost ? kAffordableAlpha : kUnaffordableAlpha);
+    if (k && k->pays != Pays::nothing) showOpacity(balanceFor(world(), k->pays) >= k->cost ? kAffordableAlpha : kUnaffordableAlpha);
 }
 
 void IconHero::showOpacity(float alpha) {
@@ -140,7 +140,7 @@ bool IconHero::readyAndAffordable() const {
 }
 
 bool IconHero::isHirable() const {
-    const core::GameData& d = core::GameData::getInstance();
+    const core::GameData& d = core::GameData::getInstance(world());
     return d.nPeople < d.people;
 }
 
@@ -165,7 +165,7 @@ void IconHero::touchme() {
         refreshTopBar();
         return;
     }
-    if (!isUnlocked(*k, core::GameData::getInstance().cLevel)) {
+    if (!isUnlocked(*k, core::GameData::getInstance(world()).cLevel)) {
         showTip("notUnlocked", eng::Value{tipLevel(*k)});
         return;
     }
@@ -186,7 +186,7 @@ void IconHero::touchHero(const Kind& k) {
     TestGenerator* controller = battleController();
     // Without the battle controller (or the hero's template) nobody is hired and nothing is charged.
     if (!controller || !controller->createHero(k.heroType)) return;
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     startCooling();
     d.nPeople += 1;
     d.heroBuild += 1;
@@ -196,7 +196,7 @@ void IconHero::touchHero(const Kind& k) {
 
 void IconHero::touchStrike(const Kind& k) {
     if (!readyAndAffordable()) return;
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     d.otherScore += k.score;
     startCooling();
     d.rage -= k.cost;
@@ -213,7 +213,7 @@ void IconHero::touchStrike(const Kind& k) {
 void IconHero::fireSquad() {
     TestGenerator* controller = battleController();
     if (!controller) return;
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     // The squad is free and may go above the cap; the heroes it brings count as alive all the same.
     auto place = [&](int heroType, float dx) {
         const eng::ObjectId hero = controller->createHero(heroType);
@@ -234,7 +234,7 @@ void IconHero::touchSupportBox() {
     // back, as a pause keeps it; the score is the confirmation's to add, for a box actually used.
     eng::GameObject* panel = world().get(PanelConfirmSupport);
     if (panel && panel->get<eng::Behaviour>()) {
-        if (world().timeScale() > 0) core::GameData::getInstance().timeScale = static_cast<float>(world().timeScale());
+        if (world().timeScale() > 0) core::GameData::getInstance(world()).timeScale = static_cast<float>(world().timeScale());
         world().setTimeScale(0);
         world().setActive(*panel, true);
         send(PanelConfirmSupport, "refreshView", {}, false);

@@ -149,7 +149,7 @@ void LevelGenerator::describe(eng::ClassBuilder<LevelGenerator>& c) {
 }
 
 void LevelGenerator::onEnable() {
-    const int level = core::GameData::getInstance().cLevel;
+    const int level = core::GameData::getInstance(world()).cLevel;
     current_level = level;
     eng::GameObject* g = world().get(gate);
     if (level == -2) {
@@ -198,7 +198,7 @@ const char* LevelGenerator::templateOf(int zombieType) {
 }
 
 void LevelGenerator::generate() {
-    const core::GameData& d = core::GameData::getInstance();
+    const core::GameData& d = core::GameData::getInstance(world());
     if (d.isLock) return;
     const int limit = enemyLimit(d.cLevel);
     if (static_cast<int>(world().findWithTag("enemy").size()) >= limit) return;
@@ -242,7 +242,7 @@ void LevelGenerator::run(const std::vector<Group>& rule) {
         const bool due = g.when == When::eachTick || (tick >= 1 && period > 0 && tick % period == 0);
         counts[k] = due ? count : 0;
     }
-    const int clock = core::GameData::getInstance().timeelaspe;
+    const int clock = core::GameData::getInstance(world()).timeelaspe;
     for (std::size_t k = 0; k < rule.size(); ++k) {
         const Group& g = rule[k];
         if (counts[k] == 0) continue;

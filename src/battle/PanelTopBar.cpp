@@ -63,8 +63,8 @@ void PanelTopBar::describe(eng::ClassBuilder<PanelTopBar>& c) {
 }
 
 void PanelTopBar::onEnable() {
-    core::GameManager::getInstance();
-    core::GameData& d = core::GameData::getInstance();
+    core::GameManager::getInstance(world());
+    core::GameData& d = core::GameData::getInstance(world());
     d.init();
 
     const eng::GameObject* bg = gameObject().child("mainbg");
@@ -82,7 +82,7 @@ void PanelTopBar::onEnable() {
 
     refreshView();
     refreshTime();
-    setText(textMenu, core::Localization::Get("menu"));
+    setText(textMenu, core::Localization::Get(world(), "menu"));
     startRoutine("tick", tick());
 
     // Switching a toggle tells its handler, as the player's touch would: a muted start stops the
@@ -108,7 +108,7 @@ void PanelTopBar::setText(eng::ObjectId label, const std::string& text) const {
 }
 
 void PanelTopBar::refreshView() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     auto hide = [&](eng::ObjectId mark) {
         if (eng::GameObject* o = world().get(mark)) world().setActive(*o, false);
     };
@@ -149,12 +149,12 @@ std::string PanelTopBar::clockText(int seconds) {
     return twoDigits(m) + ":" + twoDigits(s);
 }
 
-void PanelTopBar::refreshTime() { setText(textTime, clockText(core::GameData::getInstance().timeelaspe)); }
+void PanelTopBar::refreshTime() { setText(textTime, clockText(core::GameData::getInstance(world()).timeelaspe)); }
 
 eng::Routine PanelTopBar::tick() {
     for (;;) {
         co_await eng::wait(kClockSeconds);
-        core::GameData& d = core::GameData::getInstance();
+        core::GameData& d = core::GameData::getInstance(world());
         if (!d.isPause) {
             d.timeelaspe += 1;
             refreshTime();
@@ -165,7 +165,7 @@ eng::Routine PanelTopBar::tick() {
 void PanelTopBar::upSpeed(eng::ObjectId toggle) {
     const bool fast = isOn(world(), toggle);
     world().setTimeScale(fast ? kFastTimeScale : kNormalTimeScale);
-    core::GameData::getInstance().timeScale = static_cast<float>(world().timeScale());
+    core::GameData::getInstance(world()).timeScale = static_cast<float>(world().timeScale());
     if (const eng::GameObject* o = world().get(toggle))
         if (const eng::GameObject* background = o->child("Background"))
             if (auto* image = background->get<eng::UiImage>()) image->enabled = !fast;
@@ -179,13 +179,13 @@ void PanelTopBar::OnClickMainMenu() {
     if (!menu || !menu->get<eng::Behaviour>()) return;
     // Once open, the menu holds the speed to return to; pausing again would overwrite it with 0.
     if (menu->activeInHierarchy()) return;
-    core::GameData::getInstance().timeScale = static_cast<float>(world().timeScale());
+    core::GameData::getInstance(world()).timeScale = static_cast<float>(world().timeScale());
     world().setActive(*menu, true);
     world().setTimeScale(0);
 }
 
 void PanelTopBar::OnBack() {
-    const core::GameData& d = core::GameData::getInstance();
+    const core::GameData& d = core::GameData::getInstance(world());
     if (world().timeScale() <= 0 || d.isWin || d.isFail) return;
     // A change of scene is under way while the fade's cover shows: a pause now would hold the
     // screen half dark behind a menu the player cannot see.
@@ -199,9 +199,9 @@ void PanelTopBar::OnToggleMusic(eng::ObjectId toggle) {
     if (!o) return;
     const bool on = isOn(world(), toggle);
     if (o->name() == "ToggleMusic")
-        core::MuteSwitch::setMusic(on, "bgmusic");
+        core::MuteSwitch::setMusic(world(), on, "bgmusic");
     else if (o->name() == "ToggleSfx")
-        core::MuteSwitch::setEffects(on);
+        core::MuteSwitch::setEffects(world(), on);
 }
 
 }  // namespace battle

@@ -21,8 +21,8 @@ constexpr const char* kSquadNamedAs = "BladeMan";
 
 using eng::idOf;
 
-void storeInt(const char* key, int value) {
-    if (plat::Platform* p = core::GameManager::configuredPlatform()) p->store.setInt(key, value);
+void storeInt(const eng::World& world, const char* key, int value) {
+    if (plat::Platform* p = core::GameManager::configuredPlatform(world)) p->store.setInt(key, value);
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ void TestGenerator::describe(eng::ClassBuilder<TestGenerator>& c) {
 }
 
 void TestGenerator::start() {
-    core::GameManager& hub = core::GameManager::getInstance();
-    core::GameData& d = core::GameData::getInstance();
+    core::GameManager& hub = core::GameManager::getInstance(world());
+    core::GameData& d = core::GameData::getInstance(world());
     startRoutine("testGenerator", testGenerator());
 
     // The view's size is the scene's: its camera's fitWidth keeps the house and the gate in view
@@ -107,7 +107,7 @@ eng::Routine TestGenerator::testGenerator() {
     for (;;) {
         co_await eng::wait(1);
         ++nTime;
-        core::GameData& d = core::GameData::getInstance();
+        core::GameData& d = core::GameData::getInstance(world());
         if (addPopuGap > 0 && nTime % addPopuGap == 0 && d.people < peopleCap(d.cLevel)) {
             d.people += kPeopleStep;
             refreshTopBar();
@@ -142,7 +142,7 @@ eng::ObjectId TestGenerator::createHero(int heroType) {
     if (!o) return {};
     send(hero, "startMove", {}, false);
     o->setName(kind->cloneName);
-    core::GameData::getInstance().coin -= kind->price;
+    core::GameData::getInstance(world()).coin -= kind->price;
     o->setTag("Player");
     refreshTopBar();
     return hero;
@@ -166,17 +166,17 @@ void TestGenerator::refreshGameOver() const {
 void TestGenerator::shakeCamera() { world().camera().shake(kShakeX, kShakeSeconds, 0.0); }
 
 void TestGenerator::countEnding() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     d.ads_counter += 1;
-    if (d.ads_counter % 2 == 0) core::GameManager::getInstance().ShowInterestitial();
+    if (d.ads_counter % 2 == 0) core::GameManager::getInstance(world()).ShowInterestitial();
 }
 
 void TestGenerator::gameWin() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     if (d.isFail) return;
     // A level won before pays less; so do the test and endless codes, which lie below any record.
     d.nCrystal += d.cLevel < d.levelPassed ? kCrystalsRepeatWin : kCrystalsFirstWin;
-    storeInt("cystalnum", d.nCrystal);
+    storeInt(world(), "cystalnum", d.nCrystal);
     activateGameOver();
     d.isWin = true;
     d.isFail = false;
@@ -184,13 +184,13 @@ void TestGenerator::gameWin() {
     shakeCamera();
     if (d.cLevel == d.levelPassed) {
         d.levelPassed += 1;
-        storeInt("levelPassed", d.levelPassed);
+        storeInt(world(), "levelPassed", d.levelPassed);
     }
     countEnding();
 }
 
 void TestGenerator::gameFailed() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     if (d.isWin) return;
     activateGameOver();
     d.isWin = false;

@@ -40,7 +40,7 @@ void Basement::start() {
     sp2 = idOf(gameObject().child("cover"));
     if (container)
         if (eng::GameObject* label = container->child("Text"))
-            if (auto* text = label->get<eng::UiText>()) text->setText(core::Localization::Get("Base"));
+            if (auto* text = label->get<eng::UiText>()) text->setText(core::Localization::Get(world(), "Base"));
 }
 
 void Basement::fixedUpdate() {
@@ -56,7 +56,7 @@ void Basement::fixedUpdate() {
 void Basement::hurt(int damage) {
     // A house already blown up in this frame hears no more blows (the engine delivers nothing to an
     // object marked for removal), so it falls once.
-    if (damage == 0 || core::GameData::getInstance().isLock) return;
+    if (damage == 0 || core::GameData::getInstance(world()).isLock) return;
     hp -= damage;
     if (auto* bar = componentOf<eng::UiImage>(world(), houseHp))
         bar->setFillAmount(static_cast<float>(hp) / static_cast<float>(originHP));
@@ -81,7 +81,7 @@ void Basement::explodeme() {
         w.setParent(*debris, {});
     }
     w.remove(objectId());
-    core::GameManager::getInstance().playSfx("explosion");
+    core::GameManager::getInstance(world()).playSfx("explosion");
     if (eng::GameObject* container = w.get(houseHpContainer)) container->setActive(false);
     debris = w.get(debrisId);
     if (!debris) return;

@@ -67,7 +67,7 @@ void EnemyBase::start() {
     initOther();
     if (eng::Animator* a = anim()) a->speed = a->speed * random().range(1.0f, 1.1f);
     if (const eng::GameObject* base = find("enemy")) enemyBase = base->id();
-    if (core::GameData::getInstance().cLevel >= kToughLevel) hp = hp * kToughFactor;
+    if (core::GameData::getInstance(world()).cLevel >= kToughLevel) hp = hp * kToughFactor;
 }
 
 void EnemyBase::startMove() {
@@ -87,7 +87,7 @@ void EnemyBase::fixedUpdate() {
 }
 
 eng::Routine EnemyBase::playStartSFX() {
-    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(startSFX); });
+    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(world(), startSFX); });
 }
 
 eng::Routine EnemyBase::detect() { return UnitCommon::every(kDetectSeconds, [this] { return look(); }); }
@@ -132,12 +132,12 @@ void EnemyBase::hurt(int cHp) {
     die();
     dieAnim();
     stopRoutine("detect");
-    if (gameObject().name() == "gate") core::GameData::getInstance().gate_destroyed = true;
+    if (gameObject().name() == "gate") core::GameData::getInstance(world()).gate_destroyed = true;
     world().remove(gameObject().id());
 }
 
 void EnemyBase::die() {
-    core::GameData& gd = core::GameData::getInstance();
+    core::GameData& gd = core::GameData::getInstance(world());
     gd.coin = gd.coin + dieCoin;
     gd.rage = gd.rage + dieRage;
     gd.enemyKilled = gd.enemyKilled + 1;
@@ -147,7 +147,7 @@ void EnemyBase::die() {
 
 void EnemyBase::dieAnim() {
     isDead = true;
-    UnitCommon::playSfx("diesound");
+    UnitCommon::playSfx(world(), "diesound");
     UnitCommon::burst(world(), "zombiepieces", random().range(3, 5), gameObject().position());
 }
 

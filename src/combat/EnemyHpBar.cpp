@@ -23,11 +23,11 @@ void EnemyHpBar::describe(eng::ClassBuilder<EnemyHpBar>& c) {
 void EnemyHpBar::start() {
     enemyHPbar = objectId();
     if (eng::GameObject* label = world().get(txtenemy))
-        if (auto* text = label->get<eng::UiText>()) text->setText(core::Localization::Get("enemy"));
+        if (auto* text = label->get<eng::UiText>()) text->setText(core::Localization::Get(world(), "enemy"));
 }
 
 void EnemyHpBar::update() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     if (d.isWin || d.isFail) return;
     if (!d.gate_destroyed) {
         const std::optional<float> hp = UnitFields::getFloat(world(), gate, "hp");

@@ -17,7 +17,7 @@ void Exploder::attack() {
     const eng::Vec3 at = gameObject().position();
     const auto hits = w.physics().overlapBox({at.x - kBlastHalfWidth, at.y + kBlastHalfHeight},
                                              {at.x + kBlastHalfWidth, at.y - kBlastHalfHeight});
-    UnitCommon::playSfx("explosion");
+    UnitCommon::playSfx(world(), "explosion");
     for (const eng::ColliderHit& hit : hits) {
         const eng::GameObject* o = w.get(hit.object);
         if (o && o->compareTag("Player")) w.send(hit.object, "hurt", eng::Value{kBlastDamage}, false);

@@ -22,7 +22,7 @@ void Gaint::attack() {
         const eng::GameObject* o = w.get(hit.object);
         if (!o || !o->compareTag("Player")) continue;
         w.send(hit.object, "hurt", eng::Value{kStrikeDamage}, false);
-        UnitCommon::playSfx("za");
+        UnitCommon::playSfx(world(), "za");
     }
     if (fx) w.remove(fx, kEffectSeconds);
 }

@@ -18,7 +18,7 @@ std::optional<GroundLanding::Landing> GroundLanding::land(eng::Behaviour& projec
 
 void GroundLanding::finish(eng::Behaviour& projectile, const Landing& landing, const std::string& sound) {
     eng::World& w = projectile.world();
-    core::GameManager::getInstance().playSfx(sound);
+    core::GameManager::getInstance(w).playSfx(sound);
     if (landing.effect) w.remove(landing.effect, kEffectSeconds);
     w.remove(projectile.gameObject().id());
 }

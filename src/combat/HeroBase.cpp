@@ -75,7 +75,7 @@ void HeroBase::start() {
 void HeroBase::applyUpgrades() {
     const HeroKind* row = units_->heroBySpawnName(gameObject().name());
     if (!row) return;
-    const core::UpgradeState& levels = *core::GameData::getInstance().heroState(row->upgradeRow);
+    const core::UpgradeState& levels = *core::GameData::getInstance(world()).heroState(row->upgradeRow);
     hp = raised(hp, levels[0]);
     damage = raised(damage, levels[1]);
     speed = raised(speed, levels[2]);
@@ -97,7 +97,7 @@ void HeroBase::fixedUpdate() {
 }
 
 eng::Routine HeroBase::playStartSFX() {
-    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(startSFX); });
+    return UnitCommon::after(kStartSfxSeconds, [this] { UnitCommon::playSfx(world(), startSFX); });
 }
 
 eng::Routine HeroBase::detect() { return UnitCommon::every(kDetectSeconds, [this] { return look(); }); }
@@ -130,7 +130,7 @@ bool HeroBase::look() {
 
 void HeroBase::leaveField() {
     eng::World& w = world();
-    core::GameData& gd = core::GameData::getInstance();
+    core::GameData& gd = core::GameData::getInstance(world());
     w.remove(gameObject().id());
     if (gd.nPeople - 1 >= 0) {
         gd.nPeople = gd.nPeople - 1;
@@ -162,7 +162,7 @@ void HeroBase::hurt(int cHp) {
 }
 
 void HeroBase::dieAnim() {
-    core::GameData& gd = core::GameData::getInstance();
+    core::GameData& gd = core::GameData::getInstance(world());
     isDead = true;
     if (gd.nPeople - 1 >= 0) {
         gd.nPeople = gd.nPeople - 1;

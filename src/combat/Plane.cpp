@@ -28,7 +28,7 @@ void Plane::start() {
 
 void Plane::startMove() {
     canmove = true;
-    core::GameManager::getInstance().playSfx("plane");
+    core::GameManager::getInstance(world()).playSfx("plane");
 }
 
 void Plane::fixedUpdate() {
@@ -47,7 +47,7 @@ void Plane::fixedUpdate() {
 void Plane::turn() {
     speed = -speed;
     face();
-    core::GameManager::getInstance().playSfx("plane");
+    core::GameManager::getInstance(world()).playSfx("plane");
     if (++nTime >= kTurnsPerSortie) {
         nTime = 0;
         canmove = false;

@@ -49,7 +49,7 @@ void Tank::startMove() {
     }
     if (const eng::GameObject* entry = find("enemy")) endPos = entry->position().x + kEndBeyondEnemy;
     canMove = true;
-    core::GameManager::getInstance().playSfx("tank");
+    core::GameManager::getInstance(world()).playSfx("tank");
 }
 
 void Tank::fixedUpdate() {
@@ -99,7 +99,7 @@ void Tank::drive() {
     self.setPosition(p - eng::Vec3{kRunOff, 0, 0});
     canMove = false;
     if (const eng::GameObject* bar = find("enemyhppbr")) send(bar->id(), "hurt", eng::Value{std::string("tank")}, true);
-    core::GameManager::getInstance().stopMusic("tank");
+    core::GameManager::getInstance(world()).stopMusic("tank");
 }
 
 void Tank::onTap(eng::Vec2 at) {
@@ -127,14 +127,14 @@ void Tank::fire() {
     }
     trigger(w, fireanim, "fire");
     trigger(w, gun_, "fire");
-    core::GameManager::getInstance().playSfx("explosion");
+    core::GameManager::getInstance(world()).playSfx("explosion");
 }
 
 void Tank::crushNewcomers() {
     eng::World& w = world();
     for (const eng::ColliderHit& hit : area_.entered(w, gameObject())) {
         const eng::GameObject* o = w.get(hit.object);
-        if (!o || !o->compareTag("enemy") || core::GameData::getInstance().isLock) continue;
+        if (!o || !o->compareTag("enemy") || core::GameData::getInstance(world()).isLock) continue;
         send(hit.object, "hurt", eng::Value{random().range(kCrushMin, kCrushMax)}, true);
     }
 }

@@ -75,7 +75,7 @@ void UnitCommon::strike(eng::World& world, eng::ObjectId target, float damage, c
                         bool requireReceiver) {
     if (!live(world, target)) return;
     world.send(target, "hurt", eng::Value{damage}, requireReceiver);
-    playSfx(sfx);
+    playSfx(world, sfx);
 }
 
 void UnitCommon::stepX(eng::GameObject& obj, float dx) { obj.setPosition(obj.position() + eng::Vec3{dx, 0, 0}); }
@@ -133,8 +133,8 @@ void UnitCommon::launch(eng::World& world, eng::ObjectId projectile, eng::Vec2 f
 
 float UnitCommon::throwLift(float dis) { return std::clamp(std::fabs(dis) * kLiftPerUnit, kLiftMin, kLiftMax); }
 
-void UnitCommon::playSfx(const std::string& name) {
-    if (!name.empty()) core::GameManager::getInstance().playSfx(name);
+void UnitCommon::playSfx(const eng::World& world, const std::string& name) {
+    if (!name.empty()) core::GameManager::getInstance(world).playSfx(name);
 }
 
 }  // namespace combat

@@ -81,7 +81,7 @@ public:
     static float throwLift(float dis);
     // Plays a sound effect through the hub; a kind without that sound has the name "", which
     // plays nothing and is not asked for.
-    static void playSfx(const std::string& name);
+    static void playSfx(const eng::World& world, const std::string& name);
 };
 
 }  // namespace combat

@@ -25,7 +25,7 @@ void Wind::startMove() {
     self.setPosition(startPos);
     canMove = true;
     show(true);
-    core::GameManager::getInstance().playSfx("wind");
+    core::GameManager::getInstance(world()).playSfx("wind");
 }
 
 void Wind::fixedUpdate() {
@@ -35,7 +35,7 @@ void Wind::fixedUpdate() {
         if (self.position().x < kEnd) {
             canMove = false;
             show(false);
-            core::GameManager::getInstance().stopMusic("wind");
+            core::GameManager::getInstance(world()).stopMusic("wind");
         }
     }
     hurtNewcomers();

@@ -11,7 +11,7 @@ namespace combat {
 void grenade::start() {
     const eng::GameObject* fx = find("explode");
     explode = fx ? fx->id() : eng::ObjectId{};
-    const int level = core::GameData::getInstance().hero2State[1];
+    const int level = core::GameData::getInstance(world()).hero2State[1];
     damage = damage + damage * 0.1f * static_cast<float>(level);
 }
 

@@ -2,24 +2,12 @@
 
 #include <stdexcept>
 
-#include "core/GameManager.h"
+#include "core/GameSession.h"
+#include "platform/Platform.h"
 
 namespace core {
 
-std::unique_ptr<GameData> GameData::instance;
-std::string GameData::lastWindow;
-bool GameData::isAds = true;
-
-GameData& GameData::getInstance() {
-    if (!instance) instance = std::make_unique<GameData>();
-    return *instance;
-}
-
-void GameData::resetForTests() {
-    instance.reset();
-    lastWindow.clear();
-    isAds = true;
-}
+GameData& GameData::getInstance(const eng::World& world) { return GameSession::of(world).record; }
 
 void GameData::init() {
     timeScale = 1.0f;
@@ -42,8 +30,8 @@ void GameData::init() {
 }
 
 void GameData::ResetUpgrades() {
-    plat::Platform* platform = GameManager::configuredPlatform();
-    if (!platform) throw std::logic_error("GameData::ResetUpgrades before GameManager::configure");
+    plat::Platform* platform = platform_;
+    if (!platform) throw std::logic_error("GameData::ResetUpgrades on a record outside a game session");
     // One crystal was paid for every level.
     nCrystalTotal = 0;
     for (int i = 0; i < 5; ++i)
@@ -55,7 +43,7 @@ void GameData::ResetUpgrades() {
 }
 
 int GameData::GetSystemLaguage() const {
-    if (plat::Platform* platform = GameManager::configuredPlatform(); platform && platform->systemLanguage)
+    if (plat::Platform* platform = platform_; platform && platform->systemLanguage)
         (void)platform->systemLanguage();
     return 0;
 }

@@ -1,28 +1,31 @@
 #pragma once
 // The game record: the player's progress and the battle in progress. One record lives for the whole
-// run (it survives every scene change); every part of the game reads and writes its fields
-// directly. Which fields the settings store keeps is the service hub's business (GameManager).
+// run (it survives every scene change) in the run's GameSession; every part of the game reads and
+// writes its fields directly. Which fields the settings store keeps is the service hub's business
+// (GameManager). The record's class-level fields (isAds, lastWindow) live beside it in the session.
 #include <array>
-#include <memory>
 #include <string>
 
+namespace eng {
+class World;
+}  // namespace eng
+
+namespace plat {
+struct Platform;
+}  // namespace plat
+
 namespace core {
+
+class GameSession;
 
 // One hero's upgrade levels: [0] health, [1] damage, [2] speed; each 0..6, +10 % per level.
 using UpgradeState = std::array<int, 3>;
 
 class GameData {
 public:
-    // The one record, made on the first call.
-    static GameData& getInstance();
-    // Forgets the record and the shared fields, so that a test starts from program start.
-    static void resetForTests();
-
-    // --- shared fields
-    static std::unique_ptr<GameData> instance;
-    static std::string lastWindow;  // kept, never read
-    // Adverts allowed; set from the stored "isAds" when the hub starts.
-    static bool isAds;
+    // The one record of the game running in `world` (its session's); every call returns the same
+    // record. Throws std::logic_error when the world has no session.
+    static GameData& getInstance(const eng::World& world);
 
     // --- progress and battle, in declaration order ("init" marks what init() resets)
     int isSoundOn = 0;  // music mute: non-zero silences the music (stored "sound")
@@ -81,6 +84,12 @@ public:
     UpgradeState* heroState(int index);
     // "hero" + index + "state": the settings key of a hero's upgrade state.
     static std::string heroStateKey(int index);
+
+private:
+    friend class GameSession;
+    // The platform of the session holding this record; null for a record made on its own, which
+    // then cannot reset upgrades.
+    plat::Platform* platform_ = nullptr;
 };
 
 }  // namespace core

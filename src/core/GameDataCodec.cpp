@@ -3,6 +3,8 @@
 #include <climits>
 #include <variant>
 
+#include "core/GameSession.h"
+
 namespace core {
 
 namespace {
@@ -82,10 +84,11 @@ UpgradeState readState(const nlohmann::json& j, const std::string& field) {
 
 }  // namespace
 
-nlohmann::json GameDataCodec::toJson(const GameData& data) {
+nlohmann::json GameDataCodec::toJson(const GameSession& session) {
+    const GameData& data = session.record;
     nlohmann::json j = nlohmann::json::object();
-    j["lastWindow"] = GameData::lastWindow;
-    j["isAds"] = GameData::isAds;
+    j["lastWindow"] = session.lastWindow;
+    j["isAds"] = session.isAds;
     for (const Field& f : kFields)
         std::visit(
             [&](auto member) {
@@ -99,14 +102,15 @@ nlohmann::json GameDataCodec::toJson(const GameData& data) {
     return j;
 }
 
-void GameDataCodec::setField(GameData& data, const std::string& field, const nlohmann::json& value) {
+void GameDataCodec::setField(GameSession& session, const std::string& field, const nlohmann::json& value) {
+    GameData& data = session.record;
     if (field == "lastWindow") {
         if (!value.is_string()) throw std::invalid_argument("lastWindow takes a string, got " + value.dump());
-        GameData::lastWindow = value.get<std::string>();
+        session.lastWindow = value.get<std::string>();
         return;
     }
     if (field == "isAds") {
-        GameData::isAds = readBool(value, field);
+        session.isAds = readBool(value, field);
         return;
     }
     for (const Field& f : kFields) {

@@ -11,13 +11,15 @@
 
 namespace core {
 
+class GameSession;
+
 class GameDataCodec {
 public:
-    // Every field of the record, the shared ones (isAds, lastWindow) included.
-    static nlohmann::json toJson(const GameData& data);
+    // Every field of the session's record, the class-level ones (isAds, lastWindow) included.
+    static nlohmann::json toJson(const GameSession& session);
     // Sets one field. Throws std::invalid_argument for an unknown field or a value of the wrong
     // type (a whole number for an int, true/false for a flag, three whole numbers for a state).
-    static void setField(GameData& data, const std::string& field, const nlohmann::json& value);
+    static void setField(GameSession& session, const std::string& field, const nlohmann::json& value);
 };
 
 }  // namespace core

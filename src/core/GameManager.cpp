@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Const.h"
+#include "core/GameSession.h"
 #include "core/Localization.h"
 #include "core/PlayerOptions.h"
 #include "core/musicScript.h"
@@ -23,106 +24,103 @@ eng::LogChannel hubLog(plat::Platform& p) { return p.log.channel("GameManager");
 
 }  // namespace
 
-std::unique_ptr<GameManager> GameManager::instance;
-std::string GameManager::systemLanguage;
-eng::ObjectId GameManager::purchaser;
-std::string GameManager::publishKey;
-eng::World* GameManager::world_ = nullptr;
-plat::Platform* GameManager::platform_ = nullptr;
-eng::AudioClips* GameManager::clips_ = nullptr;
-
 // ------------------------------------------------------------------------------------------------
 // Wiring
 
-void GameManager::configure(eng::World& world, plat::Platform& platform) {
-    world_ = &world;
-    platform_ = &platform;
+GameManager::GameManager(GameSession& session) : session_(session) {}
+
+plat::Platform* GameManager::configuredPlatform(const eng::World& world) {
+    GameSession* s = GameSession::find(world);
+    return s ? &s->platform() : nullptr;
 }
 
-void GameManager::resetForTests() {
-    instance.reset();
-    systemLanguage.clear();
-    purchaser = {};
-    publishKey.clear();
-    services::Purchaser::resetForTests();
-    world_ = nullptr;
-    platform_ = nullptr;
-    clips_ = nullptr;
-    musicScript::instance = {};
+void GameManager::configureClips(const eng::World& world, eng::AudioClips* clips) {
+    GameSession::of(world).clips = clips;
 }
 
-eng::World* GameManager::configuredWorld() { return world_; }
-plat::Platform* GameManager::configuredPlatform() { return platform_; }
-void GameManager::configureClips(eng::AudioClips* clips) { clips_ = clips; }
-eng::AudioClips* GameManager::configuredClips() { return clips_; }
-
-eng::World& GameManager::world() {
-    if (!world_) throw std::logic_error("GameManager used before GameManager::configure");
-    return *world_;
+eng::AudioClips* GameManager::configuredClips(const eng::World& world) {
+    GameSession* s = GameSession::find(world);
+    return s ? s->clips : nullptr;
 }
 
-plat::Platform& GameManager::platform() {
-    if (!platform_) throw std::logic_error("GameManager used before GameManager::configure");
-    return *platform_;
-}
+eng::World& GameManager::world() const { return session_.world(); }
+
+plat::Platform& GameManager::platform() const { return session_.platform(); }
 
 // ------------------------------------------------------------------------------------------------
 // Start-up
 
-GameManager& GameManager::getInstance() {
-    if (instance) return *instance;
-    (void)world();
-    (void)platform();
+GameManager* GameManager::instance(const eng::World& world) {
+    GameSession* s = GameSession::find(world);
+    return s ? s->hub.get() : nullptr;
+}
+
+GameManager& GameManager::getInstance(const eng::World& world) {
+    GameSession& session = GameSession::of(world);
+    if (session.hub) return *session.hub;
+    (void)session.world();
     // The hub is shared before its start-up steps run, so that they (and whatever they call) find
     // this hub instead of making another.
-    instance = std::make_unique<GameManager>();
-    GameManager& hub = *instance;
-    Const::load(platform().store, platform().log);
-    loadPrefs();
+    session.hub = std::make_unique<GameManager>(session);
+    GameManager& hub = *session.hub;
+    Const::load(hub.platform().store, hub.platform().log);
+    loadPrefs(hub.world());
     PlayerOptions::load();
     hub.initStore();
     hub.initAds();
     hub.initLocalize();
     hub.initGooglePlayGames();
     // Looked up only here: the first scene that uses the hub must hold "music".
-    const eng::GameObject* m = world().find("music");
+    const eng::GameObject* m = hub.world().find("music");
     hub.music = m ? m->id() : eng::ObjectId{};
     return hub;
 }
 
 void GameManager::initStore() {
     const eng::GameObject* p = world().find("Purchaser");
-    purchaser = p ? p->id() : eng::ObjectId{};
-    publishKey = services::Purchaser::storePublicKey(platform().store, platform().log);
+    session_.purchaser = p ? p->id() : eng::ObjectId{};
+    session_.publishKey = services::Purchaser::storePublicKey(platform().store, platform().log);
 }
 
+namespace {
+
+// The hub of a session that may have gone by the time a platform service answers: null then.
+GameManager* hubOf(const std::weak_ptr<GameSession* const>& session) {
+    const std::shared_ptr<GameSession* const> s = session.lock();
+    return s ? (*s)->hub.get() : nullptr;
+}
+
+}  // namespace
+
 void GameManager::initAds() {
-    // The handlers reach the hub through the shared instance, so an event that arrives after a
-    // test has reset the hub finds nothing instead of a stale object.
+    // The handlers reach the hub through the session, so an event that arrives after the session
+    // has gone finds nothing instead of a stale object.
+    const std::weak_ptr<GameSession* const> session = session_.weakRef();
     plat::RewardedVideoHandlers h;
-    h.didFailToLoadRewardedVideo = [](const std::string& loc, int error) {
-        if (instance) instance->didFailToLoadRewardedVideo(loc, error);
+    h.didFailToLoadRewardedVideo = [session](const std::string& loc, int error) {
+        if (GameManager* hub = hubOf(session)) hub->didFailToLoadRewardedVideo(loc, error);
     };
-    h.didDismissRewardedVideo = [](const std::string& loc) {
-        if (instance) instance->didDismissRewardedVideo(loc);
+    h.didDismissRewardedVideo = [session](const std::string& loc) {
+        if (GameManager* hub = hubOf(session)) hub->didDismissRewardedVideo(loc);
     };
-    h.didCloseRewardedVideo = [](const std::string& loc) {
-        if (instance) instance->didCloseRewardedVideo(loc);
+    h.didCloseRewardedVideo = [session](const std::string& loc) {
+        if (GameManager* hub = hubOf(session)) hub->didCloseRewardedVideo(loc);
     };
-    h.didClickRewardedVideo = [](const std::string& loc) {
-        if (instance) instance->didClickRewardedVideo(loc);
+    h.didClickRewardedVideo = [session](const std::string& loc) {
+        if (GameManager* hub = hubOf(session)) hub->didClickRewardedVideo(loc);
     };
-    h.didCacheRewardedVideo = [](const std::string& loc) {
-        if (instance) instance->didCacheRewardedVideo(loc);
+    h.didCacheRewardedVideo = [session](const std::string& loc) {
+        if (GameManager* hub = hubOf(session)) hub->didCacheRewardedVideo(loc);
     };
-    h.shouldDisplayRewardedVideo = [](const std::string& loc) {
-        return instance ? instance->shouldDisplayRewardedVideo(loc) : true;
+    h.shouldDisplayRewardedVideo = [session](const std::string& loc) {
+        GameManager* hub = hubOf(session);
+        return hub ? hub->shouldDisplayRewardedVideo(loc) : true;
     };
-    h.didCompleteRewardedVideo = [](const std::string& loc, int reward) {
-        if (instance) instance->didCompleteRewardedVideo(loc, reward);
+    h.didCompleteRewardedVideo = [session](const std::string& loc, int reward) {
+        if (GameManager* hub = hubOf(session)) hub->didCompleteRewardedVideo(loc, reward);
     };
-    h.didDisplayRewardedVideo = [](const std::string& loc) {
-        if (instance) instance->didDisplayRewardedVideo(loc);
+    h.didDisplayRewardedVideo = [session](const std::string& loc) {
+        if (GameManager* hub = hubOf(session)) hub->didDisplayRewardedVideo(loc);
     };
     platform().ads.setRewardedVideoHandlers(std::move(h));
     ShowInterestitial();
@@ -136,8 +134,8 @@ void GameManager::initLocalize() {
 }
 
 void GameManager::initGooglePlayGames() {
-    platform().social.authenticate([](bool success) {
-        if (instance) instance->HandleAuthenticated(success);
+    platform().social.authenticate([session = session_.weakRef()](bool success) {
+        if (GameManager* hub = hubOf(session)) hub->HandleAuthenticated(success);
     });
 }
 
@@ -146,16 +144,17 @@ void GameManager::initGameCenter() { initGooglePlayGames(); }
 // ------------------------------------------------------------------------------------------------
 // Stored progress
 
-void GameManager::loadPrefs() {
-    GameData& d = GameData::getInstance();
-    const plat::SettingsStore& s = platform().store;
-    for (int i = 0; i < 5; ++i) processState(i, s.getString(GameData::heroStateKey(i), "0_0_0"));
+void GameManager::loadPrefs(const eng::World& world) {
+    GameSession& session = GameSession::of(world);
+    GameData& d = session.record;
+    const plat::SettingsStore& s = session.platform().store;
+    for (int i = 0; i < 5; ++i) processState(world, i, s.getString(GameData::heroStateKey(i), "0_0_0"));
     d.nCrystal = s.getInt("cystalnum", 0);
     d.nSuperBox = s.getInt("nSuperBox", 2);
     d.levelPassed = s.getInt("levelPassed", 0);
     d.isSoundOn = s.getInt("sound", 0);
     d.isSfxOn = s.getInt("sfx", 0);
-    GameData::isAds = s.getInt("isAds", 0) == 0;
+    session.isAds = s.getInt("isAds", 0) == 0;
 }
 
 std::optional<UpgradeState> GameManager::parseState(std::string_view state) {
@@ -174,13 +173,13 @@ std::optional<UpgradeState> GameManager::parseState(std::string_view state) {
     return out;
 }
 
-void GameManager::processState(int no, const std::string& state) {
+void GameManager::processState(const eng::World& world, int no, const std::string& state) {
     std::optional<UpgradeState> levels = parseState(state);
-    UpgradeState* target = GameData::getInstance().heroState(no);
+    GameSession& session = GameSession::of(world);
+    UpgradeState* target = session.record.heroState(no);
     if (!target) return;
     if (!levels) {
-        if (platform_)
-            hubLog(*platform_).warning("upgrade state \"" + state + "\" under \"" + GameData::heroStateKey(no) +
+        hubLog(session.platform()).warning("upgrade state \"" + state + "\" under \"" + GameData::heroStateKey(no) +
                                    "\" is not three levels joined by \"_\"; read as 0_0_0");
         levels = UpgradeState{0, 0, 0};
     }
@@ -194,10 +193,10 @@ namespace {
 constexpr const char* kSoundFolder = "sound\\";  // resource folder of every sound clip
 }  // namespace
 
-std::shared_ptr<const eng::AudioClip> GameManager::loadClip(const std::string& name) {
+std::shared_ptr<const eng::AudioClip> GameManager::loadClip(const std::string& name) const {
     // Units whose sound is "" ask for it on every blow: no clip, and nothing to log.
     if (name.empty()) return nullptr;
-    return clips_ ? clips_->load(kSoundFolder + name) : nullptr;
+    return session_.clips ? session_.clips->load(kSoundFolder + name) : nullptr;
 }
 
 musicScript* GameManager::musicPlayer() const {
@@ -209,7 +208,7 @@ eng::AudioSourceRef GameManager::playSfx(const std::string& str) {
     musicScript* player = musicPlayer();
     if (!player) return {};
     std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
-    if (GameData::getInstance().isSfxOn != 0) return {};
+    if (session_.record.isSfxOn != 0) return {};
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), false);
     if (p.isNone()) return {};
     if (isPlayingSfx(str)) return p;  // a later copy: heard, not tracked
@@ -225,7 +224,7 @@ void GameManager::playMusic(const std::string& str, bool isforce) {
     if (!player) return;
     std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
     hubLog(platform()).info(clip ? clip->name() : "null");
-    if (GameData::getInstance().isSoundOn != 0) return;
+    if (session_.record.isSoundOn != 0) return;
     if (eng::AudioSource* bg = bgMusic.get(world())) bg->stop();
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), true);
     // What this operation plays is the music: it follows the music volume, not the effects'.
@@ -286,16 +285,16 @@ void GameManager::buy(int index) {
     if (index < 0 || index > 3) return;
     // Buying needs only the glue's class-level state, so it goes on after "Purchaser" has left
     // with its scene; without one in the first scene the game never started the store.
-    if (!purchaser) {
+    if (!session_.purchaser) {
         hubLog(platform()).warning("buy: the first scene held no \"Purchaser\"; nothing can be bought this run");
         return;
     }
-    services::Purchaser::BuyConsumable(packs[index]);
+    services::Purchaser::BuyConsumable(world(), packs[index]);
 }
 
 void GameManager::purchansedCallback(const std::string& id) {
     hubLog(platform()).info(id);
-    GameData& d = GameData::getInstance();
+    GameData& d = session_.record;
     d.nSuperBox += services::Purchaser::boxesOf(id);
     platform().store.setInt("nSuperBox", d.nSuperBox);
     if (const eng::GameObject* bar = world().find("PanelTopBar")) world().send(bar->id(), "refreshView");
@@ -303,24 +302,24 @@ void GameManager::purchansedCallback(const std::string& id) {
 }
 
 void GameManager::restore() {
-    if (purchaser) services::Purchaser::RestorePurchases();
+    if (session_.purchaser) services::Purchaser::RestorePurchases(world());
 }
 
 // ------------------------------------------------------------------------------------------------
 // Adverts
 
 void GameManager::ShowInterestitial() {
-    if (GameData::isAds) platform().ads.showInterstitial(plat::AdService::kDefaultPlacement);
+    if (session_.isAds) platform().ads.showInterstitial(plat::AdService::kDefaultPlacement);
 }
 
 void GameManager::CacheInterestial() {
-    if (GameData::isAds) platform().ads.cacheInterstitial(plat::AdService::kDefaultPlacement);
+    if (session_.isAds) platform().ads.cacheInterstitial(plat::AdService::kDefaultPlacement);
 }
 
 void GameManager::CacheVideo() { platform().ads.cacheRewardedVideo(plat::AdService::kDefaultPlacement); }
 
 void GameManager::ShowRewardedVideo() {
-    if (GameData::isAds) platform().ads.showRewardedVideo(plat::AdService::kDefaultPlacement);
+    if (session_.isAds) platform().ads.showRewardedVideo(plat::AdService::kDefaultPlacement);
 }
 
 void GameManager::showBanner() {}
@@ -355,7 +354,7 @@ bool GameManager::shouldDisplayRewardedVideo(const std::string& location) {
 
 void GameManager::didCompleteRewardedVideo(const std::string& location, int reward) {
     hubLog(platform()).info("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + location);
-    GameData& d = GameData::getInstance();
+    GameData& d = session_.record;
     const eng::GameObject* panel = world().find("PanelUpgrade");
     const eng::ObjectId panelId = panel ? panel->id() : eng::ObjectId{};
     if (d.rewarded_video_type == 2) {
@@ -384,19 +383,19 @@ void GameManager::HandleAuthenticated(bool success) {
     isAuthored = true;
     // The score of a battle that ended before this answer. Before any battle bestScore is only
     // its starting 0, which nobody scored: it would stand on the board as a result.
-    if (battleScored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
+    if (battleScored) ReportScore(Const::LEADER_BOARD_ID, session_.record.bestScore);
 }
 
 void GameManager::submitGameCenter() {
     battleScored = true;
-    if (isAuthored) ReportScore(Const::LEADER_BOARD_ID, GameData::getInstance().bestScore);
+    if (isAuthored) ReportScore(Const::LEADER_BOARD_ID, session_.record.bestScore);
 }
 
 void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t score) {
     hubLog(platform()).info("submitting score to GC...");
     if (!platform().social.isAuthenticated()) return;
-    platform().social.reportScore(score, leaderboardId, [](bool success) {
-        if (instance) instance->HandleScoreReported(success);
+    platform().social.reportScore(score, leaderboardId, [session = session_.weakRef()](bool success) {
+        if (GameManager* hub = hubOf(session)) hub->HandleScoreReported(success);
     });
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The service hub: one plain object, made by the first getInstance of the run and kept until the
-// program ends. Making it loads the stored progress into the game record and starts the platform
-// services in a fixed order; afterwards the game reaches sound, adverts, purchases and the
-// leaderboard through it.
+// The service hub: one plain object, made by the first getInstance of the run and kept by the run's
+// GameSession until the session ends. Making it loads the stored progress into the game record and
+// starts the platform services in a fixed order; afterwards the game reaches sound, adverts,
+// purchases and the leaderboard through it.
 //
-// The app calls configure() once, before any scene loads, with the world and the platform
-// services; the hub keeps referring to them for the rest of the run.
+// The hub works in the world its session is attached to and with the session's platform services;
+// the hub's class-level fields (instance, systemLanguage, purchaser, publishKey) live in the session.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -28,39 +28,40 @@ class World;
 
 namespace core {
 
+class GameSession;
 class musicScript;
 
 class GameManager {
 public:
-    // --- wiring
-    static void configure(eng::World& world, plat::Platform& platform);
-    // Forgets the hub and the configuration, so that a test starts from program start.
-    static void resetForTests();
-    // What configure() was given; null before it.
-    static eng::World* configuredWorld();
-    static plat::Platform* configuredPlatform();
-    // Where the sound operations load their clips (resource path sound\NAME): the app's audio
-    // system's cache, handed in once it exists. Null (the default, and after resetForTests): every
-    // name has no clip, so nothing plays.
-    static void configureClips(eng::AudioClips* clips);
-    static eng::AudioClips* configuredClips();
+    // Made by getInstance only; works in `session`'s world.
+    explicit GameManager(GameSession& session);
 
-    // The hub; the first call makes it and runs the start-up steps (needs configure()).
-    static GameManager& getInstance();
-    // Copies the stored progress into the record (made here if need be).
-    static void loadPrefs();
+    // --- wiring (all through the session attached to the world)
+    // The platform services of the game in `world`; null when the world has no session.
+    static plat::Platform* configuredPlatform(const eng::World& world);
+    // Where the sound operations load their clips (resource path sound\NAME): the app's audio
+    // system's cache, handed in once it exists. Null (the default): every name has no clip, so
+    // nothing plays.
+    static void configureClips(const eng::World& world, eng::AudioClips* clips);
+    static eng::AudioClips* configuredClips(const eng::World& world);
+
+    // The hub of the game in `world`; the first call makes it and runs the start-up steps.
+    // Throws std::logic_error when the world has no session.
+    static GameManager& getInstance(const eng::World& world);
+    // The shared `instance`: the hub if getInstance has made it, else null; makes nothing.
+    static GameManager* instance(const eng::World& world);
+    // Copies the stored progress into the world's record.
+    static void loadPrefs(const eng::World& world);
     // Makes `state` (upgrade state text, "2_0_6") the upgrade state of hero `no`; any `no` other
     // than 0..4 is dropped. Text that is not three decimal levels joined by "_" reads as 0_0_0.
-    static void processState(int no, const std::string& state);
+    static void processState(const eng::World& world, int no, const std::string& state);
     // The three levels of an upgrade state text, or nothing when the text is not three unsigned
     // decimal integers joined by "_" (parts after the third are ignored).
     static std::optional<UpgradeState> parseState(std::string_view state);
 
     // --- fields
     int ads_counter = 0;  // kept, not used (the record counts battle endings)
-    static std::unique_ptr<GameManager> instance;
     std::string fontName;               // not used
-    static std::string systemLanguage;  // not used
     bool isEn = true;                   // not read
     eng::ObjectId music;                // the persistent sound object "music", found at start-up
 
@@ -93,11 +94,10 @@ public:
     static constexpr const char* CONSUMABLE1 = "pack1";
     static constexpr const char* CONSUMABLE2 = "pack2";
     static constexpr const char* CONSUMABLE3 = "pack3";
-    // The object "Purchaser" carrying the purchase glue, found at start-up; none when it was absent.
-    static eng::ObjectId purchaser;
-    // The store's public key for purchase checks: a setting (services::Purchaser::kPublicKeySetting),
-    // read when the hub starts; empty by default, since the desktop's local store signs nothing.
-    static std::string publishKey;
+    // The session's `purchaser` is the object "Purchaser" carrying the purchase glue, found at
+    // start-up (none when it was absent); its `publishKey` is the store's public key for purchase
+    // checks: a setting (services::Purchaser::kPublicKeySetting), read when the hub starts; empty by
+    // default, since the desktop's local store signs nothing.
     bool test = false;  // purchase test switch; nothing sets it
 
     // --- start-up steps (run once, by the first getInstance)
@@ -160,15 +160,13 @@ public:
     void ShowAchievements();
 
 private:
-    static eng::World* world_;
-    static plat::Platform* platform_;
-    static eng::AudioClips* clips_;
+    GameSession& session_;
     // The clip of sound name `name`, looked up on every call; null when there is none.
-    static std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name);
+    std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name) const;
     // The musicScript of the "music" object; null once that object is gone.
     musicScript* musicPlayer() const;
-    static eng::World& world();
-    static plat::Platform& platform();
+    eng::World& world() const;
+    plat::Platform& platform() const;
 };
 
 }  // namespace core

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GameManager.h"
+#include "platform/Platform.h"
+
 namespace core {
 
 namespace {
@@ -72,7 +75,7 @@ Localization::Table Localization::parse(const std::string& text, std::optional<s
 
 std::string Localization::pathOf(const std::string& file) const {
     if (std::filesystem::path(file).is_absolute()) return file;
-    const plat::Platform* p = GameManager::configuredPlatform();
+    const plat::Platform* p = GameManager::configuredPlatform(world());
     if (!p || p->langDir.empty()) return file;
     return (std::filesystem::path(p->langDir) / file).string();
 }
@@ -122,8 +125,8 @@ std::string Localization::GetString(const std::string& key) {
     return key;
 }
 
-std::string Localization::Get(const std::string& key) {
-    Localization* loc = Instance();
+std::string Localization::Get(eng::World& world, const std::string& key) {
+    Localization* loc = Instance(world);
     return loc ? loc->GetString(key) : key;
 }
 

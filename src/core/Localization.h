@@ -42,8 +42,8 @@ public:
     void SetLanguage(int id);
     // The text for `key` in the current language (language 0 if none is set yet), else `key`.
     std::string GetString(const std::string& key);
-    // GetString on the scene's instance; `key` itself when the scene has none.
-    static std::string Get(const std::string& key);
+    // GetString on the instance of `world`'s scene; `key` itself when the scene has none.
+    static std::string Get(eng::World& world, const std::string& key);
 
     // Parses table text. On a repeated key, stops and reports it through `duplicate`.
     static Table parse(const std::string& text, std::optional<std::string>* duplicate = nullptr);

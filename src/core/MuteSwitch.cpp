@@ -7,27 +7,27 @@ namespace core {
 
 namespace {
 
-void storeInt(const char* key, int value) {
-    if (plat::Platform* p = GameManager::configuredPlatform()) p->store.setInt(key, value);
+void storeInt(const eng::World& world, const char* key, int value) {
+    if (plat::Platform* p = GameManager::configuredPlatform(world)) p->store.setInt(key, value);
 }
 
 }  // namespace
 
-void MuteSwitch::setMusic(bool muted, const std::string& music) {
-    GameData& data = GameData::getInstance();
+void MuteSwitch::setMusic(eng::World& world, bool muted, const std::string& music) {
+    GameData& data = GameData::getInstance(world);
     data.isSoundOn = muted ? 1 : 0;
     if (muted)
-        GameManager::getInstance().stopBGMusic();
+        GameManager::getInstance(world).stopBGMusic();
     else
-        GameManager::getInstance().playMusic(music, false);
-    storeInt("sound", data.isSoundOn);
+        GameManager::getInstance(world).playMusic(music, false);
+    storeInt(world, "sound", data.isSoundOn);
 }
 
-void MuteSwitch::setEffects(bool muted) {
-    GameData& data = GameData::getInstance();
+void MuteSwitch::setEffects(eng::World& world, bool muted) {
+    GameData& data = GameData::getInstance(world);
     data.isSfxOn = muted ? 1 : 0;
-    if (muted) GameManager::getInstance().stopAllSFX();
-    storeInt("sfx", data.isSfxOn);
+    if (muted) GameManager::getInstance(world).stopAllSFX();
+    storeInt(world, "sfx", data.isSfxOn);
 }
 
 }  // namespace core

@@ -9,6 +9,6 @@ void SceneMusic::describe(eng::ClassBuilder<SceneMusic>& c) {
     c.field("isforce", &SceneMusic::isforce);
 }
 
-void SceneMusic::start() { GameManager::getInstance().playMusic(music, isforce); }
+void SceneMusic::start() { GameManager::getInstance(world()).playMusic(music, isforce); }
 
 }  // namespace core

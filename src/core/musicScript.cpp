@@ -1,5 +1,6 @@
 #include "core/musicScript.h"
 
+#include "core/GameSession.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/ClassInfo.h"
@@ -12,14 +13,19 @@ namespace core {
 
 void musicScript::describe(eng::ClassBuilder<musicScript>&) {}
 
+eng::ObjectId& musicScript::instance(const eng::World& world) {
+    return GameSession::of(world).instanceOf<musicScript>();
+}
+
 void musicScript::start() {
-    if (world().exists(instance) && instance != objectId()) {
+    eng::ObjectId& shared = instance(world());
+    if (world().exists(shared) && shared != objectId()) {
         // A "music" object from an earlier scene is already playing; this scene's copy goes. It
         // leaves at the end of the frame, so it keeps no routine and answers no key meanwhile.
         world().remove(objectId());
         return;
     }
-    instance = objectId();
+    shared = objectId();
     world().keepAcrossScenes(objectId());
     asgroups.clear();
     startRoutine("recycle", recycle());

@@ -29,8 +29,9 @@ class musicScript : public eng::Behaviour {
 public:
     static constexpr const char* className = "musicScript";
 
-    // The object that carried the first musicScript of the run; none at program start.
-    static inline eng::ObjectId instance;
+    // The object that carried the first musicScript of the game in `world` (kept in its session);
+    // none at start.
+    static eng::ObjectId& instance(const eng::World& world);
     // One-shot players made by PlayAudioClip, oldest first. Entries may already read as none.
     std::vector<eng::AudioSourceRef> asgroups;
 

@@ -33,6 +33,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/SystemPhases.h"
 #include "engine/Value.h"
+#include "engine/WorldContext.h"
 #include "engine/WorldSystem.h"
 
 namespace eng {
@@ -147,6 +148,12 @@ public:
     // The description of the running scene (camera and other scene-wide settings); null before a load.
     const SceneDocument* sceneDocument() const { return scenes_.current(); }
 
+    // What the program hands to the code running in this world, by type (see WorldContext).
+    template <class T>
+    T* context() const { return context_.get<T>(); }
+    template <class T>
+    void setContext(T* value) { context_.set(value); }
+
     // Used by the scene builder: registers a fresh detached object.
     GameObject& newDetachedObject();
     void destroyDetached(ObjectId id);
@@ -208,6 +215,7 @@ private:
     long long steps_ = 0;
     long long frames_ = 0;
     bool quitRequested_ = false;
+    WorldContext context_;
 };
 
 }  // namespace eng

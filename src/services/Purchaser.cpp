@@ -3,32 +3,32 @@
 #include <exception>
 
 #include "core/GameManager.h"
+#include "core/GameSession.h"
 #include "engine/Log.h"
 #include "engine/LogChannel.h"
 #include "platform/Platform.h"
 
 namespace services {
 
-plat::PurchaseService* Purchaser::m_StoreController = nullptr;
-plat::PurchaseService* Purchaser::m_StoreExtensionProvider = nullptr;
-
 namespace {
 
-plat::Platform* platform() { return core::GameManager::configuredPlatform(); }
+plat::Platform* platform(const eng::World& world) { return core::GameManager::configuredPlatform(world); }
 
-void logLine(const std::string& line) {
-    if (plat::Platform* p = platform()) p->log.channel(Purchaser::className).info(line);
+void logLine(const eng::World& world, const std::string& line) {
+    if (plat::Platform* p = platform(world)) p->log.channel(Purchaser::className).info(line);
+}
+
+// The service answers later, through the listener: the world of a session that still exists.
+template <class F>
+auto inSession(const std::weak_ptr<core::GameSession* const>& session, F&& f) {
+    const std::shared_ptr<core::GameSession* const> s = session.lock();
+    return f(s ? &(*s)->world() : nullptr);
 }
 
 }  // namespace
 
-void Purchaser::resetForTests() {
-    m_StoreController = nullptr;
-    m_StoreExtensionProvider = nullptr;
-}
-
 void Purchaser::start() {
-    if (!m_StoreController) InitializePurchasing();
+    if (!core::GameSession::of(world()).m_StoreController) InitializePurchasing(world());
 }
 
 std::string Purchaser::storePublicKey(const plat::SettingsStore& store, eng::Log& logTo) {
@@ -52,13 +52,16 @@ int Purchaser::boxesOf(const std::string& productId) {
     return 0;
 }
 
-bool Purchaser::IsInitialized() { return m_StoreController && m_StoreExtensionProvider; }
+bool Purchaser::IsInitialized(const eng::World& world) {
+    const core::GameSession* s = core::GameSession::find(world);
+    return s && s->m_StoreController && s->m_StoreExtensionProvider;
+}
 
-void Purchaser::InitializePurchasing() {
-    if (IsInitialized()) return;
-    plat::Platform* p = platform();
+void Purchaser::InitializePurchasing(eng::World& world) {
+    if (IsInitialized(world)) return;
+    plat::Platform* p = platform(world);
     if (!p || !p->purchases) {
-        logLine("OnInitializeFailed InitializationFailureReason:" +
+        logLine(world, "OnInitializeFailed InitializationFailureReason:" +
                 std::string(plat::toString(plat::InitializationFailureReason::PurchasingUnavailable)));
         return;
     }
@@ -68,72 +71,95 @@ void Purchaser::InitializePurchasing() {
         builder.AddProduct(pack.id, plat::ProductType::Consumable,
                            {{plat::kGooglePlay, pack.storeId}, {plat::kAppleAppStore, pack.storeId}},
                            std::to_string(pack.boxes) + " support boxes");
+    const std::weak_ptr<core::GameSession* const> session = core::GameSession::of(world).weakRef();
     plat::PurchaseListener listener;
-    listener.OnInitialized = &Purchaser::OnInitialized;
-    listener.OnInitializeFailed = &Purchaser::OnInitializeFailed;
-    listener.ProcessPurchase = &Purchaser::ProcessPurchase;
-    listener.OnPurchaseFailed = &Purchaser::OnPurchaseFailed;
+    listener.OnInitialized = [session](plat::PurchaseService& controller, plat::PurchaseService& extensions) {
+        inSession(session, [&](eng::World* w) {
+            if (w) OnInitialized(*w, controller, extensions);
+        });
+    };
+    listener.OnInitializeFailed = [session](plat::InitializationFailureReason reason) {
+        inSession(session, [&](eng::World* w) {
+            if (w) OnInitializeFailed(*w, reason);
+        });
+    };
+    // With the game gone nothing can be credited: the purchase stays owed to the next start.
+    listener.ProcessPurchase = [session](const plat::Product& product) {
+        return inSession(session, [&](eng::World* w) {
+            return w ? ProcessPurchase(*w, product) : plat::PurchaseProcessingResult::Pending;
+        });
+    };
+    listener.OnPurchaseFailed = [session](const plat::Product& product, plat::PurchaseFailureReason reason) {
+        inSession(session, [&](eng::World* w) {
+            if (w) OnPurchaseFailed(*w, product, reason);
+        });
+    };
     p->purchases->Initialize(std::move(builder), std::move(listener));
 }
 
-void Purchaser::BuyConsumable(const std::string& productId) {
-    if (!IsInitialized()) {
-        logLine("BuyProductID FAIL. Not initialized.");
+void Purchaser::BuyConsumable(eng::World& world, const std::string& productId) {
+    if (!IsInitialized(world)) {
+        logLine(world, "BuyProductID FAIL. Not initialized.");
         return;
     }
     try {
-        const plat::Product* product = m_StoreController->WithID(productId);
+        plat::PurchaseService& controller = *core::GameSession::of(world).m_StoreController;
+        const plat::Product* product = controller.WithID(productId);
         if (!product || !product->availableToPurchase) {
-            logLine("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+            logLine(world, "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
             return;
         }
-        logLine("Purchasing product asychronously: '" + product->definition.id + "'");
-        m_StoreController->InitiatePurchase(product->definition.id);
+        logLine(world, "Purchasing product asychronously: '" + product->definition.id + "'");
+        controller.InitiatePurchase(product->definition.id);
     } catch (const std::exception& e) {
-        logLine(std::string("BuyProductID: FAIL. Exception during purchase. ") + e.what());
+        logLine(world, std::string("BuyProductID: FAIL. Exception during purchase. ") + e.what());
     }
 }
 
-void Purchaser::RestorePurchases() {
-    if (!IsInitialized()) {
-        logLine("RestorePurchases FAIL. Not initialized.");
+void Purchaser::RestorePurchases(eng::World& world) {
+    if (!IsInitialized(world)) {
+        logLine(world, "RestorePurchases FAIL. Not initialized.");
         return;
     }
-    const plat::Platform* p = platform();
+    const plat::Platform* p = platform(world);
     const std::string name = p && p->platformName ? p->platformName() : std::string("unknown");
     if (name == "iOS" || name == "Mac OS X") {
-        logLine("RestorePurchases started ...");
-        m_StoreExtensionProvider->RestoreTransactions([](bool result) {
-            logLine(std::string("RestorePurchases continuing: ") + (result ? "True" : "False") +
+        logLine(world, "RestorePurchases started ...");
+        core::GameSession::of(world).m_StoreExtensionProvider->RestoreTransactions(
+            [session = core::GameSession::of(world).weakRef()](bool result) {
+            inSession(session, [&](eng::World* w) {
+                if (w) logLine(*w, std::string("RestorePurchases continuing: ") + (result ? "True" : "False") +
                     ". If no further messages, no purchases available to restore.");
+            });
         });
     } else {
-        logLine("RestorePurchases FAIL. Not supported on this platform. Current = " + name);
+        logLine(world, "RestorePurchases FAIL. Not supported on this platform. Current = " + name);
     }
 }
 
-void Purchaser::OnInitialized(plat::PurchaseService& controller, plat::PurchaseService& extensions) {
-    logLine("OnInitialized: PASS");
-    m_StoreController = &controller;
-    m_StoreExtensionProvider = &extensions;
+void Purchaser::OnInitialized(eng::World& world, plat::PurchaseService& controller, plat::PurchaseService& extensions) {
+    logLine(world, "OnInitialized: PASS");
+    core::GameSession& session = core::GameSession::of(world);
+    session.m_StoreController = &controller;
+    session.m_StoreExtensionProvider = &extensions;
 }
 
-void Purchaser::OnInitializeFailed(plat::InitializationFailureReason reason) {
-    logLine(std::string("OnInitializeFailed InitializationFailureReason:") + plat::toString(reason));
+void Purchaser::OnInitializeFailed(eng::World& world, plat::InitializationFailureReason reason) {
+    logLine(world, std::string("OnInitializeFailed InitializationFailureReason:") + plat::toString(reason));
 }
 
-plat::PurchaseProcessingResult Purchaser::ProcessPurchase(const plat::Product& product) {
+plat::PurchaseProcessingResult Purchaser::ProcessPurchase(eng::World& world, const plat::Product& product) {
     const std::string& id = product.definition.id;
     for (const char* item : items) {
         if (id != item) continue;
-        plat::Platform* p = platform();
+        plat::Platform* p = platform(world);
         if (p && !product.transactionID.empty() &&
             p->store.getString(kLastTransactionKey, "") == product.transactionID) {
-            logLine("ProcessPurchase: " + product.transactionID + " was credited already; completed again");
+            logLine(world, "ProcessPurchase: " + product.transactionID + " was credited already; completed again");
             break;
         }
-        logLine("ProcessPurchase: PASS. Product: '" + id + "'");
-        core::GameManager::getInstance().purchansedCallback(id);
+        logLine(world, "ProcessPurchase: PASS. Product: '" + id + "'");
+        core::GameManager::getInstance(world).purchansedCallback(id);
         // The boxes reach the disk before the store is told the purchase is complete.
         if (p) {
             if (!product.transactionID.empty()) p->store.setString(kLastTransactionKey, product.transactionID);
@@ -147,8 +173,8 @@ plat::PurchaseProcessingResult Purchaser::ProcessPurchase(const plat::Product& p
     return plat::PurchaseProcessingResult::Complete;
 }
 
-void Purchaser::OnPurchaseFailed(const plat::Product& product, plat::PurchaseFailureReason reason) {
-    logLine("OnPurchaseFailed: FAIL. Product: '" + product.definition.storeSpecificId +
+void Purchaser::OnPurchaseFailed(eng::World& world, const plat::Product& product, plat::PurchaseFailureReason reason) {
+    logLine(world, "OnPurchaseFailed: FAIL. Product: '" + product.definition.storeSpecificId +
             "', PurchaseFailureReason: " + plat::toString(reason));
 }
 

@@ -2,7 +2,8 @@
 // The game's glue to the in-app purchase service, on the scene object "Purchaser". The first one
 // that starts registers the four packs of support boxes and starts the service; the service's
 // answers go to the class-level handlers below, so buying and crediting go on after the object
-// that started the service has left with its scene.
+// that started the service has left with its scene. The class-level fields (m_StoreController,
+// m_StoreExtensionProvider) live in the game session of the world the handlers are given.
 //
 // A purchase is credited by the hub's purchansedCallback, then the settings store is flushed and
 // only then is the purchase answered complete: the service marks it consumed after the boxes are on
@@ -17,6 +18,7 @@
 
 namespace eng {
 class Log;
+class World;
 }
 namespace plat {
 class SettingsStore;
@@ -50,35 +52,31 @@ public:
     static constexpr const char* kLastTransactionKey = "purchaseLastTransaction";
     static constexpr std::size_t kMaxPublicKeyLength = 4096;
 
-    // The service's controller and extensions; null until it reports that it is ready.
-    static plat::PurchaseService* m_StoreController;
-    static plat::PurchaseService* m_StoreExtensionProvider;
-
     static void describe(eng::ClassBuilder<Purchaser>&) {}
 
     // Starts the service unless it is ready already.
     void start() override;
 
-    static void InitializePurchasing();
-    static bool IsInitialized();
-    static void BuyConsumable(const std::string& productId);
+    // Every class-level operation works on the game in `world` (its session's controller and
+    // extensions, null until the service reports that it is ready). The service's answers reach the
+    // game while its session lasts and are dropped after.
+    static void InitializePurchasing(eng::World& world);
+    static bool IsInitialized(const eng::World& world);
+    static void BuyConsumable(eng::World& world, const std::string& productId);
     // Earlier purchases, on the Apple platforms; elsewhere a log line says it is not supported.
-    static void RestorePurchases();
+    static void RestorePurchases(eng::World& world);
 
     // The service's answers.
-    static void OnInitialized(plat::PurchaseService& controller, plat::PurchaseService& extensions);
-    static void OnInitializeFailed(plat::InitializationFailureReason reason);
-    static plat::PurchaseProcessingResult ProcessPurchase(const plat::Product& product);
-    static void OnPurchaseFailed(const plat::Product& product, plat::PurchaseFailureReason reason);
+    static void OnInitialized(eng::World& world, plat::PurchaseService& controller, plat::PurchaseService& extensions);
+    static void OnInitializeFailed(eng::World& world, plat::InitializationFailureReason reason);
+    static plat::PurchaseProcessingResult ProcessPurchase(eng::World& world, const plat::Product& product);
+    static void OnPurchaseFailed(eng::World& world, const plat::Product& product, plat::PurchaseFailureReason reason);
 
     // Support boxes a product id adds: the pack's count, 0 for any other id.
     static int boxesOf(const std::string& productId);
     // The public key from the settings: base64 text up to kMaxPublicKeyLength, else "" (one log line
     // for a value that is there but unusable).
     static std::string storePublicKey(const plat::SettingsStore& store, eng::Log& log);
-
-    // Back to program start: no service, nothing ready.
-    static void resetForTests();
 };
 
 }  // namespace services

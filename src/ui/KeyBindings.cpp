@@ -14,7 +14,7 @@
 namespace ui {
 
 void KeyBindings::refresh() {
-    const plat::Platform* platform = core::GameManager::configuredPlatform();
+    const plat::Platform* platform = core::GameManager::configuredPlatform(world());
     apply(world(), platform ? KeyMap::load(platform->store, log()) : KeyMap{});
 }
 

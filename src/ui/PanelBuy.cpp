@@ -12,16 +12,16 @@ namespace ui {
 
 void PanelBuy::start() {
     using core::Localization;
-    core::GameManager::getInstance();
+    core::GameManager::getInstance(world());
     for (std::size_t i = 0; i < num.size(); ++i) {
         const std::string slot = "bg/selbg" + std::to_string(i) + "/";
-        setText(slot + "Text_price", Localization::Get("price" + std::to_string(i)));
-        setText(slot + "Text_title", Localization::Get("superSupport"));
+        setText(slot + "Text_price", Localization::Get(world(), "price" + std::to_string(i)));
+        setText(slot + "Text_title", Localization::Get(world(), "superSupport"));
         setText(slot + "Text_num", num[i]);
-        setText(slot + "btnBuy", Localization::Get("BUY"));
+        setText(slot + "btnBuy", Localization::Get(world(), "BUY"));
     }
-    setText("bg/Text_title", Localization::Get("itemShop"));
-    setText("bg/btnOK", Localization::Get("btnClose"));
+    setText("bg/Text_title", Localization::Get(world(), "itemShop"));
+    setText("bg/btnOK", Localization::Get(world(), "btnClose"));
     refreshView();
 }
 
@@ -32,18 +32,18 @@ void PanelBuy::setText(const std::string& path, const std::string& text) {
 
 void PanelBuy::refreshView() {
     std::string count(1, 'x');
-    count += std::to_string(core::GameData::getInstance().nSuperBox);
+    count += std::to_string(core::GameData::getInstance(world()).nSuperBox);
     if (const eng::GameObject* box = world().find("superBox"))
         if (eng::UiText* label = box->getInChildren<eng::UiText>(true)) label->setText(count);
     setText("bg/Text_owned", count);
 }
 
-void PanelBuy::OnBuy(int n) { core::GameManager::getInstance().buy(n); }
+void PanelBuy::OnBuy(int n) { core::GameManager::getInstance(world()).buy(n); }
 
 void PanelBuy::OnOKClick() {
     panels::show(world(), gameObject().id(), false);
-    world().setTimeScale(core::GameData::getInstance().timeScale);
-    if (world().sceneName() == "Game") core::GameManager::getInstance().hideBanner(false);
+    world().setTimeScale(core::GameData::getInstance(world()).timeScale);
+    if (world().sceneName() == "Game") core::GameManager::getInstance(world()).hideBanner(false);
 }
 
 }  // namespace ui

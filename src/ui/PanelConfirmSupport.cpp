@@ -33,14 +33,14 @@ void PanelConfirmSupport::refreshView() {
     eng::World& w = world();
     btnBuy = childId(w, gameObject(), "btnBuy");
     btnYes = childId(w, gameObject(), "btnYes");
-    const bool inStock = core::GameData::getInstance().nSuperBox > 0;
+    const bool inStock = core::GameData::getInstance(world()).nSuperBox > 0;
     panels::show(w, imageTick, inStock);
     panels::show(w, imageCoin, !inStock);
-    panels::setLabel(w, txt_title, Localization::Get(inStock ? "askSupport" : "NoSupport"));
-    panels::setLabel(w, txt_context, Localization::Get(inStock ? "supportRule" : "UseSupport"));
-    panels::setLabel(w, txt_btnYes, Localization::Get("btnYes"));
-    panels::setLabel(w, txt_btnNo, Localization::Get("btnNo"));
-    if (!inStock) panels::setLabel(w, txt_btnBuy, Localization::Get("Shop"));
+    panels::setLabel(w, txt_title, Localization::Get(world(), inStock ? "askSupport" : "NoSupport"));
+    panels::setLabel(w, txt_context, Localization::Get(world(), inStock ? "supportRule" : "UseSupport"));
+    panels::setLabel(w, txt_btnYes, Localization::Get(world(), "btnYes"));
+    panels::setLabel(w, txt_btnNo, Localization::Get(world(), "btnNo"));
+    if (!inStock) panels::setLabel(w, txt_btnBuy, Localization::Get(world(), "Shop"));
     // A button switched off can be neither seen nor touched, by pointer or key.
     panels::show(w, btnYes, inStock);
     panels::show(w, btnBuy, !inStock);
@@ -50,13 +50,13 @@ void PanelConfirmSupport::OnClick(eng::ObjectId g) {
     const std::string name = panels::nameOf(world(), g);
     if (name == "btnYes") {
         // The yes button is away without boxes, but the count decides here all the same.
-        if (core::GameData::getInstance().nSuperBox > 0) useBox();
+        if (core::GameData::getInstance(world()).nSuperBox > 0) useBox();
         resume();
     } else if (name == "btnNo") {
         resume();
     } else if (name == "btnBuy") {
         panels::show(world(), PanelBuy, true);
-        core::GameManager::getInstance().hideBanner(true);
+        core::GameManager::getInstance(world()).hideBanner(true);
         hide();
     } else {
         hide();
@@ -66,7 +66,7 @@ void PanelConfirmSupport::OnClick(eng::ObjectId g) {
 void PanelConfirmSupport::OnBack() { resume(); }
 
 void PanelConfirmSupport::useBox() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     d.nSuperBox -= 1;
     d.coin += kBoxCoins;
     d.rage += kBoxRage;
@@ -75,14 +75,14 @@ void PanelConfirmSupport::useBox() {
         if (const eng::GameObject* mask = box->child("iconmask"))
             if (eng::UiImage* image = mask->get<eng::UiImage>()) image->setFillAmount(1);
     if (const eng::GameObject* bar = world().find("PanelTopBar")) send(bar->id(), "refreshView", {}, false);
-    if (plat::Platform* platform = core::GameManager::configuredPlatform()) {
+    if (plat::Platform* platform = core::GameManager::configuredPlatform(world())) {
         platform->store.setInt("nSuperBox", d.nSuperBox);
         platform->store.flush();
     }
 }
 
 void PanelConfirmSupport::resume() {
-    world().setTimeScale(core::GameData::getInstance().timeScale);
+    world().setTimeScale(core::GameData::getInstance(world()).timeScale);
     hide();
 }
 

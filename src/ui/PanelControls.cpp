@@ -16,8 +16,8 @@ namespace {
 
 using core::Localization;
 
-plat::SettingsStore* settingsStore() {
-    plat::Platform* platform = core::GameManager::configuredPlatform();
+plat::SettingsStore* settingsStore(const eng::World& world) {
+    plat::Platform* platform = core::GameManager::configuredPlatform(world);
     return platform ? &platform->store : nullptr;
 }
 
@@ -38,11 +38,11 @@ eng::ObjectId PanelControls::row(std::size_t index) const {
 }
 
 std::string PanelControls::actionName(std::size_t index) const {
-    return Localization::Get(KeyMap::actions().at(index).labelKey);
+    return Localization::Get(world(), KeyMap::actions().at(index).labelKey);
 }
 
 void PanelControls::onEnable() {
-    const plat::SettingsStore* s = settingsStore();
+    const plat::SettingsStore* s = settingsStore(world());
     map_ = s ? KeyMap::load(*s, log()) : KeyMap{};
     capturing = -1;
     refreshView();
@@ -51,17 +51,17 @@ void PanelControls::onEnable() {
 
 void PanelControls::refreshView() {
     const eng::World& w = world();
-    panels::setLabel(w, txtTitle, Localization::Get("controls"));
-    panels::setLabel(w, btnReset, Localization::Get("btnResetKeys"));
-    panels::setLabel(w, btnClose, Localization::Get("btnClose"));
+    panels::setLabel(w, txtTitle, Localization::Get(world(), "controls"));
+    panels::setLabel(w, btnReset, Localization::Get(world(), "btnResetKeys"));
+    panels::setLabel(w, btnClose, Localization::Get(world(), "btnClose"));
     for (std::size_t i = 0; i < KeyMap::actions().size(); ++i) {
         const eng::GameObject* r = w.get(row(i));
         if (!r) continue;
         if (const eng::GameObject* name = r->child("name")) panels::setLabel(w, name->id(), actionName(i));
         if (const eng::GameObject* key = r->child("key"))
             panels::setLabel(w, key->id(),
-                             static_cast<int>(i) == capturing ? Localization::Get("pressAKey") : eng::KeyNames::displayName(map_.scancode(i)));
-        if (const eng::GameObject* change = r->child("btnChange")) panels::setLabel(w, change->id(), Localization::Get("btnChangeKey"));
+                             static_cast<int>(i) == capturing ? Localization::Get(world(), "pressAKey") : eng::KeyNames::displayName(map_.scancode(i)));
+        if (const eng::GameObject* change = r->child("btnChange")) panels::setLabel(w, change->id(), Localization::Get(world(), "btnChangeKey"));
     }
 }
 
@@ -81,13 +81,13 @@ void PanelControls::take(const eng::Input::KeyPress& key) {
     std::size_t holder = 0;
     switch (map_.check(index, key.scancode, key.alt, &holder)) {
         case KeyMap::Check::unknown:
-            setStatus(Localization::Get("keyUnknown"));
+            setStatus(Localization::Get(world(), "keyUnknown"));
             return;
         case KeyMap::Check::reserved:
-            setStatus(fill(Localization::Get(key.alt ? "keyReservedAlt" : "keyReserved"), keyName));
+            setStatus(fill(Localization::Get(world(), key.alt ? "keyReservedAlt" : "keyReserved"), keyName));
             return;
         case KeyMap::Check::taken:
-            setStatus(fill(Localization::Get("keyTaken"), keyName, actionName(holder)));
+            setStatus(fill(Localization::Get(world(), "keyTaken"), keyName, actionName(holder)));
             return;
         case KeyMap::Check::ok:
             break;
@@ -96,11 +96,11 @@ void PanelControls::take(const eng::Input::KeyPress& key) {
     capturing = -1;
     store();
     refreshView();
-    setStatus(fill(Localization::Get("keyBound"), actionName(index), keyName));
+    setStatus(fill(Localization::Get(world(), "keyBound"), actionName(index), keyName));
 }
 
 void PanelControls::store() {
-    if (plat::SettingsStore* s = settingsStore()) map_.save(*s);
+    if (plat::SettingsStore* s = settingsStore(world())) map_.save(*s);
     if (world().exists(keyBindings)) send(keyBindings, "refresh", {}, false);
     else KeyBindings::apply(world(), map_);
 }
@@ -114,14 +114,14 @@ void PanelControls::OnClick(eng::ObjectId g) {
             if (rowName != "row_" + KeyMap::actions()[i].id) continue;
             capturing = static_cast<int>(i);
             refreshView();
-            setStatus(fill(Localization::Get("keyCapture"), actionName(i)));
+            setStatus(fill(Localization::Get(world(), "keyCapture"), actionName(i)));
         }
     } else if (name == "btnReset") {
         map_.resetToDefaults();
         capturing = -1;
         store();
         refreshView();
-        setStatus(Localization::Get("keysReset"));
+        setStatus(Localization::Get(world(), "keysReset"));
     } else if (name == "btnClose") {
         capturing = -1;
         panels::show(world(), gameObject().id(), false);
@@ -136,7 +136,7 @@ void PanelControls::OnBack() {
     const auto index = static_cast<std::size_t>(capturing);
     capturing = -1;
     refreshView();
-    setStatus(fill(Localization::Get("keyCaptureCancelled"), actionName(index), eng::KeyNames::displayName(map_.scancode(index))));
+    setStatus(fill(Localization::Get(world(), "keyCaptureCancelled"), actionName(index), eng::KeyNames::displayName(map_.scancode(index))));
 }
 
 }  // namespace ui

@@ -13,7 +13,7 @@ namespace ui {
 void PanelExit::onEnable() {
     const auto label = [this](eng::ObjectId id, const char* key) {
         const eng::GameObject* o = world().get(id);
-        if (eng::UiText* t = o ? o->getInChildren<eng::UiText>(true) : nullptr) t->setText(core::Localization::Get(key));
+        if (eng::UiText* t = o ? o->getInChildren<eng::UiText>(true) : nullptr) t->setText(core::Localization::Get(world(), key));
     };
     label(txtQuestion, "quitAsk");
     label(btnYes, "btnQuit");

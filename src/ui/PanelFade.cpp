@@ -38,7 +38,7 @@ void PanelFade::awake() {
 }
 
 void PanelFade::returnTitle(int cType) {
-    core::GameManager::getInstance().stopAllSFX();
+    core::GameManager::getInstance(world()).stopAllSFX();
     returnType = cType;
     fadeIn();
 }
@@ -81,7 +81,7 @@ void PanelFade::fixedUpdate() {
         if (currentAlpha() >= 1) {
             setAlpha(1);
             isFadeIn = false;
-            core::GameData::getInstance().init();
+            core::GameData::getInstance(world()).init();
             loadTarget();
         }
     }
@@ -90,7 +90,7 @@ void PanelFade::fixedUpdate() {
 void PanelFade::loadTarget() {
     // A change of scene is where a phone app's store would be saved: what the player earned in the
     // scene that ends is on disk before the next one starts.
-    if (plat::Platform* p = core::GameManager::configuredPlatform())
+    if (plat::Platform* p = core::GameManager::configuredPlatform(world()))
         if (!p->store.flush()) log().error("settings: the store could not be written");
     const Target t = targetOf(returnType);
     if (!t.scene) {

@@ -13,16 +13,16 @@ void PanelGameMenu::start() { refreshView(); }
 void PanelGameMenu::refreshView() {
     using core::Localization;
     const eng::World& w = world();
-    panels::setLabel(w, txtTitle, Localization::Get("paused"));
-    panels::setLabel(w, btnResume, Localization::Get("btnResume"));
-    panels::setLabel(w, btnRetry, Localization::Get("btnRestart"));
-    panels::setLabel(w, btnTitle, Localization::Get("btnMainMenu"));
-    panels::setLabel(w, btnLevel, Localization::Get("btnLevelMenu"));
-    panels::setLabel(w, btnTutor, Localization::Get("btnTutorial"));
-    panels::setLabel(w, btnClearProgress, Localization::Get("btnClearProgress"));
-    panels::setLabel(w, gameText, Localization::Get("startTip"));
-    panels::setLabel(w, btnYes, Localization::Get("btnYes"));
-    panels::setLabel(w, btnNo, Localization::Get("btnNo"));
+    panels::setLabel(w, txtTitle, Localization::Get(world(), "paused"));
+    panels::setLabel(w, btnResume, Localization::Get(world(), "btnResume"));
+    panels::setLabel(w, btnRetry, Localization::Get(world(), "btnRestart"));
+    panels::setLabel(w, btnTitle, Localization::Get(world(), "btnMainMenu"));
+    panels::setLabel(w, btnLevel, Localization::Get(world(), "btnLevelMenu"));
+    panels::setLabel(w, btnTutor, Localization::Get(world(), "btnTutorial"));
+    panels::setLabel(w, btnClearProgress, Localization::Get(world(), "btnClearProgress"));
+    panels::setLabel(w, gameText, Localization::Get(world(), "startTip"));
+    panels::setLabel(w, btnYes, Localization::Get(world(), "btnYes"));
+    panels::setLabel(w, btnNo, Localization::Get(world(), "btnNo"));
 }
 
 void PanelGameMenu::OnClick(eng::ObjectId g) {
@@ -31,7 +31,7 @@ void PanelGameMenu::OnClick(eng::ObjectId g) {
         resume();
     } else if (name == "btnRetry") {
         // The night in play is the one to play again (a night replayed from the map included).
-        core::GameData& data = core::GameData::getInstance();
+        core::GameData& data = core::GameData::getInstance(world());
         if (data.cLevel >= 0 && data.cLevel < data.totalLevel) data.pickedLevel = data.cLevel;
         leave(kFadeRetry);
     } else if (name == "btnTitle") {
@@ -63,7 +63,7 @@ void PanelGameMenu::OnBack() {
 }
 
 void PanelGameMenu::resume() {
-    world().setTimeScale(core::GameData::getInstance().timeScale);
+    world().setTimeScale(core::GameData::getInstance(world()).timeScale);
     panels::show(world(), gameObject().id(), false);
 }
 

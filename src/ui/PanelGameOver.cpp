@@ -19,38 +19,38 @@ int PanelGameOver::bonusOf(bool isWin, int cLevel, int levelPassed) {
 void PanelGameOver::start() { init(); }
 
 void PanelGameOver::refreshView() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     setText(txt_timeusedNum, std::to_string(d.timeelaspe) + "s");
     setText(txt_totalbuildNum, std::to_string(d.heroBuild));
     setText(txt_totalkilledNum, std::to_string(d.enemyKilled));
     setText(txt_unitscoreNum, std::to_string(d.unitScore));
     d.bestScore = d.unitScore + d.otherScore - d.timeelaspe;
     setText(txt_totalscoreNum, std::to_string(d.bestScore));
-    core::GameManager::getInstance().submitGameCenter();
+    core::GameManager::getInstance(world()).submitGameCenter();
     std::string bonus = "x";
     bonus += std::to_string(bonusOf(d.isWin, d.cLevel, d.levelPassed));
     setText(txt_bonusNum, bonus);
 }
 
 void PanelGameOver::init() {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     findMissing();
-    setText(txt_title, core::Localization::Get(d.isWin ? "missionAcc" : "missionFail"));
-    setText(txt_totalbuild, core::Localization::Get("totalBuild"));
-    setText(txt_timeused, core::Localization::Get("timeUsed"));
-    setText(txt_totalkilled, core::Localization::Get("totalKilled"));
-    setText(txt_unitscore, core::Localization::Get("unitScore"));
-    setText(txt_totalscore, core::Localization::Get("totalScore"));
-    setText(txt_bonus, core::Localization::Get("bonus"));
+    setText(txt_title, core::Localization::Get(world(), d.isWin ? "missionAcc" : "missionFail"));
+    setText(txt_totalbuild, core::Localization::Get(world(), "totalBuild"));
+    setText(txt_timeused, core::Localization::Get(world(), "timeUsed"));
+    setText(txt_totalkilled, core::Localization::Get(world(), "totalKilled"));
+    setText(txt_unitscore, core::Localization::Get(world(), "unitScore"));
+    setText(txt_totalscore, core::Localization::Get(world(), "totalScore"));
+    setText(txt_bonus, core::Localization::Get(world(), "bonus"));
     const char* right = d.cLevel < d.totalLevel - 1 ? "btnContinue" : "btnMainMenu";
     if (!d.isWin) right = "btnRetry";
-    setText(txt_btnRight, core::Localization::Get(right));
+    setText(txt_btnRight, core::Localization::Get(world(), right));
 
     if (const eng::GameObject* ribbon = world().get(imgRibbon))
         if (auto* image = ribbon->get<eng::UiImage>()) image->image = d.isWin ? kRibbonWin : kRibbonLose;
 
     // The object starts once per battle (the next battle brings a fresh panel), so this sounds once.
-    core::GameManager::getInstance().playSfx(d.isWin ? "victory" : "defeat");
+    core::GameManager::getInstance(world()).playSfx(d.isWin ? "victory" : "defeat");
 
     d.timeScale = static_cast<float>(world().timeScale());
     world().setTimeScale(kBehindTimeScale);
@@ -61,7 +61,7 @@ void PanelGameOver::OnClick(eng::ObjectId g) {
     if (!o) return;
     if (o->name() == "btnleft") openShop();
     else if (o->name() == "btnright") leave();
-    else if (o->name() == "btnGC") core::GameManager::getInstance().ShowLeaderboard();
+    else if (o->name() == "btnGC") core::GameManager::getInstance(world()).ShowLeaderboard();
 }
 
 void PanelGameOver::OnBack() {}
@@ -87,7 +87,7 @@ void PanelGameOver::leave() {
     }
     world().setActive(*fade, true);
 
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     const bool campaignNight = d.cLevel >= 0 && d.cLevel < d.totalLevel;
     int code = kFadeBattleNow;
     if (d.cLevel < d.totalLevel - 1) {

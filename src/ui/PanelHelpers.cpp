@@ -57,7 +57,7 @@ void showToggle(const eng::World& world, eng::ObjectId toggle, bool on) {
 }
 
 void showMuteSwitches(const eng::World& world, eng::ObjectId music, eng::ObjectId effects) {
-    const core::GameData& data = core::GameData::getInstance();
+    const core::GameData& data = core::GameData::getInstance(world);
     showToggle(world, music, data.isSoundOn == 1);
     showToggle(world, effects, data.isSfxOn == 1);
 }
@@ -74,11 +74,11 @@ void requestFade(eng::World& world, eng::ObjectId panelFade, int code) {
 }
 
 void clearProgress(eng::World& world, eng::ObjectId panelTutor, eng::ObjectId panelTip) {
-    core::GameData& data = core::GameData::getInstance();
+    core::GameData& data = core::GameData::getInstance(world);
     data.cLevel = 0;
     data.levelPassed = 0;
     data.init();
-    if (plat::Platform* platform = core::GameManager::configuredPlatform()) {
+    if (plat::Platform* platform = core::GameManager::configuredPlatform(world)) {
         data.ResetUpgrades();
         platform->store.setInt("levelPassed", 0);
         platform->store.flush();

@@ -32,16 +32,16 @@ bool PanelLevelMap::isOpen(int level, int levelPassed, int totalLevel) {
 }
 
 void PanelLevelMap::start() {
-    core::GameManager& hub = core::GameManager::getInstance();  // loads the stored progress
+    core::GameManager& hub = core::GameManager::getInstance(world());  // loads the stored progress
     if (world().timeScale() == 0) world().setTimeScale(kRunningTimeScale);
     hub.playMusic("bgsound", false);
 
-    const core::GameData& data = core::GameData::getInstance();
-    setText(txtTitle, core::Localization::Get("mapTitle"));
-    setText(btnPlay, core::Localization::Get("btnPlay"));
-    setText(btnEndless, core::Localization::Get("btnEndless"));
-    setText(btnBack, core::Localization::Get("btnBack"));
-    setText(btnUpgrades, core::Localization::Get("btnUpgradeShop"));
+    const core::GameData& data = core::GameData::getInstance(world());
+    setText(txtTitle, core::Localization::Get(world(), "mapTitle"));
+    setText(btnPlay, core::Localization::Get(world(), "btnPlay"));
+    setText(btnEndless, core::Localization::Get(world(), "btnEndless"));
+    setText(btnBack, core::Localization::Get(world(), "btnBack"));
+    setText(btnUpgrades, core::Localization::Get(world(), "btnUpgradeShop"));
     show(btnEndless, isOpen(kEndlessLevel, levelsWon(data), data.totalLevel));
     // Offered, as on the start menu, once a night is won.
     show(btnUpgrades, levelsWon(data) > 0);
@@ -90,14 +90,14 @@ void PanelLevelMap::openShop() {
 }
 
 void PanelLevelMap::select(int level) {
-    const core::GameData& data = core::GameData::getInstance();
+    const core::GameData& data = core::GameData::getInstance(world());
     if (leaving || !isOpen(level, levelsWon(data), data.totalLevel)) return;
     selected = level;
     showSelection();
 }
 
 void PanelLevelMap::play(int level) {
-    core::GameData& data = core::GameData::getInstance();
+    core::GameData& data = core::GameData::getInstance(world());
     if (leaving || !isOpen(level, levelsWon(data), data.totalLevel)) return;
     selected = level;
     data.pickedLevel = level;
@@ -105,7 +105,7 @@ void PanelLevelMap::play(int level) {
 }
 
 std::vector<int> PanelLevelMap::choices() const {
-    const core::GameData& data = core::GameData::getInstance();
+    const core::GameData& data = core::GameData::getInstance(world());
     std::vector<int> out;
     for (int level = 0; level < data.totalLevel; ++level)
         if (isOpen(level, levelsWon(data), data.totalLevel)) out.push_back(level);
@@ -134,7 +134,7 @@ bool PanelLevelMap::leave(int fadeCode) {
 }
 
 void PanelLevelMap::showNodes() {
-    const core::GameData& data = core::GameData::getInstance();
+    const core::GameData& data = core::GameData::getInstance(world());
     const int won = levelsWon(data);
     for (std::size_t i = 0; i < nights.size(); ++i) {
         eng::GameObject* node = world().get(nights[i]);
@@ -158,7 +158,7 @@ void PanelLevelMap::showNodes() {
 
 void PanelLevelMap::showSelection() {
     const bool endless = selected == kEndlessLevel;
-    setText(txtName, core::Localization::Get(endless ? "btnEndless" : "levelname" + std::to_string(selected)));
+    setText(txtName, core::Localization::Get(world(), endless ? "btnEndless" : "levelname" + std::to_string(selected)));
     setText(txtState, stateText(selected));
     show(endlessFrame, endless);
     eng::GameObject* r = world().get(ring);
@@ -178,13 +178,13 @@ void PanelLevelMap::showSelection() {
 }
 
 std::string PanelLevelMap::stateText(int level) const {
-    const core::GameData& data = core::GameData::getInstance();
+    const core::GameData& data = core::GameData::getInstance(world());
     const int won = levelsWon(data);
-    if (level == kEndlessLevel) return core::Localization::Get("mapEndless");
-    if (level < won) return core::Localization::Get("mapWon");
-    if (level == won) return core::Localization::Get("mapNext");
+    if (level == kEndlessLevel) return core::Localization::Get(world(), "mapEndless");
+    if (level < won) return core::Localization::Get(world(), "mapWon");
+    if (level == won) return core::Localization::Get(world(), "mapNext");
     // "#" in the text stands for the night to win first: the one just before, numbered from 1.
-    std::string text = core::Localization::Get("mapLocked");
+    std::string text = core::Localization::Get(world(), "mapLocked");
     if (const std::size_t mark = text.find('#'); mark != std::string::npos) text.replace(mark, 1, std::to_string(level));
     return text;
 }

@@ -14,8 +14,8 @@
 
 namespace ui {
 
-std::string PanelMain::storedMoreGamesUrl() {
-    const plat::Platform* platform = core::GameManager::configuredPlatform();
+std::string PanelMain::storedMoreGamesUrl() const {
+    const plat::Platform* platform = core::GameManager::configuredPlatform(world());
     return platform ? moreGamesUrl(platform->store.getString(core::Const::kMoreGamesUrlKey, "")) : "";
 }
 
@@ -29,8 +29,8 @@ std::string PanelMain::moreGamesUrl(const std::string& stored) {
 }
 
 void PanelMain::start() {
-    core::GameManager::getInstance();  // the stored progress and mute switches are in the record from here on
-    const core::GameData& data = core::GameData::getInstance();
+    core::GameManager::getInstance(world());  // the stored progress and mute switches are in the record from here on
+    const core::GameData& data = core::GameData::getInstance(world());
     // A battle left paused (its menu stops time) would hold the fade to the map forever.
     if (world().timeScale() <= 0) world().setTimeScale(kMenuTimeScale);
 
@@ -56,7 +56,7 @@ void PanelMain::start() {
 
 void PanelMain::setLabel(eng::ObjectId label, const std::string& key) {
     const eng::GameObject* o = world().get(label);
-    if (eng::UiText* t = o ? o->getInChildren<eng::UiText>(true) : nullptr) t->setText(core::Localization::Get(key));
+    if (eng::UiText* t = o ? o->getInChildren<eng::UiText>(true) : nullptr) t->setText(core::Localization::Get(world(), key));
 }
 
 void PanelMain::OnClick(eng::ObjectId g) {
@@ -68,7 +68,7 @@ void PanelMain::OnClick(eng::ObjectId g) {
     } else if (name == "btnMore") {
         // Read again: the setting may have changed since the screen opened.
         const std::string url = storedMoreGamesUrl();
-        const plat::Platform* platform = core::GameManager::configuredPlatform();
+        const plat::Platform* platform = core::GameManager::configuredPlatform(world());
         if (url.empty()) {
             log().warning("title: the more-games address is not set or not a web address");
         } else if (platform->openUrl) {
@@ -81,7 +81,7 @@ void PanelMain::OnClick(eng::ObjectId g) {
     } else if (name == "btnQuit") {
         askQuit();
     } else if (name == "btnGC") {
-        core::GameManager::getInstance().ShowLeaderboard();
+        core::GameManager::getInstance(world()).ShowLeaderboard();
     }
 }
 
@@ -90,9 +90,9 @@ void PanelMain::OnToggle(eng::ObjectId toggle) {
     const eng::UiToggle* t = panels::toggleOf(world(), toggle);
     if (!o || !t) return;
     if (o->name() == "ToggleMusic")
-        core::MuteSwitch::setMusic(t->isOn, "bgsound");
+        core::MuteSwitch::setMusic(world(), t->isOn, "bgsound");
     else if (o->name() == "ToggleSfx")
-        core::MuteSwitch::setEffects(t->isOn);
+        core::MuteSwitch::setEffects(world(), t->isOn);
 }
 
 void PanelMain::OnBack() { askQuit(); }

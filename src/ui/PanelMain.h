@@ -69,7 +69,7 @@ public:
     // no spaces or control characters, at most kMaxUrlLength long; empty otherwise.
     static std::string moreGamesUrl(const std::string& stored);
     // The settings' more-games address, checked as above; empty without one or without a platform.
-    static std::string storedMoreGamesUrl();
+    std::string storedMoreGamesUrl() const;
 
 private:
     void setLabel(eng::ObjectId label, const std::string& key);

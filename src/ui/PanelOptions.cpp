@@ -29,12 +29,12 @@ void PanelOptions::onEnable() { refreshView(); }
 void PanelOptions::refreshView() {
     using core::Localization;
     const eng::World& w = world();
-    panels::setLabel(w, txtTitle, Localization::Get("options"));
-    panels::setLabel(w, txtMusic, Localization::Get("optMusicVolume"));
-    panels::setLabel(w, txtSfx, Localization::Get("optSfxVolume"));
-    panels::setLabel(w, txtScale, Localization::Get("optUiScale"));
-    panels::setLabel(w, txtPause, Localization::Get("optPauseOnFocusLoss"));
-    panels::setLabel(w, btnClose, Localization::Get("btnClose"));
+    panels::setLabel(w, txtTitle, Localization::Get(world(), "options"));
+    panels::setLabel(w, txtMusic, Localization::Get(world(), "optMusicVolume"));
+    panels::setLabel(w, txtSfx, Localization::Get(world(), "optSfxVolume"));
+    panels::setLabel(w, txtScale, Localization::Get(world(), "optUiScale"));
+    panels::setLabel(w, txtPause, Localization::Get(world(), "optPauseOnFocusLoss"));
+    panels::setLabel(w, btnClose, Localization::Get(world(), "btnClose"));
     showValues();
 }
 
@@ -60,7 +60,7 @@ void PanelOptions::showScale() {
     shownScale_ = applied;
     panels::setLabel(world(), txtScaleValue, percent(chosen));
     panels::setLabel(world(), txtScaleNote,
-                     applied < chosen ? percent(applied) + " " + core::Localization::Get("optScaleFits") : std::string());
+                     applied < chosen ? percent(applied) + " " + core::Localization::Get(world(), "optScaleFits") : std::string());
 }
 
 void PanelOptions::update() {

@@ -18,18 +18,18 @@ void PanelSettings::update() { followRecord(); }
 void PanelSettings::refreshView() {
     using core::Localization;
     const eng::World& w = world();
-    panels::setLabel(w, txtTitle, Localization::Get("settings"));
-    panels::setLabel(w, btnResume, Localization::Get("btnClose"));
-    panels::setLabel(w, btnRetry, Localization::Get("btnRestart"));
-    panels::setLabel(w, btnTitle, Localization::Get("btnMainMenu"));
-    panels::setLabel(w, btnTutor, Localization::Get("btnTutorial"));
-    panels::setLabel(w, btnClearProgress, Localization::Get("btnClearProgress"));
-    panels::setLabel(w, gameText, Localization::Get("startTip"));
-    panels::setLabel(w, btnYes, Localization::Get("btnYes"));
-    panels::setLabel(w, btnNo, Localization::Get("btnNo"));
-    panels::setLabel(w, btnLeaderboard, Localization::Get("btnLeaderboard"));
-    panels::setLabel(w, btnOptions, Localization::Get("btnOptions"));
-    panels::setLabel(w, btnControls, Localization::Get("btnControls"));
+    panels::setLabel(w, txtTitle, Localization::Get(world(), "settings"));
+    panels::setLabel(w, btnResume, Localization::Get(world(), "btnClose"));
+    panels::setLabel(w, btnRetry, Localization::Get(world(), "btnRestart"));
+    panels::setLabel(w, btnTitle, Localization::Get(world(), "btnMainMenu"));
+    panels::setLabel(w, btnTutor, Localization::Get(world(), "btnTutorial"));
+    panels::setLabel(w, btnClearProgress, Localization::Get(world(), "btnClearProgress"));
+    panels::setLabel(w, gameText, Localization::Get(world(), "startTip"));
+    panels::setLabel(w, btnYes, Localization::Get(world(), "btnYes"));
+    panels::setLabel(w, btnNo, Localization::Get(world(), "btnNo"));
+    panels::setLabel(w, btnLeaderboard, Localization::Get(world(), "btnLeaderboard"));
+    panels::setLabel(w, btnOptions, Localization::Get(world(), "btnOptions"));
+    panels::setLabel(w, btnControls, Localization::Get(world(), "btnControls"));
     followRecord();
 }
 
@@ -42,10 +42,10 @@ void PanelSettings::OnClick(eng::ObjectId g) {
     if (name == "btnResume") {
         close();
     } else if (name == "btnRetry") {
-        core::GameData::getInstance().init();
+        core::GameData::getInstance(world()).init();
         leave(kFadeRetry);
     } else if (name == "btnTitle") {
-        core::GameData::getInstance().init();
+        core::GameData::getInstance(world()).init();
         leave(kFadeTitle);
     } else if (name == "btnTutorial") {
         if (world().exists(panelTutor)) {
@@ -63,7 +63,7 @@ void PanelSettings::OnClick(eng::ObjectId g) {
         panels::show(world(), gameObject().id(), false);
         if (world().exists(panelStart)) send(panelStart, "refreshView", {}, false);
     } else if (name == "btnLeaderboard") {
-        core::GameManager::getInstance().ShowLeaderboard();
+        core::GameManager::getInstance(world()).ShowLeaderboard();
     } else if (name == "btnOptions") {
         // Over this panel, which stays open under it.
         panels::show(world(), panelOptions, true);
@@ -77,9 +77,9 @@ void PanelSettings::OnToggle(eng::ObjectId toggle) {
     if (!t) return;
     const std::string name = panels::nameOf(world(), toggle);
     if (name == "ToggleMusic")
-        core::MuteSwitch::setMusic(t->isOn, "bgmusic");
+        core::MuteSwitch::setMusic(world(), t->isOn, "bgmusic");
     else if (name == "ToggleSfx")
-        core::MuteSwitch::setEffects(t->isOn);
+        core::MuteSwitch::setEffects(world(), t->isOn);
     else
         return;
     panels::showTopBarToggle(world(), name, t->isOn);
@@ -94,13 +94,13 @@ void PanelSettings::OnBack() {
 
 void PanelSettings::close() {
     // Behind the start menu game time stays stopped until a battle starts.
-    if (!panels::showing(world(), panelStart)) world().setTimeScale(core::GameData::getInstance().timeScale);
+    if (!panels::showing(world(), panelStart)) world().setTimeScale(core::GameData::getInstance(world()).timeScale);
     panels::show(world(), gameObject().id(), false);
 }
 
 void PanelSettings::leave(int fadeCode) {
     panels::requestFade(world(), panelFade, fadeCode);
-    world().setTimeScale(core::GameData::getInstance().timeScale);
+    world().setTimeScale(core::GameData::getInstance(world()).timeScale);
     panels::show(world(), gameObject().id(), false);
 }
 

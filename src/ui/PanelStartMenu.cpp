@@ -27,8 +27,8 @@ eng::Behaviour* waveGenerator(const eng::World& world) {
 }  // namespace
 
 void PanelStartMenu::start() {
-    core::GameManager::getInstance();  // the stored progress is in the record from here on
-    core::GameData& data = core::GameData::getInstance();
+    core::GameManager::getInstance(world());  // the stored progress is in the record from here on
+    core::GameData& data = core::GameData::getInstance(world());
     world().setTimeScale(0);
 
     data.cLevel = data.levelPassed < data.totalLevel ? data.levelPassed : data.totalLevel - 1;
@@ -54,7 +54,7 @@ void PanelStartMenu::start() {
     if (EndlessUnlocked) offer(btnEndless, lockEndless);
     if (UpgradeShopUnlocked) offer(btnUpgradeShop, lockUpgradeShop);
 
-    if (const plat::Platform* platform = core::GameManager::configuredPlatform()) {
+    if (const plat::Platform* platform = core::GameManager::configuredPlatform(world())) {
         if (platform->store.getInt("sound", 0) == 1)
             if (eng::UiToggle* t = panels::toggleOf(world(), tglMusic)) t->setIsOn(true, false);
         if (platform->store.getInt("sfx", 0) == 1)
@@ -63,7 +63,7 @@ void PanelStartMenu::start() {
 }
 
 void PanelStartMenu::refreshView() {
-    core::GameData& data = core::GameData::getInstance();
+    core::GameData& data = core::GameData::getInstance(world());
     // While the menu shows no battle has started, so the night on offer may change with the progress.
     if (gameObject().activeInHierarchy())
         data.cLevel = data.levelPassed < data.totalLevel ? data.levelPassed : data.totalLevel - 1;
@@ -77,18 +77,18 @@ void PanelStartMenu::refreshView() {
 void PanelStartMenu::OnBack() {}
 
 void PanelStartMenu::setLabels() {
-    const core::GameData& data = core::GameData::getInstance();
-    const std::string levelName = core::Localization::Get("levelname" + std::to_string(data.cLevel));
-    setLabel(btnPlay, core::Localization::Get("btnPlay") + " " + levelName);
+    const core::GameData& data = core::GameData::getInstance(world());
+    const std::string levelName = core::Localization::Get(world(), "levelname" + std::to_string(data.cLevel));
+    setLabel(btnPlay, core::Localization::Get(world(), "btnPlay") + " " + levelName);
     setLabel(txtLevel, levelName);
-    setLabel(btnEndless, core::Localization::Get("btnEndless"));
-    setLabel(btnUpgradeShop, core::Localization::Get("btnUpgradeShop"));
-    setLabel(lockEndless, core::Localization::Get("btnEndless"));
-    setLabel(lockUpgradeShop, core::Localization::Get("btnUpgradeShop"));
+    setLabel(btnEndless, core::Localization::Get(world(), "btnEndless"));
+    setLabel(btnUpgradeShop, core::Localization::Get(world(), "btnUpgradeShop"));
+    setLabel(lockEndless, core::Localization::Get(world(), "btnEndless"));
+    setLabel(lockUpgradeShop, core::Localization::Get(world(), "btnUpgradeShop"));
     // The locked looks say how they unlock.
     for (const auto& [look, key] : {std::pair{lockEndless, "lockEndlessHint"}, std::pair{lockUpgradeShop, "lockUpgradeHint"}})
         if (const eng::GameObject* o = world().get(look))
-            if (const eng::GameObject* hint = o->child("hint")) setLabel(hint->id(), core::Localization::Get(key));
+            if (const eng::GameObject* hint = o->child("hint")) setLabel(hint->id(), core::Localization::Get(world(), key));
 }
 
 void PanelStartMenu::update() {
@@ -109,10 +109,10 @@ void PanelStartMenu::OnToggle(eng::ObjectId toggle) {
     const eng::UiToggle* t = panels::toggleOf(world(), toggle);
     if (!t) return;
     if (toggle == tglMusic) {
-        core::MuteSwitch::setMusic(t->isOn, "bgmusic");
+        core::MuteSwitch::setMusic(world(), t->isOn, "bgmusic");
         panels::showTopBarToggle(world(), "ToggleMusic", t->isOn);
     } else if (toggle == tglSFX) {
-        core::MuteSwitch::setEffects(t->isOn);
+        core::MuteSwitch::setEffects(world(), t->isOn);
         panels::showTopBarToggle(world(), "ToggleSfx", t->isOn);
     }
 }
@@ -122,7 +122,7 @@ void PanelStartMenu::continueLevel() {
     show(gameObject().id(), false);
     // The tutorial starts at its first page and stops time, also when it was opened before in this
     // scene (from the settings panel) and left on another page.
-    if (core::GameData::getInstance().cLevel == 0 && world().exists(panelTutor)) {
+    if (core::GameData::getInstance(world()).cLevel == 0 && world().exists(panelTutor)) {
         show(panelTutor, true);
         send(panelTutor, "refresh", {}, false);
     }
@@ -136,7 +136,7 @@ void PanelStartMenu::continueLevel() {
 void PanelStartMenu::EndlessLevel() {
     world().setTimeScale(kBattleTimeScale);
     show(gameObject().id(), false);
-    core::GameData::getInstance().cLevel = kEndlessLevel;
+    core::GameData::getInstance(world()).cLevel = kEndlessLevel;
     startBattle();
 }
 

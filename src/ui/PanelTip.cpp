@@ -25,12 +25,12 @@ eng::UiImage* imageOf(const eng::World& world, eng::ObjectId id) {
 }  // namespace
 
 void PanelTip::showLevel() {
-    show(core::Localization::Get("levelname" + std::to_string(core::GameData::getInstance().cLevel)));
+    show(core::Localization::Get(world(), "levelname" + std::to_string(core::GameData::getInstance(world()).cLevel)));
 }
 
-void PanelTip::PeopleReachLimit() { show(core::Localization::Get("populationExceed")); }
+void PanelTip::PeopleReachLimit() { show(core::Localization::Get(world(), "populationExceed")); }
 
-void PanelTip::notUnlocked(int clv) { show(core::Localization::Get("willUnlock") + " " + std::to_string(clv)); }
+void PanelTip::notUnlocked(int clv) { show(core::Localization::Get(world(), "willUnlock") + " " + std::to_string(clv)); }
 
 void PanelTip::show(const std::string& text) {
     const auto* label = gameObject().getInChildren<eng::UiText>(true);

@@ -27,18 +27,18 @@ void PanelTutorial::start() {
     panels::setInteractable(world(), btnPrev, false);
     tutorpanels = {tutor0, tutor1, tutor2, tutor3};
     const eng::ObjectId texts[] = {txt0, txt1, txt2, txt3};
-    for (int i = 0; i < 4; ++i) panels::setLabel(world(), texts[i], Localization::Get("tutor" + std::to_string(i)));
-    panels::setLabel(world(), btnNext, Localization::Get("Next"));
-    panels::setLabel(world(), btnPrev, Localization::Get("Prev"));
-    panels::setLabel(world(), btnPlay, Localization::Get("Play"));
-    panels::setLabel(world(), txtTitle, Localization::Get("btnTutorial"));
+    for (int i = 0; i < 4; ++i) panels::setLabel(world(), texts[i], Localization::Get(world(), "tutor" + std::to_string(i)));
+    panels::setLabel(world(), btnNext, Localization::Get(world(), "Next"));
+    panels::setLabel(world(), btnPrev, Localization::Get(world(), "Prev"));
+    panels::setLabel(world(), btnPlay, Localization::Get(world(), "Play"));
+    panels::setLabel(world(), txtTitle, Localization::Get(world(), "btnTutorial"));
     refresh();
 }
 
 void PanelTutorial::refresh() {
     cPage = 0;
     if (world().timeScale() != 0) {
-        core::GameData::getInstance().timeScale = static_cast<float>(world().timeScale());
+        core::GameData::getInstance(world()).timeScale = static_cast<float>(world().timeScale());
         world().setTimeScale(0);
     }
     if (tutorpanels.empty()) return;
@@ -89,7 +89,7 @@ void PanelTutorial::prev() {
 void PanelTutorial::play() {
     panels::show(world(), gameObject().id(), false);
     // Behind the start menu game time stays stopped until a battle starts.
-    if (!panels::showing(world(), panelStart)) world().setTimeScale(core::GameData::getInstance().timeScale);
+    if (!panels::showing(world(), panelStart)) world().setTimeScale(core::GameData::getInstance(world()).timeScale);
 }
 
 void PanelTutorial::showPage(int page, bool on) {

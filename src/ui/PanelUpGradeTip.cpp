@@ -8,14 +8,14 @@
 namespace ui {
 
 void PanelUpGradeTip::start() {
-    panels::setLabel(world(), myTxt, core::Localization::Get("purchaseTip"));
-    const plat::Platform* platform = core::GameManager::configuredPlatform();
+    panels::setLabel(world(), myTxt, core::Localization::Get(world(), "purchaseTip"));
+    const plat::Platform* platform = core::GameManager::configuredPlatform(world());
     if (platform && platform->store.getInt("upgradeTipShown", 0) == 1) panels::show(world(), objectId(), false);
 }
 
 void PanelUpGradeTip::Close() {
     panels::show(world(), objectId(), false);
-    if (plat::Platform* platform = core::GameManager::configuredPlatform()) platform->store.setInt("upgradeTipShown", 1);
+    if (plat::Platform* platform = core::GameManager::configuredPlatform(world())) platform->store.setInt("upgradeTipShown", 1);
 }
 
 }  // namespace ui

@@ -13,8 +13,8 @@ namespace ui {
 
 namespace {
 
-plat::SettingsStore* store() {
-    plat::Platform* platform = core::GameManager::configuredPlatform();
+plat::SettingsStore* store(const eng::World& world) {
+    plat::Platform* platform = core::GameManager::configuredPlatform(world);
     return platform ? &platform->store : nullptr;
 }
 
@@ -58,7 +58,7 @@ void PanelUpgrade::refreshView() { initView(); }
 
 void PanelUpgrade::initView() {
     using core::Localization;
-    const core::GameData& d = core::GameData::getInstance();
+    const core::GameData& d = core::GameData::getInstance(world());
     showCoins();
     clights.clear();
     for (int i = 0; i < 3; ++i) {
@@ -67,31 +67,31 @@ void PanelUpgrade::initView() {
         const eng::GameObject* lights = row->child("lights");
         clights.push_back(lights ? lights->id() : eng::ObjectId{});
         if (const eng::GameObject* caption = row->child("lb_type"))
-            panels::setLabel(world(), caption->id(), Localization::Get(upTextEN[static_cast<std::size_t>(i)]));
+            panels::setLabel(world(), caption->id(), Localization::Get(world(), upTextEN[static_cast<std::size_t>(i)]));
     }
     setLights();
 
     panels::show(world(), nextControl(), true);
     panels::show(world(), closeControl(), false);
-    panels::setLabel(world(), btnNEXT, Localization::Get("NextLevel"));
-    panels::setLabel(world(), btnCLOSE, Localization::Get("btnClose"));
-    panels::setLabel(world(), btnTitle, Localization::Get("btnTitle"));
-    panels::setLabel(world(), btnFreeExp, Localization::Get("FREEEXP"));
+    panels::setLabel(world(), btnNEXT, Localization::Get(world(), "NextLevel"));
+    panels::setLabel(world(), btnCLOSE, Localization::Get(world(), "btnClose"));
+    panels::setLabel(world(), btnTitle, Localization::Get(world(), "btnTitle"));
+    panels::setLabel(world(), btnFreeExp, Localization::Get(world(), "FREEEXP"));
     // The free-crystals offer is the scene's "PanelWatchVideo"; without one its button is left out.
     if (!world().exists(panelWatchVideo))
         if (const eng::GameObject* offer = world().findByPath("PanelWatchVideo")) panelWatchVideo = offer->id();
     if (const eng::GameObject* label = world().get(btnFreeExp)) panels::show(world(), label->parent(), world().exists(panelWatchVideo));
     if (onMap()) {
         // No battle has just been played here: the next control plays the night the map has selected.
-        panels::setLabel(world(), btnNEXT, Localization::Get("btnPlay"));
+        panels::setLabel(world(), btnNEXT, Localization::Get(world(), "btnPlay"));
         return;
     }
     if (d.cLevel >= d.totalLevel - 1) panels::show(world(), nextControl(), false);
-    if (d.isFail) panels::setLabel(world(), btnNEXT, Localization::Get("btnRetry"));
+    if (d.isFail) panels::setLabel(world(), btnNEXT, Localization::Get(world(), "btnRetry"));
 }
 
 void PanelUpgrade::setLights() {
-    if (core::UpgradeState* levels = core::GameData::getInstance().heroState(cpage)) setLight(*levels);
+    if (core::UpgradeState* levels = core::GameData::getInstance(world()).heroState(cpage)) setLight(*levels);
 }
 
 void PanelUpgrade::setLight(const core::UpgradeState& levels) {
@@ -114,12 +114,12 @@ void PanelUpgrade::OnPlusClick(eng::ObjectId g) {
     else if (row == "sel1") plusLights(1);
     else if (row == "sel2") plusLights(2);
     setLights();
-    if (const plat::SettingsStore* s = store())
+    if (const plat::SettingsStore* s = store(world()))
         for (int i = 0; i < 5; ++i) log().info(s->getString(core::GameData::heroStateKey(i), "0_0_0"));
 }
 
 void PanelUpgrade::plusLights(int no) {
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     if (d.nCrystal < 1) return;
     core::UpgradeState* levels = d.heroState(cpage);
     if (levels && no >= 0 && no < 3 && (*levels)[static_cast<std::size_t>(no)] <= kMaxLevel - 1) {
@@ -128,7 +128,7 @@ void PanelUpgrade::plusLights(int no) {
         if (d.nCrystal >= 1) d.nCrystal -= 1;
     }
     showCoins();
-    if (plat::SettingsStore* s = store()) s->setInt("cystalnum", d.nCrystal);
+    if (plat::SettingsStore* s = store(world())) s->setInt("cystalnum", d.nCrystal);
 }
 
 std::string PanelUpgrade::stateText(const core::UpgradeState& levels) {
@@ -138,7 +138,7 @@ std::string PanelUpgrade::stateText(const core::UpgradeState& levels) {
 void PanelUpgrade::processNum2String(const core::UpgradeState& levels, int index) {
     const std::string text = stateText(levels);
     log().info(text);
-    if (plat::SettingsStore* s = store()) s->setString(core::GameData::heroStateKey(index), text);
+    if (plat::SettingsStore* s = store(world())) s->setString(core::GameData::heroStateKey(index), text);
 }
 
 void PanelUpgrade::pageLeft() {
@@ -162,7 +162,7 @@ void PanelUpgrade::showPage(int page) {
 }
 
 void PanelUpgrade::showCoins() {
-    panels::setLabel(world(), txtCoin, "x " + std::to_string(core::GameData::getInstance().nCrystal));
+    panels::setLabel(world(), txtCoin, "x " + std::to_string(core::GameData::getInstance(world()).nCrystal));
 }
 
 void PanelUpgrade::OnExpClick() {
@@ -176,16 +176,16 @@ void PanelUpgrade::openresetUpgrades() { panels::show(world(), resetupgradestip,
 void PanelUpgrade::closeresetUpgrades() { panels::show(world(), resetupgradestip, false); }
 
 void PanelUpgrade::reset() {
-    core::GameData::getInstance().rewarded_video_type = 2;
-    core::GameManager::getInstance().ShowRewardedVideo();
+    core::GameData::getInstance(world()).rewarded_video_type = 2;
+    core::GameManager::getInstance(world()).ShowRewardedVideo();
 }
 
 void PanelUpgrade::resetUpgrades() {
-    if (!store()) return;
-    core::GameData& d = core::GameData::getInstance();
+    if (!store(world())) return;
+    core::GameData& d = core::GameData::getInstance(world());
     flush();
     d.ResetUpgrades();
-    store()->setInt("cystalnum", d.nCrystal);
+    store(world())->setInt("cystalnum", d.nCrystal);
     showCoins();
     setLights();
     flush();
@@ -213,14 +213,14 @@ void PanelUpgrade::OnNextClick() {
     eng::GameObject* fade = world().find("PanelFade");
     if (!fade) return;
     world().setActive(*fade, true);
-    core::GameData& d = core::GameData::getInstance();
+    core::GameData& d = core::GameData::getInstance(world());
     if (d.isWin) d.cLevel += 1;
     // As the game-over panel's own way on: the reloaded start menu plays this night, not the first
     // night not yet won (they differ after replaying a night won before).
     if (d.cLevel >= 0 && d.cLevel < d.totalLevel) d.pickedLevel = d.cLevel;
     if (world().timeScale() == 0) world().setTimeScale(kRunningTimeScale);
     send(fade->id(), "returnTitle", eng::Value{kFadeBattleNow}, true);
-    core::GameManager::getInstance().hideBanner(false);
+    core::GameManager::getInstance(world()).hideBanner(false);
 }
 
 void PanelUpgrade::OnTitle() {
@@ -238,15 +238,15 @@ void PanelUpgrade::OnBack() {
 }
 
 void PanelUpgrade::loadPrefs() {
-    const plat::SettingsStore* s = store();
+    const plat::SettingsStore* s = store(world());
     if (!s) return;
     for (int i = 0; i < 5; ++i) processState(i, s->getString(core::GameData::heroStateKey(i), "0_0_0"));
 }
 
-void PanelUpgrade::processState(int no, const std::string& state) { core::GameManager::processState(no, state); }
+void PanelUpgrade::processState(int no, const std::string& state) { core::GameManager::processState(world(), no, state); }
 
 void PanelUpgrade::flush() {
-    if (plat::SettingsStore* s = store()) s->flush();
+    if (plat::SettingsStore* s = store(world())) s->flush();
 }
 
 eng::ObjectId PanelUpgrade::nextControl() const { return parentOf(world(), btnNEXT); }

@@ -128,8 +128,8 @@ public:
     void OnBack();
 
     // Each hero's state from the store (default "0_0_0"), parsed as the hub does at start-up.
-    static void loadPrefs();
-    static void processState(int no, const std::string& state);
+    void loadPrefs();
+    void processState(int no, const std::string& state);
     // "3_0_1" for levels 3, 0, 1.
     static std::string stateText(const core::UpgradeState& levels);
 

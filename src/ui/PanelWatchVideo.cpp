@@ -11,19 +11,19 @@ namespace ui {
 void PanelWatchVideo::start() {
     using core::Localization;
     const eng::World& w = world();
-    panels::setLabel(w, title, Localization::Get("videoRewardTip"));
-    panels::setLabel(w, btnYes, Localization::Get("btnYes"));
-    panels::setLabel(w, btnNo, Localization::Get("btnNo"));
-    panels::setLabel(w, btnOK, Localization::Get("btnOK"));
-    panels::setLabel(w, notCachedTitle, Localization::Get("adsNotReady"));
+    panels::setLabel(w, title, Localization::Get(world(), "videoRewardTip"));
+    panels::setLabel(w, btnYes, Localization::Get(world(), "btnYes"));
+    panels::setLabel(w, btnNo, Localization::Get(world(), "btnNo"));
+    panels::setLabel(w, btnOK, Localization::Get(world(), "btnOK"));
+    panels::setLabel(w, notCachedTitle, Localization::Get(world(), "adsNotReady"));
 }
 
 void PanelWatchVideo::OnClick(eng::ObjectId g) {
     const std::string name = panels::nameOf(world(), g);
     if (name == "btnYes") {
-        core::GameData::getInstance().rewarded_video_type = kCrystalVideo;
-        core::GameManager& hub = core::GameManager::getInstance();
-        plat::Platform* platform = core::GameManager::configuredPlatform();
+        core::GameData::getInstance(world()).rewarded_video_type = kCrystalVideo;
+        core::GameManager& hub = core::GameManager::getInstance(world());
+        plat::Platform* platform = core::GameManager::configuredPlatform(world());
         if (!platform) return;
         if (hub.isCachedVideo) {
             platform->ads.showRewardedVideo(plat::AdService::kDefaultPlacement);

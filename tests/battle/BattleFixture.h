@@ -59,7 +59,7 @@ public:
     void hurt(int damage) {
         hp -= static_cast<float>(damage);
         if (hp > 0) return;
-        core::GameData::getInstance().gate_destroyed = true;
+        core::GameData::getInstance(world()).gate_destroyed = true;
         world().remove(objectId());
     }
 };
@@ -113,7 +113,7 @@ protected:
     FixtureUnit& unit(const std::string& path) { return behaviour<FixtureUnit>(path); }
     battle::TestGenerator& controller() { return behaviour<battle::TestGenerator>("GameMain"); }
     battle::LevelGenerator& waves() { return behaviour<battle::LevelGenerator>("enemy"); }
-    core::GameData& data() { return core::GameData::getInstance(); }
+    core::GameData& data() { return core::GameData::getInstance(*world); }
 
     int interstitialsShown() const {
         int n = 0;

@@ -61,7 +61,7 @@ protected:
     // Loads the fixture at that level code and runs the starts; game time then runs one physics
     // step per step() at time scale 1.
     void load(int level = 0) {
-        core::GameData::getInstance().cLevel = level;
+        core::GameData::getInstance(*world).cLevel = level;
         world->loadSceneNow(std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/IconsBattle.json");
         world->setTimeScale(1);
         world->frame(0);
@@ -81,7 +81,7 @@ protected:
         world->frame(0);
     }
 
-    core::GameData& data() { return core::GameData::getInstance(); }
+    core::GameData& data() { return core::GameData::getInstance(*world); }
     // "name" or "name/child/...": the first object of that name in scene order, then the path below it.
     eng::GameObject& object(const std::string& path) {
         const std::size_t slash = path.find('/');

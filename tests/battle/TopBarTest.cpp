@@ -94,7 +94,7 @@ TEST_F(TopBarTest, TheMenuButtonPausesAndKeepsTheSpeedToReturnTo) {
 
 TEST_F(TopBarTest, MuteTogglesStoreTheSwitchesAndSilenceWhatPlays) {
     load(0);
-    core::GameManager& hub = core::GameManager::getInstance();
+    core::GameManager& hub = core::GameManager::getInstance(*world);
     hub.playMusic("bgmusic", true);
     ASSERT_TRUE(hub.bgMusic.get(*world) && hub.bgMusic.get(*world)->isPlaying());
     const int flushes = store.flushes;

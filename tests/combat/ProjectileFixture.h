@@ -59,7 +59,7 @@ protected:
     }
     HurtProbe& probe(eng::ObjectId id) { return *world->get(id)->get<HurtProbe>(); }
     // The effect was played since the hub started (the fixture scene holds "music").
-    static bool played(const std::string& sfx) { return core::GameManager::getInstance().isPlayingSfx(sfx); }
+    bool played(const std::string& sfx) { return core::GameManager::getInstance(*world).isPlayingSfx(sfx); }
 };
 
 }  // namespace projtest

@@ -27,13 +27,13 @@ TEST_F(ProjectileTest, GrenadeDamageFollowsTheBombThrowersDamageLevel) {
     std::vector<ObjectId> targets;
     float x = -8;
     for (const Case& c : cases) {
-        core::GameData::getInstance().hero2State = {6, c.level, 2};  // only the damage level counts
+        core::GameData::getInstance(*world).hero2State = {6, c.level, 2};  // only the damage level counts
         targets.push_back(spawn("probe", x, kLaneY, "enemy"));
         launch("bomb", x, -1.0f);
         steps(1);  // the grenade takes the level when it starts
         x += 3;
     }
-    core::GameData::getInstance().hero2State = {0, 0, 0};
+    core::GameData::getInstance(*world).hero2State = {0, 0, 0};
     steps(60);
     for (std::size_t i = 0; i < targets.size(); ++i)
         EXPECT_EQ(probe(targets[i]).hurts, std::vector<int>{cases[i].damage}) << "damage level " << cases[i].level;

@@ -73,7 +73,7 @@ TEST_F(StrikeTankTest, WaitsThenDrivesFromTheHouseDownTheSlopeAndReportsAtTheEnd
     EXPECT_NEAR(pos("tank").x, tank().endPos - Tank::kRunOff, 0.005f);
     EXPECT_EQ(behaviour<striketest::StrikeNameProbe>("enemyhppbr").names, std::vector<std::string>{"tank"});
     EXPECT_FALSE(playing("tank"));
-    EXPECT_FALSE(core::GameManager::getInstance().isPlayingSfx("tank"));
+    EXPECT_FALSE(core::GameManager::getInstance(*world).isPlayingSfx("tank"));
     const eng::Vec3 gone = pos("tank");
     steps(100);
     EXPECT_EQ(pos("tank"), gone);
@@ -163,7 +163,7 @@ TEST_F(StrikeTankTest, OneTapIsOneShotWhateverTheFrameHolds) {
 TEST_F(StrikeTankTest, RunsOverEachZombieOnceUnlessTheBattleIsLocked) {
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "locked" : "open");
-        core::GameData::getInstance().isLock = locked;
+        core::GameData::getInstance(*world).isLock = locked;
         std::vector<eng::ObjectId> zombies;
         for (int i = 0; i < 12; ++i) zombies.push_back(unitAt(-1.0f + 0.4f * static_cast<float>(i), -1.45f, "enemy"));
         const eng::ObjectId hero = unitAt(0.5f, -1.45f, "Player");

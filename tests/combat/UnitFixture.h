@@ -51,7 +51,7 @@ protected:
         world->addSystem(&animation);
         world->loadSceneNow(std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/Units.json");
         // The hub loads the stored progress when it starts: start it before a test sets levels.
-        core::GameManager::getInstance();
+        core::GameManager::getInstance(*world);
     }
     // The world goes before the animation system it steps.
     ~UnitTest() override { world.reset(); }
@@ -91,7 +91,7 @@ protected:
         if (!child.empty()) o = o->child(child);
         return *o->get<eng::Animator>();
     }
-    core::GameData& gd() { return core::GameData::getInstance(); }
+    core::GameData& gd() { return core::GameData::getInstance(*world); }
 
     static constexpr float kLane = -1.3f;
     eng::AnimationSystem animation;

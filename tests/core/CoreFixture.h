@@ -1,6 +1,6 @@
 #pragma once
 // A small world wired to the core the way the app wires it, with platform services that record
-// what the game asks of them.
+// what the game asks of them. Each test has its own game session: nothing of the game outlives it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/GameSession.h"
 #include "core/Localization.h"
 #include "engine/AudioSystem.h"
 #include "engine/BehaviourRegistry.h"
@@ -77,9 +78,6 @@ public:
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() {
-        core::GameData::resetForTests();
-        core::GameManager::resetForTests();
-        core::Localization::instance = {};
         core::registerCoreBehaviours(reg);
         eng::registerPhysicsComponents(types);
         log.setEcho(false);
@@ -89,12 +87,14 @@ protected:
             return systemLanguage;
         };
         world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{dir()}});
-        core::GameManager::configure(*world, platform);
+        newSession(platform);
     }
-    ~CoreTest() override {
-        core::GameManager::resetForTests();
-        core::GameData::resetForTests();
-        core::Localization::instance = {};
+
+    // A fresh game on the same world, as a new start of the program would find it (the platform's
+    // store keeps what was written), working with `services`.
+    void newSession(plat::Platform& services) {
+        session = std::make_unique<core::GameSession>(services);
+        session->attach(*world);
     }
 
     // A folder of this process's own: tests run side by side in separate processes.
@@ -146,7 +146,7 @@ protected:
         eng::SilentBackend& silent = *backend;
         audio = std::make_unique<eng::AudioSystem>(std::move(backend), assets, log);
         world->addSystem(audio.get());
-        core::GameManager::configureClips(&audio->clips());
+        core::GameManager::configureClips(*world, &audio->clips());
         return silent;
     }
 
@@ -187,6 +187,7 @@ protected:
     std::string systemLanguage = "de";
     int languageQueries = 0;
     std::unique_ptr<eng::AudioSystem> audio;  // made by addSilentAudio()
+    std::unique_ptr<core::GameSession> session;  // outlives the world: objects leaving it may use it
     std::unique_ptr<eng::World> world;
 };
 

@@ -9,14 +9,14 @@ namespace {
 class GameDataTest : public coretest::CoreTest {};
 
 TEST_F(GameDataTest, OneRecordStartingAtItsConstructedValues) {
-    GameData& d = GameData::getInstance();
-    EXPECT_EQ(&d, &GameData::getInstance());
+    GameData& d = GameData::getInstance(*world);
+    EXPECT_EQ(&d, &GameData::getInstance(*world));
     EXPECT_EQ(d.coin, 0);
     EXPECT_EQ(d.people, 5);
     EXPECT_EQ(d.totalLevel, 6);
     EXPECT_FLOAT_EQ(d.timeScale, 1.5f);
     EXPECT_EQ(d.nSuperBox, 0) << "the stored default 2 arrives only with the hub";
-    EXPECT_TRUE(GameData::isAds);
+    EXPECT_TRUE(session->isAds);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(*d.heroState(i), (UpgradeState{0, 0, 0})) << i;
     EXPECT_EQ(d.heroBaseState, (UpgradeState{0, 0, 0}));
     EXPECT_EQ(d.heroState(5), nullptr);
@@ -24,7 +24,7 @@ TEST_F(GameDataTest, OneRecordStartingAtItsConstructedValues) {
 }
 
 TEST_F(GameDataTest, InitResetsTheBattleAndKeepsProgressAndLevel) {
-    GameData& d = GameData::getInstance();
+    GameData& d = GameData::getInstance(*world);
     // Everything away from its init value.
     d.timeScale = 3;
     d.isLock = d.gate_destroyed = d.isPause = d.isWin = d.isFail = true;
@@ -72,11 +72,11 @@ TEST_F(GameDataTest, ResetUpgradesRefundsOneCrystalPerLevelAndWritesWithoutFlush
         {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}}}, 0, 1},
     };
     for (const Case& c : cases) {
-        GameData::resetForTests();
+        newSession(platform);
         store.deleteAll();
         store.setString("hero1state", "4_4_4");  // stale text: the reset writes every state
         store.flushes = 0;
-        GameData& d = GameData::getInstance();
+        GameData& d = GameData::getInstance(*world);
         for (int i = 0; i < 5; ++i) *d.heroState(i) = c.states[static_cast<std::size_t>(i)];
         d.nCrystal = c.crystals;
 
@@ -97,7 +97,7 @@ TEST_F(GameDataTest, SystemLanguageIsAskedAndLanguageZeroAnswered) {
     for (const char* lang : {"de", "ja", "en", ""}) {
         systemLanguage = lang;
         languageQueries = 0;
-        EXPECT_EQ(GameData::getInstance().GetSystemLaguage(), 0) << lang;
+        EXPECT_EQ(GameData::getInstance(*world).GetSystemLaguage(), 0) << lang;
         EXPECT_EQ(languageQueries, 1);
     }
 }

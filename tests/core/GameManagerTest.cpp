@@ -16,15 +16,15 @@ class GameManagerTest : public coretest::CoreTest {};
 
 TEST_F(GameManagerTest, EmptyStoreGivesAFreshInstallation) {
     loadJson(R"({"objects": []})");
-    GameManager::getInstance();
-    const GameData& d = GameData::getInstance();
+    GameManager::getInstance(*world);
+    const GameData& d = GameData::getInstance(*world);
     EXPECT_EQ(d.nCrystal, 0);
     EXPECT_EQ(d.nSuperBox, 2);
     EXPECT_EQ(d.levelPassed, 0);
     EXPECT_EQ(d.isSoundOn, 0);
     EXPECT_EQ(d.isSfxOn, 0);
-    EXPECT_TRUE(GameData::isAds);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(*GameData::getInstance().heroState(i), (UpgradeState{0, 0, 0})) << i;
+    EXPECT_TRUE(session->isAds);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(*GameData::getInstance(*world).heroState(i), (UpgradeState{0, 0, 0})) << i;
     EXPECT_EQ(logLinesWith("upgrade state"), 0) << "absent keys are not bad text";
 }
 
@@ -36,9 +36,9 @@ TEST_F(GameManagerTest, StoredProgressReachesTheRecord) {
     store.setInt("sfx", 1);
     store.setString("hero2state", "3_1_0");
     store.setString("hero4state", "6_0_2");
-    GameData::getInstance().hero0State = {5, 5, 5};  // replaced by the stored (absent) state
-    GameManager::loadPrefs();
-    const GameData& d = GameData::getInstance();
+    GameData::getInstance(*world).hero0State = {5, 5, 5};  // replaced by the stored (absent) state
+    GameManager::loadPrefs(*world);
+    const GameData& d = GameData::getInstance(*world);
     EXPECT_EQ(d.nCrystal, 31);
     EXPECT_EQ(d.nSuperBox, 0);
     EXPECT_EQ(d.levelPassed, 4);
@@ -79,23 +79,23 @@ TEST_F(GameManagerTest, UpgradeStateTextAndItsRecovery) {
     for (const Case& c : cases) {
         log.clear();
         store.setString("hero2state", c.text);
-        GameData::getInstance().hero2State = {5, 5, 5};
-        GameManager::loadPrefs();
-        EXPECT_EQ(GameData::getInstance().hero2State, c.expected) << '"' << c.text << '"';
+        GameData::getInstance(*world).hero2State = {5, 5, 5};
+        GameManager::loadPrefs(*world);
+        EXPECT_EQ(GameData::getInstance(*world).hero2State, c.expected) << '"' << c.text << '"';
         EXPECT_EQ(logLinesWith("\"hero2state\""), c.bad ? 1 : 0) << '"' << c.text << '"';
     }
 }
 
 TEST_F(GameManagerTest, ProcessStateDropsAnUnknownHeroIndex) {
-    GameData& d = GameData::getInstance();
+    GameData& d = GameData::getInstance(*world);
     for (int i = 0; i < 5; ++i) *d.heroState(i) = {i, i, i};
     for (int no : {7, 5, -1}) {
-        GameManager::processState(no, "6_6_6");
-        GameManager::processState(no, "bad");
+        GameManager::processState(*world, no, "6_6_6");
+        GameManager::processState(*world, no, "bad");
     }
     for (int i = 0; i < 5; ++i) EXPECT_EQ(*d.heroState(i), (UpgradeState{i, i, i})) << i;
     EXPECT_EQ(logLinesWith("upgrade state"), 0);
-    GameManager::processState(1, "2_0_6");
+    GameManager::processState(*world, 1, "2_0_6");
     EXPECT_EQ(d.hero1State, (UpgradeState{2, 0, 6}));
 }
 
@@ -107,14 +107,14 @@ TEST_F(GameManagerTest, AdvertsAllowedOnlyWhileStoredIsAdsIsZero) {
     for (const Case& c : {Case{std::nullopt, true}, Case{0, true}, Case{1, false}, Case{5, false}, Case{-1, false}}) {
         store.deleteAll();
         if (c.stored) store.setInt("isAds", *c.stored);
-        GameData::isAds = !c.isAds;
-        GameManager::loadPrefs();
-        EXPECT_EQ(GameData::isAds, c.isAds) << (c.stored ? std::to_string(*c.stored) : "absent");
+        session->isAds = !c.isAds;
+        GameManager::loadPrefs(*world);
+        EXPECT_EQ(session->isAds, c.isAds) << (c.stored ? std::to_string(*c.stored) : "absent");
     }
     store.deleteAll();
     store.setString("isAds", "1");  // text under an int key reads as absent
-    GameManager::loadPrefs();
-    EXPECT_TRUE(GameData::isAds);
+    GameManager::loadPrefs(*world);
+    EXPECT_TRUE(session->isAds);
 }
 
 TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsLanguageZeroAndSignsIn) {
@@ -124,9 +124,9 @@ TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsLanguageZeroAndSignsIn) {
         {"name": "texts", "components": [{"type": "Localization", "languages": [")" + first + "\", \"" + second +
              R"("]}]}]})");
     systemLanguage = "de";
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     EXPECT_EQ(hub.music, world->findByPath("music")->id());
-    EXPECT_EQ(GameManager::purchaser, world->findByPath("Purchaser")->id());
+    EXPECT_EQ(session->purchaser, world->findByPath("Purchaser")->id());
     EXPECT_EQ(languageQueries, 1);
     ASSERT_NE(texts().CurrentData, nullptr) << "language 0 was selected whatever the system says";
     EXPECT_EQ(texts().GetString("menu"), "Menu");
@@ -138,28 +138,28 @@ TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsLanguageZeroAndSignsIn) {
 
 TEST_F(GameManagerTest, MissingObjectsLeaveTheirHandlesNone) {
     loadJson(R"({"objects": [{"name": "music", "active": false}]})");
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     EXPECT_FALSE(hub.music) << "an inactive object is not found by name";
-    EXPECT_FALSE(GameManager::purchaser);
+    EXPECT_FALSE(session->purchaser);
     EXPECT_TRUE(log.contains("An instance of Localization is needed in the scene, but there is none."));
 }
 
 TEST_F(GameManagerTest, ProgressIsLoadedBeforeTheAdvertsStart) {
     store.setInt("isAds", 1);
     loadJson(R"({"objects": []})");
-    GameManager::getInstance();
+    GameManager::getInstance(*world);
     EXPECT_EQ(ads.registrations, 1) << "the handlers are registered whatever isAds says";
     EXPECT_TRUE(ads.calls.empty()) << "no interstitial while adverts are off";
 }
 
 TEST_F(GameManagerTest, SecondGetInstanceRunsNoStartUpAgain) {
     loadJson(R"({"objects": []})");
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     store.setInt("cystalnum", 9);
     store.setString("hero0state", "1_1_1");
-    EXPECT_EQ(&GameManager::getInstance(), &hub);
-    EXPECT_EQ(GameData::getInstance().nCrystal, 0);
-    EXPECT_EQ(GameData::getInstance().hero0State, (UpgradeState{0, 0, 0}));
+    EXPECT_EQ(&GameManager::getInstance(*world), &hub);
+    EXPECT_EQ(GameData::getInstance(*world).nCrystal, 0);
+    EXPECT_EQ(GameData::getInstance(*world).hero0State, (UpgradeState{0, 0, 0}));
     EXPECT_EQ(ads.registrations, 1);
     EXPECT_EQ(ads.calls.size(), 1u);
     EXPECT_EQ(social.signInRequests, 1);
@@ -185,15 +185,13 @@ TEST_F(GameManagerTest, FinalScoresAreReportedOnlyWhileSignedIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        core::GameData::resetForTests();
-        GameManager::resetForTests();
-        GameManager::configure(*world, platform);
+        newSession(platform);
         social = {};
         log.clear();
         store.setString(core::Const::kLeaderboardIdKey, "night-board");
-        GameManager& hub = GameManager::getInstance();
-        const auto battle = [&hub](int finalScore) {
-            GameData::getInstance().bestScore = finalScore;
+        GameManager& hub = GameManager::getInstance(*world);
+        const auto battle = [&hub, this](int finalScore) {
+            GameData::getInstance(*world).bestScore = finalScore;
             hub.submitGameCenter();
         };
         for (int score : c.before) battle(score);
@@ -233,15 +231,14 @@ TEST_F(GameManagerTest, TheBoardIdIsASettingWithADefault) {
     loadJson(R"({"objects": []})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameManager::resetForTests();
-        GameManager::configure(*world, platform);
+        newSession(platform);
         store.deleteKey(core::Const::kLeaderboardIdKey);
         if (c.stored) {
             if (const int* i = std::get_if<int>(&*c.stored)) store.setInt(core::Const::kLeaderboardIdKey, *i);
             else store.setString(core::Const::kLeaderboardIdKey, std::get<std::string>(*c.stored));
         }
         log.clear();
-        GameManager::getInstance();
+        GameManager::getInstance(*world);
         EXPECT_EQ(core::Const::LEADER_BOARD_ID, c.board);
         EXPECT_EQ(logLinesWith("leaderboardId is not a leaderboard id"), c.warned ? 1 : 0);
     }
@@ -251,7 +248,7 @@ TEST_F(GameManagerTest, TheBoardIdIsASettingWithADefault) {
 // a report is not sent, though the hub's own sign-in succeeded.
 TEST_F(GameManagerTest, ScreensAndReportsFollowTheServicesSignIn) {
     loadJson(R"({"objects": []})");
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     social.answerSignIn(true);
     ASSERT_TRUE(hub.isAuthored);
     for (const bool authenticated : {false, true}) {
@@ -277,8 +274,8 @@ TEST_F(GameManagerTest, ScreensAndReportsFollowTheServicesSignIn) {
 
 TEST_F(GameManagerTest, RewardedVideoEventsGrantByTheRequestedType) {
     loadJson(R"({"objects": []})");
-    GameManager& hub = GameManager::getInstance();
-    GameData& d = GameData::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
+    GameData& d = GameData::getInstance(*world);
     d.nCrystal = 3;
     ads.calls.clear();
     ads.handlers.didCacheRewardedVideo("Default");
@@ -302,10 +299,12 @@ TEST_F(GameManagerTest, RewardedVideoEventsGrantByTheRequestedType) {
     EXPECT_TRUE(ads.handlers.shouldDisplayRewardedVideo("Default"));
 }
 
-TEST_F(GameManagerTest, GetInstanceBeforeConfigureIsAProgrammingError) {
-    GameManager::resetForTests();
-    EXPECT_THROW(GameManager::getInstance(), std::logic_error);
-    EXPECT_FALSE(GameManager::instance);
+TEST_F(GameManagerTest, AWorldWithoutAGameSessionIsAProgrammingError) {
+    eng::World bare(reg, types, log, rnd, eng::WorldConfig{{dir()}});
+    EXPECT_THROW(GameManager::getInstance(bare), std::logic_error);
+    EXPECT_THROW(core::GameData::getInstance(bare), std::logic_error);
+    EXPECT_FALSE(GameManager::instance(bare));
+    EXPECT_EQ(GameManager::configuredPlatform(bare), nullptr);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(LocalizationTest, UnknownKeyReadsAsItselfAndTheFirstLookupSelectsLanguage
     EXPECT_FALSE(texts().CurrentData);
     EXPECT_EQ(texts().GetString("no such key"), "no such key");
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(Localization::Get("menu"), "Menu") << "the class-level lookup reaches the scene's instance";
+    EXPECT_EQ(Localization::Get(*world, "menu"), "Menu") << "the class-level lookup reaches the scene's instance";
     EXPECT_EQ(notified, 1);
 }
 
@@ -124,25 +124,25 @@ TEST_F(LocalizationTest, OneInstancePerSceneHeldByHandle) {
         {"name": "spare", "active": false, "components": [{"type": "Localization", "languages": [")" + f + R"("]}]}]})");
     EXPECT_EQ(world->findByPath("dup"), nullptr) << "a second instance removes its own object";
     const eng::ObjectId first = world->findByPath("first")->id();
-    EXPECT_EQ(Localization::instance, first);
-    EXPECT_EQ(Localization::Instance(), world->findByPath("first")->get<Localization>());
+    EXPECT_EQ(Localization::instance(*world), first);
+    EXPECT_EQ(Localization::Instance(*world), world->findByPath("first")->get<Localization>());
 
     world->remove(first);
-    EXPECT_TRUE(Localization::IsInstance()) << "still there until the end of the frame";
+    EXPECT_TRUE(Localization::IsInstance(*world)) << "still there until the end of the frame";
     world->frame(1.0 / 60);
-    EXPECT_FALSE(Localization::IsInstance());
+    EXPECT_FALSE(Localization::IsInstance(*world));
     log.clear();
-    EXPECT_EQ(Localization::Instance(), nullptr) << "an inactive object does not serve";
+    EXPECT_EQ(Localization::Instance(*world), nullptr) << "an inactive object does not serve";
     EXPECT_TRUE(log.contains("An instance of Localization is needed in the scene, but there is none."));
-    EXPECT_EQ(Localization::Get("k"), "k");
+    EXPECT_EQ(Localization::Get(*world, "k"), "k");
 
     eng::GameObject& spare = *world->findByPath("spare");
     spare.setActive(true);
-    EXPECT_EQ(Localization::instance, spare.id()) << "the next one takes over when it wakes";
-    Localization::instance = {};  // as at program start: found by searching the scene
-    EXPECT_EQ(Localization::Instance(), spare.get<Localization>());
-    EXPECT_EQ(Localization::instance, spare.id());
-    EXPECT_EQ(Localization::Get("k"), "v");
+    EXPECT_EQ(Localization::instance(*world), spare.id()) << "the next one takes over when it wakes";
+    Localization::instance(*world) = {};  // as at program start: found by searching the scene
+    EXPECT_EQ(Localization::Instance(*world), spare.get<Localization>());
+    EXPECT_EQ(Localization::instance(*world), spare.id());
+    EXPECT_EQ(Localization::Get(*world, "k"), "v");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ public:
     }
     void resetUpgrades() {
         ++resets;
-        GameData::getInstance().ResetUpgrades();
+        GameData::getInstance(world()).ResetUpgrades();
     }
     void refreshView() { ++refreshes; }
 };
@@ -45,7 +45,7 @@ protected:
         world->addSystem(&cards);
         world->addSystem(&clock);
         clock.add([this](double s) { localAds.advance(s); });
-        GameManager::configure(*world, adPlatform);
+        newSession(adPlatform);
         loadJson(R"({"objects": [{"name": "PanelUpgrade", "components": [{"type": "UpgradePanelProbe"}]}]})");
         world->setTimeScale(1.5);
     }
@@ -70,7 +70,7 @@ protected:
     }
     // A video loaded through the hub, as the battle controller asks for one.
     GameManager& hubWithVideo() {
-        GameManager& hub = GameManager::getInstance();
+        GameManager& hub = GameManager::getInstance(*world);
         hub.CacheVideo();
         frames(100);
         EXPECT_TRUE(hub.isCachedVideo);
@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(RewardedVideoTest, LoadsAnswerAfterAMomentOfRealTimeEvenWithGameTimeStopped) {
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     EXPECT_TRUE(log.contains("ads: no interstitial is loaded at Default; nothing shown"))
         << "the start-up interstitial finds nothing loaded yet";
     world->setTimeScale(0);
@@ -115,7 +115,7 @@ class RewardedVideoOutcome : public RewardedVideoTest, public ::testing::WithPar
 TEST_P(RewardedVideoOutcome, PaysOnlyWhatWasAskedForAndOnlyAtTheEnd) {
     const Outcome& c = GetParam();
     GameManager& hub = hubWithVideo();
-    GameData& d = GameData::getInstance();
+    GameData& d = GameData::getInstance(*world);
     d.nCrystal = 3;
     d.hero0State = {2, 1, 0};
     d.hero3State = {0, 0, 3};
@@ -212,8 +212,8 @@ TEST_F(RewardedVideoTest, AShownAdvertIsUsedUpAndAShowWithNothingLoadedShowsNoth
 }
 
 TEST_F(RewardedVideoTest, AdvertsOffStopTheHubsOwnShowsButNotItsVideoLoad) {
-    GameManager& hub = GameManager::getInstance();
-    GameData::isAds = false;
+    GameManager& hub = GameManager::getInstance(*world);
+    session->isAds = false;
     hub.CacheInterestial();
     hub.CacheVideo();
     frames(100);
@@ -249,7 +249,7 @@ TEST_P(LoadFailure, FailingLoadsAreLoggedAndNothingEverShows) {
             store.setString(plat::LocalAdService::kLoadsFailKey, std::get<std::string>(*c.stored));
     }
     if (c.forced) localAds.forceLoadsToFail();
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     for (int round = 0; round < 2; ++round) {
         hub.CacheInterestial();
         hub.CacheVideo();

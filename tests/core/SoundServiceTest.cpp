@@ -27,12 +27,10 @@ protected:
     // Program start again: a new world (the old "music" object would survive any load), no hub.
     void freshRun() {
         world.reset();
-        GameManager::resetForTests();
-        GameData::resetForTests();
         world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{dir()}});
         world->addSystem(audio.get());
-        GameManager::configure(*world, platform);
-        GameManager::configureClips(&audio->clips());
+        newSession(platform);
+        GameManager::configureClips(*world, &audio->clips());
     }
     bool logged(const std::string& line) const {
         return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
@@ -41,7 +39,7 @@ protected:
     // A scene with the "music" object and the hub started on it.
     GameManager& startHub() {
         loadJson(R"({"objects": [{"name": "music", "components": [{"type": "musicScript"}]}]})");
-        return GameManager::getInstance();
+        return GameManager::getInstance(*world);
     }
     eng::GameObject& musicObject() { return *world->findByPath("music"); }
     musicScript& script() { return *musicObject().get<musicScript>(); }
@@ -123,8 +121,8 @@ TEST_F(SoundServiceTest, RecycleTrimsTheOldestOneShotPlayers) {
 
 TEST_F(SoundServiceTest, MutedSwitchesPlayNothing) {
     GameManager& hub = startHub();
-    GameData::getInstance().isSfxOn = 1;
-    GameData::getInstance().isSoundOn = 1;
+    GameData::getInstance(*world).isSfxOn = 1;
+    GameData::getInstance(*world).isSoundOn = 1;
     EXPECT_TRUE(hub.playSfx("explosion").isNone());
     hub.playMusic("bgmusic", true);
     EXPECT_TRUE(hub.sfxdic.empty());
@@ -134,11 +132,11 @@ TEST_F(SoundServiceTest, MutedSwitchesPlayNothing) {
     EXPECT_EQ(playerCount(), 0u);
 
     // Any non-zero value silences; unmuting starts nothing by itself.
-    GameData::getInstance().isSfxOn = 0;
-    GameData::getInstance().isSoundOn = 0;
+    GameData::getInstance(*world).isSfxOn = 0;
+    GameData::getInstance(*world).isSoundOn = 0;
     EXPECT_EQ(playerCount(), 0u);
     hub.playMusic("bgmusic", false);
-    GameData::getInstance().isSoundOn = 2;
+    GameData::getInstance(*world).isSoundOn = 2;
     hub.playMusic("bgsound", false);
     EXPECT_EQ(hub.musicName, "bgmusic");
     EXPECT_TRUE(playing(hub.bgMusic));
@@ -253,7 +251,7 @@ TEST_F(SoundServiceTest, TheFirstMusicObjectOutlivesSceneChanges) {
     const std::string scene = R"({"objects": [{"name": "music", "components": [{"type": "musicScript"}]},
                                              {"name": "marker"}]})";
     loadJson(scene);
-    GameManager& hub = GameManager::getInstance();
+    GameManager& hub = GameManager::getInstance(*world);
     const eng::ObjectId first = musicObject().id();
     hub.playMusic("bgsound", false);
     hub.playSfx("explosion");
@@ -266,7 +264,7 @@ TEST_F(SoundServiceTest, TheFirstMusicObjectOutlivesSceneChanges) {
         EXPECT_EQ(musics, 1) << "the later copy removed itself";
         ASSERT_NE(world->find("music"), nullptr);
         EXPECT_EQ(world->find("music")->id(), first);
-        EXPECT_EQ(musicScript::instance, first);
+        EXPECT_EQ(musicScript::instance(*world), first);
         EXPECT_NE(world->find("marker"), nullptr);
         EXPECT_TRUE(playing(hub.bgMusic)) << "the music goes on across the load";
         EXPECT_EQ(script().asgroups.size(), 1u);

@@ -23,7 +23,7 @@ protected:
         eng::WorldConfig cfg{{dir()}};
         cfg.backgroundLoadsWait = true;
         world = std::make_unique<eng::World>(reg, types, log, rnd, cfg);
-        core::GameManager::configure(*world, platform);
+        newSession(platform);
         for (const char* name : {"Game", "MainMenu", "LevelMenu", "Start"})
             writeFile(std::string(name) + ".json", scene(name));
         world->loadSceneNow("Start");
@@ -58,7 +58,7 @@ TEST_F(FadeTest, DarkensForFiftyOneStepsThenResetsTheBattleAndLoads) {
         world->loadSceneNow("Start");
         world->frame(1.0 / 60.0);
         EXPECT_FALSE(cover().enabled) << "an idle fade draws nothing";
-        core::GameData::getInstance().coin = 7;
+        core::GameData::getInstance(*world).coin = 7;
         world->send(obj("PanelFade").id(), "returnTitle", c.code);
         EXPECT_TRUE(cover().enabled);
         EXPECT_EQ(cover().color.a, 0.0f);
@@ -66,9 +66,9 @@ TEST_F(FadeTest, DarkensForFiftyOneStepsThenResetsTheBattleAndLoads) {
         EXPECT_EQ(world->sceneName(), "Start");
         EXPECT_LT(cover().color.a, 1.0f) << "fifty additions of 0.02 stay just below black";
         EXPECT_GT(cover().color.a, 0.99f);
-        EXPECT_EQ(core::GameData::getInstance().coin, 7) << "the battle is reset only at the load";
+        EXPECT_EQ(core::GameData::getInstance(*world).coin, 7) << "the battle is reset only at the load";
         steps(1);
-        EXPECT_EQ(core::GameData::getInstance().coin, 100);
+        EXPECT_EQ(core::GameData::getInstance(*world).coin, 100);
         EXPECT_EQ(world->sceneName(), c.scene) << "loaded at the end of the 51st step's frame";
         EXPECT_EQ(ui::PanelFade::returnType, c.code) << "the code outlives the scene";
         EXPECT_FALSE(cover().enabled) << "the new scene's fade starts idle: no lightening";

@@ -56,7 +56,7 @@ protected:
         eng::registerAudioComponents(types);
         addSilentAudio(beepClips({"victory", "defeat"}));
         load();
-        core::GameManager::getInstance();  // finds the sound object, which stays for every later load
+        core::GameManager::getInstance(*world);  // finds the sound object, which stays for every later load
     }
     void load() {
         world->loadSceneNow(std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes/GameOver.json");
@@ -69,7 +69,7 @@ protected:
     // panel starts.
     void open(const Battle& b, double speed = 1.5) {
         load();
-        core::GameData& d = core::GameData::getInstance();
+        core::GameData& d = core::GameData::getInstance(*world);
         d.isWin = b.isWin;
         d.isFail = !b.isWin;
         d.cLevel = b.cLevel;
@@ -91,7 +91,7 @@ protected:
     void press(const std::string& button) {
         obj(std::string(kPanel) + "/panel/" + button).get<eng::UiSelectable>()->activate();
     }
-    static std::string tr(const std::string& key) { return core::Localization::Get(key); }
+    std::string tr(const std::string& key) { return core::Localization::Get(*world, key); }
     // The clips played so far on the sound object, which outlives scene loads.
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(GameOverTest, ShowsTheResultsAndReportsTheFinalScore) {
-    core::GameManager::getInstance().isAuthored = true;
+    core::GameManager::getInstance(*world).isAuthored = true;
     social.authenticated = true;
     struct Case {
         const char* what;
@@ -132,7 +132,7 @@ TEST_F(GameOverTest, ShowsTheResultsAndReportsTheFinalScore) {
         EXPECT_EQ(text("board/totalscore/txt_totalscoreNum"), c.score);
         EXPECT_EQ(text("bonus/txt_bonusNum"), c.bonus);
         // Kept as the last battle's score, not the best one: a lower later score replaces it.
-        EXPECT_EQ(std::to_string(core::GameData::getInstance().bestScore), c.score);
+        EXPECT_EQ(std::to_string(core::GameData::getInstance(*world).bestScore), c.score);
         reported.push_back(std::stoll(c.score));
     }
     std::vector<std::int64_t> got;
@@ -179,7 +179,7 @@ TEST_F(GameOverTest, SavesTheSpeedInForceAndRunsGameTimeOnAtBattleSpeed) {
     for (const double speed : {1.5, 3.0}) {
         SCOPED_TRACE(speed);
         open({true, 0, 0}, speed);
-        EXPECT_FLOAT_EQ(core::GameData::getInstance().timeScale, static_cast<float>(speed));
+        EXPECT_FLOAT_EQ(core::GameData::getInstance(*world).timeScale, static_cast<float>(speed));
         EXPECT_EQ(world->timeScale(), PanelGameOver::kBehindTimeScale);
         // The back key changes nothing: the panel stays, and so does the speed.
         world->send(obj(kPanel).id(), "OnBack");
@@ -207,11 +207,11 @@ TEST_F(GameOverTest, RightButtonFadesToWhatFollowsTheResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        core::GameData::getInstance().pickedLevel = kNoPick;
+        core::GameData::getInstance(*world).pickedLevel = kNoPick;
         open(c.battle);
         press("btnright");
         press("btnright");  // a second press before the panel has gone changes nothing
-        const core::GameData& d = core::GameData::getInstance();
+        const core::GameData& d = core::GameData::getInstance(*world);
         EXPECT_EQ(d.cLevel, c.cLevelAfter);
         EXPECT_EQ(d.pickedLevel, c.picked);
         EXPECT_TRUE(obj("PanelFade").activeInHierarchy());

@@ -46,13 +46,13 @@ TEST_F(LevelMapTest, EitherEnterKeyPlaysTheSelection) {
     for (const char* key : {"return", "keypad enter"}) {
         SCOPED_TRACE(key);
         ui::PanelFade::returnType = -100;
-        core::GameData::getInstance().pickedLevel = core::GameData::kNoPick;
+        core::GameData::getInstance(*world).pickedLevel = core::GameData::kNoPick;
         store.setInt("levelPassed", 2);
         loadJson(sceneJson(true));
         press("left");
         press(key);
         EXPECT_EQ(ui::PanelFade::returnType, 3);
-        EXPECT_EQ(core::GameData::getInstance().pickedLevel, 1);
+        EXPECT_EQ(core::GameData::getInstance(*world).pickedLevel, 1);
         EXPECT_TRUE(map().leaving);
     }
 }
@@ -62,7 +62,7 @@ TEST_F(LevelMapTest, WithoutTheFadeTheMapStaysOpen) {
     press("return");
     EXPECT_FALSE(map().leaving) << "a player can still go back";
     EXPECT_EQ(ui::PanelFade::returnType, -100);
-    EXPECT_EQ(core::GameData::getInstance().pickedLevel, core::GameData::kNoPick) << "no battle to take it";
+    EXPECT_EQ(core::GameData::getInstance(*world).pickedLevel, core::GameData::kNoPick) << "no battle to take it";
     EXPECT_TRUE(log.contains("level map: no PanelFade in the scene; staying on the map"));
 }
 

@@ -62,7 +62,7 @@ protected:
     }
     bool generatorEnabled() { return obj("enemy").get<LevelGeneratorStub>()->enabled(); }
     int refreshes(const std::string& path) { return obj(path).get<RefreshCounter>()->refreshes; }
-    static std::string tr(const std::string& key) { return core::Localization::Get(key); }
+    std::string tr(const std::string& key) { return core::Localization::Get(*world, key); }
 
     static constexpr const char* kMenu = "PanelStartMenu";
     static constexpr const char* kPlay = "PanelStartMenu/panel/btnPlay";
@@ -80,13 +80,11 @@ struct Progress {
 TEST_F(StartMenuTest, StopsTimeAndOffersTheFirstLevelNotYetWon) {
     for (const Progress p : {Progress{0, 0, false, false}, Progress{3, 3, true, false}, Progress{6, 5, true, true}}) {
         SCOPED_TRACE("levelPassed " + std::to_string(p.levelPassed));
-        core::GameData::resetForTests();
-        core::GameManager::resetForTests();
-        core::GameManager::configure(*world, platform);
-        core::GameData::getInstance().cLevel = 0;  // what a game-over panel may leave behind
+        newSession(platform);
+        core::GameData::getInstance(*world).cLevel = 0;  // what a game-over panel may leave behind
         open(p.levelPassed);
         EXPECT_EQ(world->timeScale(), 0.0);
-        EXPECT_EQ(core::GameData::getInstance().cLevel, p.level);
+        EXPECT_EQ(core::GameData::getInstance(*world).cLevel, p.level);
         const std::string name = tr("levelname" + std::to_string(p.level));
         EXPECT_NE(name, "levelname" + std::to_string(p.level)) << "the language table is loaded";
         EXPECT_EQ(text(kPlay), tr("btnPlay") + " " + name);
@@ -108,9 +106,7 @@ TEST_F(StartMenuTest, StopsTimeAndOffersTheFirstLevelNotYetWon) {
 TEST_F(StartMenuTest, PlayStartsTheLevelWithTutorialOnlyOnTheFirst) {
     for (const int passed : {0, 3}) {
         SCOPED_TRACE("levelPassed " + std::to_string(passed));
-        core::GameData::resetForTests();
-        core::GameManager::resetForTests();
-        core::GameManager::configure(*world, platform);
+        newSession(platform);
         open(passed);
         click(kPlay);
         EXPECT_EQ(world->timeScale(), 1.5);
@@ -120,14 +116,14 @@ TEST_F(StartMenuTest, PlayStartsTheLevelWithTutorialOnlyOnTheFirst) {
         EXPECT_EQ(text("PanelTip"), tr("levelname" + std::to_string(passed)));
         EXPECT_TRUE(generatorEnabled());
         EXPECT_EQ(refreshes("PanelTopBar"), 1);
-        EXPECT_EQ(core::GameData::getInstance().cLevel, passed);
+        EXPECT_EQ(core::GameData::getInstance(*world).cLevel, passed);
     }
 }
 
 TEST_F(StartMenuTest, EndlessStartsLevelMinusTwoWithoutTipOrTutorial) {
     open(6);
     click(kEndless);
-    EXPECT_EQ(core::GameData::getInstance().cLevel, ui::PanelStartMenu::kEndlessLevel);
+    EXPECT_EQ(core::GameData::getInstance(*world).cLevel, ui::PanelStartMenu::kEndlessLevel);
     EXPECT_EQ(world->timeScale(), 1.5);
     EXPECT_FALSE(active(kMenu));
     EXPECT_FALSE(active("PanelTip"));
@@ -184,18 +180,18 @@ TEST_F(StartMenuTest, MuteTogglesShowTheStoredStateAndSwitchBothBars) {
     EXPECT_FALSE(toggle("PanelStartMenu/panel/tglSFX"));
 
     click("PanelStartMenu/panel/tglSFX");
-    EXPECT_EQ(core::GameData::getInstance().isSfxOn, 1);
+    EXPECT_EQ(core::GameData::getInstance(*world).isSfxOn, 1);
     EXPECT_EQ(store.getInt("sfx", 0), 1);
     EXPECT_TRUE(toggle("PanelTopBar/mainbg/ToggleSfx")) << "the top bar shows the same switch";
 
     click("PanelStartMenu/panel/tglMusic");
-    EXPECT_EQ(core::GameData::getInstance().isSoundOn, 0);
+    EXPECT_EQ(core::GameData::getInstance(*world).isSoundOn, 0);
     EXPECT_EQ(store.getInt("sound", 1), 0);
     EXPECT_FALSE(toggle("PanelTopBar/mainbg/ToggleMusic"));
     EXPECT_EQ(store.flushes, 0) << "written with the next flush, not here";
 
     // Another panel changes the record: the menu's toggle follows.
-    core::GameData::getInstance().isSoundOn = 1;
+    core::GameData::getInstance(*world).isSoundOn = 1;
     world->frame(1.0 / 60.0);
     EXPECT_TRUE(toggle("PanelStartMenu/panel/tglMusic"));
 }
@@ -218,7 +214,7 @@ protected:
 };
 
 TEST_F(TipTest, MessagesShowTheirTexts) {
-    core::GameData::getInstance().cLevel = 2;
+    core::GameData::getInstance(*world).cLevel = 2;
     struct Case {
         const char* message;
         eng::Value arg;

@@ -24,9 +24,7 @@ protected:
     SupportPanelsTest() {
         ui::registerMenuBehaviours(reg);
         eng::registerUiComponents(types);
-        services::Purchaser::resetForTests();
     }
-    ~SupportPanelsTest() override { services::Purchaser::resetForTests(); }
 
     void open() {
         world->loadSceneNow(kScenes + "SupportVideo.json");
@@ -42,7 +40,7 @@ protected:
     }
     bool showing(const std::string& path) { return obj(path).activeInHierarchy(); }
     std::string text(const std::string& path) { return obj(path).getInChildren<eng::UiText>(true)->text; }
-    core::GameData& data() { return core::GameData::getInstance(); }
+    core::GameData& data() { return core::GameData::getInstance(*world); }
 };
 
 TEST_F(SupportPanelsTest, TheOfferShowsAReadyVideoOrAsksForOneAndSaysSoWhateverTheAdvertSwitch) {
@@ -53,15 +51,13 @@ TEST_F(SupportPanelsTest, TheOfferShowsAReadyVideoOrAsksForOneAndSaysSoWhateverT
     };
     for (const Case& c : {Case{true, {"showRewardedVideo Default"}, false}, Case{false, {"cacheRewardedVideo Default"}, true}}) {
         SCOPED_TRACE(c.cached ? "a video ready" : "none ready");
-        core::GameData::resetForTests();
-        core::GameManager::resetForTests();
-        core::GameManager::configure(*world, platform);
+        newSession(platform);
         open();
-        core::GameManager::getInstance().isCachedVideo = c.cached;
+        core::GameManager::getInstance(*world).isCachedVideo = c.cached;
         ads.calls.clear();
-        core::GameData::isAds = false;
+        session->isAds = false;
         data().rewarded_video_type = 2;  // what a reset video asked for earlier
-        EXPECT_EQ(text("PanelWatchVideo/panel/title"), core::Localization::Get("videoRewardTip"));
+        EXPECT_EQ(text("PanelWatchVideo/panel/title"), core::Localization::Get(*world, "videoRewardTip"));
 
         click("PanelWatchVideo/panel/btnYes");
         EXPECT_EQ(ads.calls, c.calls);
@@ -69,7 +65,7 @@ TEST_F(SupportPanelsTest, TheOfferShowsAReadyVideoOrAsksForOneAndSaysSoWhateverT
         EXPECT_TRUE(showing(kOffer)) << "the offer stays while the video plays or the notice shows";
         EXPECT_EQ(showing(kNotice), c.notice);
         if (c.notice) {
-            EXPECT_EQ(text("PanelWatchVideo/panel/notCached/notCachedTitle"), core::Localization::Get("adsNotReady"));
+            EXPECT_EQ(text("PanelWatchVideo/panel/notCached/notCachedTitle"), core::Localization::Get(*world, "adsNotReady"));
             click("PanelWatchVideo/panel/notCached/btnOK");
             EXPECT_FALSE(showing(kOffer));
             EXPECT_FALSE(obj(kNotice).activeSelf()) << "closed with the offer, not left for the next opening";
@@ -80,21 +76,21 @@ TEST_F(SupportPanelsTest, TheOfferShowsAReadyVideoOrAsksForOneAndSaysSoWhateverT
         EXPECT_EQ(data().nCrystal, crystals + 2);
         EXPECT_EQ(store.getInt("cystalnum", -1), crystals + 2);
         EXPECT_GT(store.flushes, flushes);
-        EXPECT_FALSE(core::GameManager::getInstance().isCachedVideo);
+        EXPECT_FALSE(core::GameManager::getInstance(*world).isCachedVideo);
     }
 }
 
 TEST_F(SupportPanelsTest, DeliveredPurchasesAreCreditedOnceByIdAndTransaction) {
     open();
-    core::GameManager& hub = core::GameManager::getInstance();
+    core::GameManager& hub = core::GameManager::getInstance(*world);
     ASSERT_EQ(data().nSuperBox, 2);
-    const auto deliver = [](const std::string& id, const std::string& transaction) {
+    const auto deliver = [this](const std::string& id, const std::string& transaction) {
         plat::Product p;
         p.definition.id = id;
         p.definition.storeSpecificId = id + "-store";
         p.availableToPurchase = true;
         p.transactionID = transaction;
-        return services::Purchaser::ProcessPurchase(p);
+        return services::Purchaser::ProcessPurchase(*world, p);
     };
     struct Case {
         const char* id;

@@ -24,7 +24,7 @@ protected:
     void open() {
         loadJson(R"({"objects": [{"include": ")" + std::string(GB_SOURCE_DIR) +
                  R"(/assets/scenes/parts/PanelUpgrade.json"}]})");
-        core::GameManager::getInstance();
+        core::GameManager::getInstance(*world);
         world->setActive(obj("PanelUpgrade"), true);
         world->frame(1.0 / 60.0);
     }
@@ -57,29 +57,27 @@ TEST_F(UpgradeShopTest, AWatchedResetVideoRefundsEveryLevelBought) {
         for (int i = 0; i < 5; ++i) store.setString(core::GameData::heroStateKey(i), "6_6_6");
         store.setInt("cystalnum", 3);
         store.setInt("isAds", c.adverts ? 0 : 1);
-        core::GameManager::resetForTests();
-        core::GameData::resetForTests();
-        core::GameManager::configure(*world, platform);
+        newSession(platform);
         ads.calls.clear();
         open();
         EXPECT_EQ(lit(), 18) << "six lights in each of the three rows";
 
         click("PanelUpgrade/panel/btnReset");
         click("PanelUpgrade/resetupgradestip/panel/btnYes");
-        EXPECT_EQ(core::GameData::getInstance().rewarded_video_type, 2);
+        EXPECT_EQ(core::GameData::getInstance(*world).rewarded_video_type, 2);
         EXPECT_EQ(std::count(ads.calls.begin(), ads.calls.end(), "showRewardedVideo Default"), c.videoAsked ? 1 : 0);
         EXPECT_TRUE(obj("PanelUpgrade/resetupgradestip").activeInHierarchy()) << "open while the video plays";
-        EXPECT_EQ(core::GameData::getInstance().nCrystal, 3) << "nothing before the video is watched";
+        EXPECT_EQ(core::GameData::getInstance(*world).nCrystal, 3) << "nothing before the video is watched";
         if (!c.videoAsked) continue;
 
         const int flushes = store.flushes;
         ads.handlers.didCompleteRewardedVideo("Default", 1);
-        const core::GameData& d = core::GameData::getInstance();
+        const core::GameData& d = core::GameData::getInstance(*world);
         EXPECT_EQ(d.nCrystal, c.crystalsAfter);
         EXPECT_EQ(store.getInt("cystalnum", 0), c.crystalsAfter);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(store.getString(core::GameData::heroStateKey(i), ""), "0_0_0") << i;
-            EXPECT_EQ(*core::GameData::getInstance().heroState(i), (core::UpgradeState{0, 0, 0})) << i;
+            EXPECT_EQ(*core::GameData::getInstance(*world).heroState(i), (core::UpgradeState{0, 0, 0})) << i;
         }
         EXPECT_EQ(counter(), "x " + std::to_string(c.crystalsAfter));
         EXPECT_EQ(lit(), 0);
