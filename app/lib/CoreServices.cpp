@@ -72,6 +72,7 @@ void CoreServices::attach(eng::World& world) {
     world.addSystem(&purchases_);
     world.addSystem(&social_);
     session_->attach(world);
+    services::Purchaser::connect(*session_);
 }
 
 void CoreServices::ensureRecord() {

@@ -5,6 +5,7 @@
 
 #include "core/Const.h"
 #include "core/GameSession.h"
+#include "core/ShopCatalogue.h"
 #include "core/Localization.h"
 #include "core/PlayerOptions.h"
 #include "core/musicScript.h"
@@ -13,7 +14,6 @@
 #include "engine/GameObject.h"
 #include "engine/LogChannel.h"
 #include "engine/World.h"
-#include "services/Purchaser.h"
 
 namespace core {
 
@@ -79,7 +79,7 @@ GameManager& GameManager::getInstance(const eng::World& world) {
 void GameManager::initStore() {
     const eng::GameObject* p = world().find("Purchaser");
     session_.purchaser = p ? p->id() : eng::ObjectId{};
-    session_.publishKey = services::Purchaser::storePublicKey(platform().store, platform().log);
+    session_.publishKey = ShopCatalogue::storePublicKey(platform().store, platform().log);
 }
 
 namespace {
@@ -285,24 +285,24 @@ void GameManager::buy(int index) {
     if (index < 0 || index > 3) return;
     // Buying needs only the glue's class-level state, so it goes on after "Purchaser" has left
     // with its scene; without one in the first scene the game never started the store.
-    if (!session_.purchaser) {
+    if (!session_.purchaser || !session_.buyConsumable) {
         hubLog(platform()).warning("buy: the first scene held no \"Purchaser\"; nothing can be bought this run");
         return;
     }
-    services::Purchaser::BuyConsumable(world(), packs[index]);
+    session_.buyConsumable(world(), packs[index]);
 }
 
 void GameManager::purchansedCallback(const std::string& id) {
     hubLog(platform()).info(id);
     GameData& d = session_.record;
-    d.nSuperBox += services::Purchaser::boxesOf(id);
+    d.nSuperBox += ShopCatalogue::boxesOf(id);
     platform().store.setInt("nSuperBox", d.nSuperBox);
     if (const eng::GameObject* bar = world().find("PanelTopBar")) world().send(bar->id(), "refreshView");
     if (const eng::GameObject* shop = world().find("PanelBuy")) world().send(shop->id(), "refreshView", {}, false);
 }
 
 void GameManager::restore() {
-    if (session_.purchaser) services::Purchaser::RestorePurchases(world());
+    if (session_.purchaser && session_.restorePurchases) session_.restorePurchases(world());
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -96,7 +96,7 @@ public:
     static constexpr const char* CONSUMABLE3 = "pack3";
     // The session's `purchaser` is the object "Purchaser" carrying the purchase glue, found at
     // start-up (none when it was absent); its `publishKey` is the store's public key for purchase
-    // checks: a setting (services::Purchaser::kPublicKeySetting), read when the hub starts; empty by
+    // checks: a setting (ShopCatalogue::kPublicKeySetting), read when the hub starts; empty by
     // default, since the desktop's local store signs nothing.
     bool test = false;  // purchase test switch; nothing sets it
 

@@ -66,7 +66,10 @@ public:
     // Where the sound operations load their clips; null: every name has no clip, so nothing plays.
     eng::AudioClips* clips = nullptr;
 
-    // --- the purchase glue's class-level fields: the store's services once it reported ready
+    // --- the purchase glue: how the hub buys and restores (set by the glue when the app connects it;
+    // null: nothing can be bought), and the store's services once it reported ready
+    void (*buyConsumable)(eng::World& world, const std::string& productId) = nullptr;
+    void (*restorePurchases)(eng::World& world) = nullptr;
     plat::PurchaseService* m_StoreController = nullptr;
     plat::PurchaseService* m_StoreExtensionProvider = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameSession.h"
+#include "core/ShopCatalogue.h"
 #include "engine/Log.h"
 #include "engine/LogChannel.h"
 #include "platform/Platform.h"
@@ -31,27 +32,6 @@ void Purchaser::start() {
     if (!core::GameSession::of(world()).m_StoreController) InitializePurchasing(world());
 }
 
-std::string Purchaser::storePublicKey(const plat::SettingsStore& store, eng::Log& logTo) {
-    const eng::LogChannel log(logTo, "purchases");
-    const std::string key = store.getString(kPublicKeySetting, "");
-    if (key.empty()) return key;
-    const bool base64 = key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
-                        std::string::npos;
-    if (key.size() > kMaxPublicKeyLength || !base64) {
-        log.warning(std::string("purchases: the setting \"") + kPublicKeySetting +
-                    "\" is not base64 text of at most " + std::to_string(kMaxPublicKeyLength) +
-                    " characters; no key is passed to the store");
-        return {};
-    }
-    return key;
-}
-
-int Purchaser::boxesOf(const std::string& productId) {
-    for (const Pack& p : kPacks)
-        if (productId == p.id) return p.boxes;
-    return 0;
-}
-
 bool Purchaser::IsInitialized(const eng::World& world) {
     const core::GameSession* s = core::GameSession::find(world);
     return s && s->m_StoreController && s->m_StoreExtensionProvider;
@@ -66,8 +46,8 @@ void Purchaser::InitializePurchasing(eng::World& world) {
         return;
     }
     plat::PurchaseConfiguration builder;
-    builder.storePublicKey = storePublicKey(p->store, p->log);
-    for (const Pack& pack : kPacks)
+    builder.storePublicKey = core::ShopCatalogue::storePublicKey(p->store, p->log);
+    for (const core::ShopCatalogue::Pack& pack : core::ShopCatalogue::kPacks)
         builder.AddProduct(pack.id, plat::ProductType::Consumable,
                            {{plat::kGooglePlay, pack.storeId}, {plat::kAppleAppStore, pack.storeId}},
                            std::to_string(pack.boxes) + " support boxes");
@@ -150,7 +130,7 @@ void Purchaser::OnInitializeFailed(eng::World& world, plat::InitializationFailur
 
 plat::PurchaseProcessingResult Purchaser::ProcessPurchase(eng::World& world, const plat::Product& product) {
     const std::string& id = product.definition.id;
-    for (const char* item : items) {
+    for (const char* item : core::ShopCatalogue::items) {
         if (id != item) continue;
         plat::Platform* p = platform(world);
         if (p && !product.transactionID.empty() &&
@@ -176,6 +156,11 @@ plat::PurchaseProcessingResult Purchaser::ProcessPurchase(eng::World& world, con
 void Purchaser::OnPurchaseFailed(eng::World& world, const plat::Product& product, plat::PurchaseFailureReason reason) {
     logLine(world, "OnPurchaseFailed: FAIL. Product: '" + product.definition.storeSpecificId +
             "', PurchaseFailureReason: " + plat::toString(reason));
+}
+
+void Purchaser::connect(core::GameSession& session) {
+    session.buyConsumable = &Purchaser::BuyConsumable;
+    session.restorePurchases = &Purchaser::RestorePurchases;
 }
 
 }  // namespace services

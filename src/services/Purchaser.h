@@ -9,7 +9,6 @@
 // only then is the purchase answered complete: the service marks it consumed after the boxes are on
 // disk. The transaction last credited is stored with them ("purchaseLastTransaction"), so a
 // purchase delivered again after a crash in between is completed without a second credit.
-#include <array>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -24,33 +23,18 @@ namespace plat {
 class SettingsStore;
 }
 
+namespace core {
+class GameSession;
+}
+
 namespace services {
 
 class Purchaser : public eng::Behaviour {
 public:
     static constexpr const char* className = "Purchaser";
 
-    // One pack: the game's product id, the id both stores sell it under, the boxes it adds.
-    struct Pack {
-        const char* id;
-        const char* storeId;
-        int boxes;
-    };
-    static constexpr std::array<Pack, 4> kPacks{{
-        {"pack0", "20t_ironvigil", 20},
-        {"pack1", "45t_ironvigil", 45},
-        {"pack2", "70t_ironvigil", 70},
-        {"pack3", "100t_ironvigil", 100},
-    }};
-    // The product ids the purchase handler accepts; only the first four are sold.
-    static constexpr std::array<const char*, 7> items{"pack0", "pack1", "pack2", "pack3", "pack4", "pack5", "pack6"};
-
-    // Settings key of the public key that the Google Play store signs the game's purchases with
-    // (base64 text; none by default: the desktop's local store signs nothing).
-    static constexpr const char* kPublicKeySetting = "storePublicKey";
     // Settings key of the transaction credited last.
     static constexpr const char* kLastTransactionKey = "purchaseLastTransaction";
-    static constexpr std::size_t kMaxPublicKeyLength = 4096;
 
     static void describe(eng::ClassBuilder<Purchaser>&) {}
 
@@ -72,11 +56,9 @@ public:
     static plat::PurchaseProcessingResult ProcessPurchase(eng::World& world, const plat::Product& product);
     static void OnPurchaseFailed(eng::World& world, const plat::Product& product, plat::PurchaseFailureReason reason);
 
-    // Support boxes a product id adds: the pack's count, 0 for any other id.
-    static int boxesOf(const std::string& productId);
-    // The public key from the settings: base64 text up to kMaxPublicKeyLength, else "" (one log line
-    // for a value that is there but unusable).
-    static std::string storePublicKey(const plat::SettingsStore& store, eng::Log& log);
+    // Makes this glue the one `session`'s hub buys and restores through (GameSession::buyConsumable,
+    // restorePurchases); the app does it once per session, before any scene loads.
+    static void connect(core::GameSession& session);
 };
 
 }  // namespace services

@@ -29,6 +29,7 @@
 #include "engine/World.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
+#include "services/Purchaser.h"
 
 namespace coretest {
 
@@ -95,6 +96,7 @@ protected:
     void newSession(plat::Platform& services) {
         session = std::make_unique<core::GameSession>(services);
         session->attach(*world);
+        services::Purchaser::connect(*session);  // as the app does: the hub buys through the glue
     }
 
     // A folder of this process's own: tests run side by side in separate processes.
