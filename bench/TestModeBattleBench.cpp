@@ -55,6 +55,8 @@ void BM_TestModeBattleTenMinutes(benchmark::State& state) {
         fallen = d.heroDied;
     }
     std::filesystem::remove_all(dataDir);
+    // Game seconds per wall-clock second of the timed loop: how many times real time the battle runs.
+    state.counters["xRealTime"] = benchmark::Counter(kBattleSeconds, benchmark::Counter::kIsRate);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["objects(max)"] = static_cast<double>(mostObjects);
     state.counters["kills"] = kills;

@@ -227,6 +227,7 @@ void Physics::step(float seconds) {
 std::vector<ContactEvent> Physics::takeContacts() { return std::exchange(contacts_, {}); }
 
 std::vector<ColliderHit> Physics::overlapBox(Vec2 a, Vec2 b) const {
+    if (queryLog_) queryLog_->push_back({PhysicsQuery::Kind::box, a, b, 0});
     const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
     const Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
     b2PolygonShape box;
@@ -243,6 +244,7 @@ std::vector<ColliderHit> Physics::overlapBox(Vec2 a, Vec2 b) const {
 }
 
 std::vector<ColliderHit> Physics::sweepCircle(Vec2 origin, float radius, Vec2 direction) const {
+    if (queryLog_) queryLog_->push_back({PhysicsQuery::Kind::sweep, origin, direction, radius});
     std::vector<ColliderHit> out;
     const float len = direction.length();
     if (len <= 0) return out;
@@ -278,6 +280,7 @@ std::vector<ColliderHit> Physics::sweepCircle(Vec2 origin, float radius, Vec2 di
 }
 
 std::vector<ColliderHit> Physics::overlapPoint(Vec2 p) const {
+    if (queryLog_) queryLog_->push_back({PhysicsQuery::Kind::point, p, p, 0});
     std::vector<ColliderHit> out;
     queryAabb(*world_, b2AABB{{p.x - 1e-4f, p.y - 1e-4f}, {p.x + 1e-4f, p.y + 1e-4f}}, [&](b2Fixture* f) {
         if (f->TestPoint({p.x, p.y})) out.push_back(hitOf(f));

@@ -28,6 +28,16 @@ struct ColliderHit {
     friend bool operator==(const ColliderHit&, const ColliderHit&) = default;
 };
 
+// One query as it was asked, for measuring tools that replay the same queries elsewhere: a box
+// (a, b its corners), a circle swept from a along the direction b with `radius`, or the point a.
+// World units.
+struct PhysicsQuery {
+    enum class Kind : unsigned char { box, sweep, point };
+    Kind kind = Kind::box;
+    Vec2 a, b;
+    float radius = 0;
+};
+
 struct ContactEvent {
     ColliderHit a, b;
     bool trigger = false;  // at least one of the two is a trigger
@@ -58,6 +68,10 @@ public:
     // Colliders containing the point.
     std::vector<ColliderHit> overlapPoint(Vec2 p) const;
 
+    // Every later query is appended to `log` until it is set back to null; the log must outlive
+    // its use. Recording costs nothing when no log is set.
+    void recordQueries(std::vector<PhysicsQuery>* log) { queryLog_ = log; }
+
     b2World& box2d() { return *world_; }
     std::size_t bodyCount() const { return entries_.size(); }
 
@@ -85,6 +99,7 @@ private:
     // Trigger pairs between non-dynamic bodies overlapping after the last step (fixture pointers,
     // lower first), so that only the entry is reported.
     std::set<std::pair<const b2Fixture*, const b2Fixture*>> staticPairs_;
+    std::vector<PhysicsQuery>* queryLog_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,3 +1,6 @@
+// Stand-ins, not the game: one bare object per unit with a bench behaviour of its own (no rig
+// parts, sprites, animator or blows, none of the scene's resting objects), for the engine's own
+// per-object cost on a field of known shape. The game's field is in RealCrowdedFieldBench.cpp.
 // One physics step of a crowded field: the endless mode's limit of 150 zombies against 120 heroes,
 // each a kinematic body with its box collider walking every step and looking ahead every 10
 // (heroes) or 15 (zombies) steps, with 40 projectiles and debris pieces in flight. Measured in the
@@ -28,7 +31,7 @@ void setCounters(benchmark::State& state, const CrowdedField& field, long long d
     state.counters["detections/step"] = static_cast<double>(detections) / static_cast<double>(steps);
 }
 
-void BM_CrowdedFieldEngineStep(benchmark::State& state) {
+void BM_StandInFieldEngineStep(benchmark::State& state) {
     const CrowdedField field = CrowdedField::make();
     eng::BehaviourRegistry reg;
     reg.add<bench::BenchUnit>("BenchUnit");
@@ -52,9 +55,9 @@ void BM_CrowdedFieldEngineStep(benchmark::State& state) {
     if (world.stepCount() - stepsBefore != static_cast<long long>(state.iterations()))
         state.SkipWithError("a frame did not run exactly one physics step");
 }
-BENCHMARK(BM_CrowdedFieldEngineStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandInFieldEngineStep)->Unit(benchmark::kMicrosecond);
 
-void BM_CrowdedFieldBareBox2dStep(benchmark::State& state) {
+void BM_StandInFieldBareBox2dStep(benchmark::State& state) {
     const CrowdedField field = CrowdedField::make();
     bench::BareCrowdedField bare(field);
     for (int i = 0; i < kWarmUpSteps; ++i) bare.step();
@@ -65,6 +68,6 @@ void BM_CrowdedFieldBareBox2dStep(benchmark::State& state) {
     }
     setCounters(state, field, bare.detections(), steps);
 }
-BENCHMARK(BM_CrowdedFieldBareBox2dStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandInFieldBareBox2dStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the Release benchmarks if needed, runs them, and prints each figure beside its target.
+# Usage: tools/bench.sh [BUILD_DIR]   (default: build). Medians of the benchmarks' repetitions.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_BENCH=ON
+fi
+cmake --build "$build" -j4 --target gb_bench
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+"$build/gb_bench" --benchmark_filter='BM_RealCrowdedField|BM_TestModeBattleTenMinutes' \
+  --benchmark_report_aggregates_only=true --benchmark_out="$out/bench.json" --benchmark_out_format=json \
+  >/dev/null 2>"$out/stderr" || { cat "$out/stderr" >&2; exit 1; }
+python3 - "$out/bench.json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+def median(prefix):
+    for r in runs:
+        if r["name"].startswith(prefix) and r.get("aggregate_name") == "median":
+            return r
+    raise SystemExit(f"no median for {prefix}")
+def line(what, value, target, ok):
+    print(f"{what:<58} {value:<22} target {target:<10} {'ok' if ok else 'MISSED'}")
+real, bare = median("BM_RealCrowdedFieldStep/"), median("BM_RealCrowdedFieldBareBox2dStep/")
+print(f"real crowded step: {real['real_time']:.0f} us ({real['bodies']:.0f} bodies, {real['queries/step']:.1f} queries/step, "
+      f"{real['objects']:.0f} objects); bare Box2D: {bare['real_time']:.0f} us ({bare['bodies']:.0f} bodies, "
+      f"{bare['queries/step']:.1f} queries/step)")
+r = real["real_time"] / bare["real_time"]
+line("real crowded step / bare Box2D world", f"{r:.2f}x", "<= 1.5x", r <= 1.5)
+scale = {n: median(f"BM_RealCrowdedFieldScaling/{n}/")["real_time"] for n in (25, 50, 100, 200, 400)}
+print("scaling, units a side -> us per step: " + ", ".join(f"{n}: {t:.0f}" for n, t in scale.items()))
+g = scale[400] / scale[100]
+line("step growth from 100 to 400 units a side", f"{g:.2f}x", "<= 4.4x", g <= 4.4)
+b = median("BM_TestModeBattleTenMinutes")
+x = b["xRealTime"]
+print(f"ten-minute test-mode battle: {b['real_time'] / 1000:.2f} s; kills {b['kills']:.0f}, heroes fallen "
+      f"{b['heroesFallen']:.0f}, won at {b['wonAt(s)']:.2f} s")
+line("ten-minute test-mode battle, headless", f"{x:.0f}x real time", ">= 600x", x >= 600)
+PY
