@@ -1,10 +1,11 @@
 #pragma once
 // One running game: the state that lives for the whole run and is shared by every scene — the
 // game record, the service hub and what it was wired to, the class-level fields of the record, the
-// hub and the purchase glue, and the handles of the single-instance behaviours. Whoever runs the
+// hub, the purchase glue and the fade, and the handles of the single-instance behaviours. Whoever runs the
 // game (the app's services, or a test) owns one session and attaches it to the world; the game
 // reaches it only through that world (GameData::getInstance(world), GameManager::getInstance(world),
-// Singleton<T>::Instance(world)), so two worlds with two sessions never share a field.
+// Singleton<T>::Instance(world), PanelFade::returnType(world)), so two worlds with two sessions
+// never share a field.
 //
 // The world does not own the session: the owner keeps it alive for as long as the world runs
 // (objects leaving the world at its end may still reach it) and attaches another, or none, before
@@ -72,6 +73,11 @@ public:
     void (*restorePurchases)(eng::World& world) = nullptr;
     plat::PurchaseService* m_StoreController = nullptr;
     plat::PurchaseService* m_StoreExtensionProvider = nullptr;
+
+    // --- PanelFade's class-level field
+    // The last fade code received, kept across scene loads: how the battle scene tells a fresh
+    // start from a continue or a retry. -100 at program start.
+    int returnType = -100;
 
     // The shared `instance` handle of the single-instance behaviour T (Singleton<T>, musicScript):
     // none until one claims it.
