@@ -1,7 +1,7 @@
 #pragma once
 // One running game: the state that lives for the whole run and is shared by every scene — the
 // game record, the service hub and what it was wired to, the class-level fields of the record, the
-// hub, the purchase glue and the fade, and the handles of the single-instance behaviours. Whoever runs the
+// hub, the purchase glue, Const and the fade, and the handles of the single-instance behaviours. Whoever runs the
 // game (the app's services, or a test) owns one session and attaches it to the world; the game
 // reaches it only through that world (GameData::getInstance(world), GameManager::getInstance(world),
 // Singleton<T>::Instance(world), PanelFade::returnType(world)), so two worlds with two sessions
@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/Const.h"
 #include "core/GameData.h"
 #include "engine/ObjectId.h"
 
@@ -73,6 +74,12 @@ public:
     void (*restorePurchases)(eng::World& world) = nullptr;
     plat::PurchaseService* m_StoreController = nullptr;
     plat::PurchaseService* m_StoreExtensionProvider = nullptr;
+
+    // --- Const's fields that are not constants
+    std::string deviceType;  // kept, never read
+    // The leaderboard every final score is reported under: the default until the hub starts, then
+    // what the settings store names (Const::readLeaderboardId).
+    std::string LEADER_BOARD_ID = Const::kDefaultLeaderboardId;
 
     // --- PanelFade's class-level field
     // The last fade code received, kept across scene loads: how the battle scene tells a fresh
