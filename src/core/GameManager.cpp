@@ -65,7 +65,7 @@ GameManager& GameManager::getInstance(const eng::World& world) {
     GameManager& hub = *session.hub;
     session.LEADER_BOARD_ID = Const::readLeaderboardId(hub.platform().store, hub.platform().log);
     loadPrefs(hub.world());
-    PlayerOptions::load();
+    session.options.load();
     hub.initStore();
     hub.initAds();
     hub.initLocalize();

@@ -9,7 +9,7 @@
 namespace core {
 
 GameSession::GameSession(plat::Platform& platform)
-    : platform_(platform), self_(std::make_shared<GameSession* const>(this)) {
+    : options(platform.store, platform.log), platform_(platform), self_(std::make_shared<GameSession* const>(this)) {
     record.platform_ = &platform;
 }
 
