@@ -16,7 +16,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "core/Const.h"
 #include "core/GameData.h"
 #include "core/PlayerOptions.h"
 #include "engine/ObjectId.h"
@@ -79,9 +78,9 @@ public:
 
     // --- Const's fields that are not constants
     std::string deviceType;  // kept, never read
-    // The leaderboard every final score is reported under: the default until the hub starts, then
-    // what the settings store names (Const::readLeaderboardId).
-    std::string LEADER_BOARD_ID = Const::kDefaultLeaderboardId;
+    // The leaderboard every final score is reported under: Const::kDefaultLeaderboardId until the
+    // hub starts, then what the settings store names (Const::readLeaderboardId).
+    std::string LEADER_BOARD_ID;
 
     // --- the player's options: the defaults until the hub starts and reads them from the platform's
     // store; they act on the systems the app hands over (PlayerOptions::configure)
