@@ -181,10 +181,10 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     // The hub's sound operations load their clips (sound\NAME) from this system's cache.
     core::GameManager::configureClips(*world_, &audio_->clips());
     // The player's options (volumes, UI scale, focus pause), from the store, applied before any scene.
-    core::PlayerOptions::configure(&core_->store(), &log_, audio_.get(), ui_.get());
+    core::PlayerOptions::of(*world_).configure(audio_.get(), ui_.get());
 }
 
-GameApp::~GameApp() { core::PlayerOptions::configure(nullptr, nullptr, nullptr, nullptr); }
+GameApp::~GameApp() = default;
 
 int GameApp::runScript() {
     ExitSignals::install();

@@ -99,7 +99,7 @@ void PanelTopBar::onEnable() {
 void PanelTopBar::start() { refreshView(); }
 
 void PanelTopBar::update() {
-    if (input().focusLost() && core::PlayerOptions::current().pauseOnFocusLoss) OnBack();
+    if (input().focusLost() && core::PlayerOptions::of(world()).current().pauseOnFocusLoss) OnBack();
 }
 
 void PanelTopBar::setText(eng::ObjectId label, const std::string& text) const {

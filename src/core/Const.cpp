@@ -7,22 +7,17 @@
 
 namespace core {
 
-std::string Const::deviceType;
-std::string Const::LEADER_BOARD_ID = Const::kDefaultLeaderboardId;
-
-void Const::load(const plat::SettingsStore& store, eng::Log& logTo) {
+std::string Const::readLeaderboardId(const plat::SettingsStore& store, eng::Log& logTo) {
     const eng::LogChannel log(logTo, "settings");
-    LEADER_BOARD_ID = kDefaultLeaderboardId;
-    if (!store.hasKey(kLeaderboardIdKey)) return;
+    if (!store.hasKey(kLeaderboardIdKey)) return kDefaultLeaderboardId;
     const std::optional<std::string> id = store.getString(kLeaderboardIdKey);
     bool usable = id && !id->empty() && id->size() <= kMaxLeaderboardIdLength;
     for (const unsigned char c : id.value_or("")) usable = usable && c > 0x20 && c != 0x7f;
-    if (usable)
-        LEADER_BOARD_ID = *id;
-    else
-        log.warning(std::string("settings: ") + kLeaderboardIdKey + " is not a leaderboard id (text of 1 to " +
-                    std::to_string(kMaxLeaderboardIdLength) + " characters without spaces); using " +
-                    kDefaultLeaderboardId);
+    if (usable) return *id;
+    log.warning(std::string("settings: ") + kLeaderboardIdKey + " is not a leaderboard id (text of 1 to " +
+                std::to_string(kMaxLeaderboardIdLength) + " characters without spaces); using " +
+                kDefaultLeaderboardId);
+    return kDefaultLeaderboardId;
 }
 
 }  // namespace core

@@ -1,6 +1,8 @@
 #pragma once
-// Shared constants. Only LEADER_BOARD_ID is read by the game; it is a platform setting, read from
-// the settings store when the hub starts (the key kLeaderboardIdKey), with a default.
+// Shared constants. The two fields that are not constants, deviceType and LEADER_BOARD_ID, belong to
+// the running game and live in its session (GameSession). Only LEADER_BOARD_ID is read by the game;
+// it is a platform setting, read from the settings store when the hub starts (the key
+// kLeaderboardIdKey), with a default.
 #include <cstddef>
 #include <string>
 
@@ -15,12 +17,9 @@ namespace core {
 
 class Const {
 public:
-    static std::string deviceType;
     static inline const std::string IPAD = "ipad";
     static inline const std::string IPHONE = "iphone";
     static inline const std::string IPHONE5 = "iphone5";
-    // The leaderboard that every final score is reported under.
-    static std::string LEADER_BOARD_ID;
     static constexpr int appid = 1;
     static inline const std::string wp8ID = "1";
     static inline const std::string AndroidBuddleId = "com.corvane.kv28";
@@ -38,10 +37,10 @@ public:
     // Longest leaderboard id taken from the settings.
     static constexpr std::size_t kMaxLeaderboardIdLength = 200;
 
-    // Sets LEADER_BOARD_ID from the store: its string under kLeaderboardIdKey when that is 1 to
+    // The LEADER_BOARD_ID the store names: its string under kLeaderboardIdKey when that is 1 to
     // kMaxLeaderboardIdLength characters without spaces or control characters, else the default
     // (a stored value that is not one gives one log line).
-    static void load(const plat::SettingsStore& store, eng::Log& log);
+    static std::string readLeaderboardId(const plat::SettingsStore& store, eng::Log& log);
 };
 
 }  // namespace core

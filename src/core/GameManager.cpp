@@ -63,9 +63,9 @@ GameManager& GameManager::getInstance(const eng::World& world) {
     // this hub instead of making another.
     session.hub = std::make_unique<GameManager>(session);
     GameManager& hub = *session.hub;
-    Const::load(hub.platform().store, hub.platform().log);
+    session.LEADER_BOARD_ID = Const::readLeaderboardId(hub.platform().store, hub.platform().log);
     loadPrefs(hub.world());
-    PlayerOptions::load();
+    session.options.load();
     hub.initStore();
     hub.initAds();
     hub.initLocalize();
@@ -383,12 +383,12 @@ void GameManager::HandleAuthenticated(bool success) {
     isAuthored = true;
     // The score of a battle that ended before this answer. Before any battle bestScore is only
     // its starting 0, which nobody scored: it would stand on the board as a result.
-    if (battleScored) ReportScore(Const::LEADER_BOARD_ID, session_.record.bestScore);
+    if (battleScored) ReportScore(session_.LEADER_BOARD_ID, session_.record.bestScore);
 }
 
 void GameManager::submitGameCenter() {
     battleScored = true;
-    if (isAuthored) ReportScore(Const::LEADER_BOARD_ID, session_.record.bestScore);
+    if (isAuthored) ReportScore(session_.LEADER_BOARD_ID, session_.record.bestScore);
 }
 
 void GameManager::ReportScore(const std::string& leaderboardId, std::int64_t score) {
@@ -403,7 +403,7 @@ void GameManager::HandleScoreReported(bool) {}
 
 void GameManager::ShowLeaderboard() {
     hubLog(platform()).info("showLeaderboard");
-    if (platform().social.isAuthenticated()) platform().social.showLeaderboard(Const::LEADER_BOARD_ID);
+    if (platform().social.isAuthenticated()) platform().social.showLeaderboard(session_.LEADER_BOARD_ID);
 }
 
 void GameManager::ShowAchievements() {

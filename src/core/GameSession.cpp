@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/Const.h"
 #include "core/GameManager.h"
 #include "engine/World.h"
 #include "platform/Platform.h"
@@ -9,7 +10,10 @@
 namespace core {
 
 GameSession::GameSession(plat::Platform& platform)
-    : platform_(platform), self_(std::make_shared<GameSession* const>(this)) {
+    : LEADER_BOARD_ID(Const::kDefaultLeaderboardId),
+      options(platform.store, platform.log),
+      platform_(platform),
+      self_(std::make_shared<GameSession* const>(this)) {
     record.platform_ = &platform;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // One running game: the state that lives for the whole run and is shared by every scene — the
 // game record, the service hub and what it was wired to, the class-level fields of the record, the
-// hub and the purchase glue, and the handles of the single-instance behaviours. Whoever runs the
-// game (the app's services, or a test) owns one session and attaches it to the world; the game
-// reaches it only through that world (GameData::getInstance(world), GameManager::getInstance(world),
-// Singleton<T>::Instance(world)), so two worlds with two sessions never share a field.
+// hub, the purchase glue, Const and the fade, the player's options, and the handles of the
+// single-instance behaviours. Whoever runs the game (the app's services, or a test) owns one
+// session and attaches it to the world; the game reaches it only through that world
+// (GameData::getInstance(world), GameManager::getInstance(world), Singleton<T>::Instance(world),
+// PlayerOptions::of(world), PanelFade::returnType(world)), so two worlds with two sessions never
+// share a field.
 //
 // The world does not own the session: the owner keeps it alive for as long as the world runs
 // (objects leaving the world at its end may still reach it) and attaches another, or none, before
@@ -15,6 +17,7 @@
 #include <unordered_map>
 
 #include "core/GameData.h"
+#include "core/PlayerOptions.h"
 #include "engine/ObjectId.h"
 
 namespace eng {
@@ -72,6 +75,21 @@ public:
     void (*restorePurchases)(eng::World& world) = nullptr;
     plat::PurchaseService* m_StoreController = nullptr;
     plat::PurchaseService* m_StoreExtensionProvider = nullptr;
+
+    // --- Const's fields that are not constants
+    std::string deviceType;  // kept, never read
+    // The leaderboard every final score is reported under: Const::kDefaultLeaderboardId until the
+    // hub starts, then what the settings store names (Const::readLeaderboardId).
+    std::string LEADER_BOARD_ID;
+
+    // --- the player's options: the defaults until the hub starts and reads them from the platform's
+    // store; they act on the systems the app hands over (PlayerOptions::configure)
+    PlayerOptions options;
+
+    // --- PanelFade's class-level field
+    // The last fade code received, kept across scene loads: how the battle scene tells a fresh
+    // start from a continue or a retry. -100 at program start.
+    int returnType = -100;
 
     // The shared `instance` handle of the single-instance behaviour T (Singleton<T>, musicScript):
     // none until one claims it.

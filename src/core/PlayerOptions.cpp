@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameSession.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/Log.h"
@@ -10,12 +11,6 @@
 #include "platform/SettingsStore.h"
 
 namespace core {
-
-PlayerOptions::Values PlayerOptions::current_;
-plat::SettingsStore* PlayerOptions::store_ = nullptr;
-eng::Log* PlayerOptions::log_ = nullptr;
-eng::AudioSystem* PlayerOptions::audio_ = nullptr;
-eng::UiSystem* PlayerOptions::ui_ = nullptr;
 
 namespace {
 
@@ -42,9 +37,9 @@ PlayerOptions::Values PlayerOptions::read(const plat::SettingsStore& s, eng::Log
     return v;
 }
 
-void PlayerOptions::configure(plat::SettingsStore* store, eng::Log* log, eng::AudioSystem* audio, eng::UiSystem* ui) {
-    store_ = store;
-    log_ = log;
+PlayerOptions& PlayerOptions::of(const eng::World& world) { return GameSession::of(world).options; }
+
+void PlayerOptions::configure(eng::AudioSystem* audio, eng::UiSystem* ui) {
     audio_ = audio;
     ui_ = ui;
     current_ = Values{};
@@ -52,7 +47,7 @@ void PlayerOptions::configure(plat::SettingsStore* store, eng::Log* log, eng::Au
 }
 
 void PlayerOptions::load() {
-    if (store_ && log_) current_ = read(*store_, *log_);
+    current_ = read(store_, log_);
     apply();
 }
 
@@ -65,7 +60,7 @@ void PlayerOptions::apply() {
 }
 
 void PlayerOptions::store(const char* key, int value) {
-    if (store_) store_->setInt(key, value);
+    store_.setInt(key, value);
     apply();
 }
 
@@ -84,7 +79,7 @@ void PlayerOptions::setUiScale(int percent) {
     store(kUiScaleKey, current_.uiScale);
 }
 
-int PlayerOptions::appliedUiScale() {
+int PlayerOptions::appliedUiScale() const {
     return ui_ ? static_cast<int>(std::lround(ui_->appliedScale() * 100.0f)) : current_.uiScale;
 }
 

@@ -5,17 +5,20 @@
 // 0 or 1, default 1). The mute switches stay apart (MuteSwitch.h): a muted sound is silent at any
 // volume.
 //
-// The app hands over the store and the systems the options act on before any scene loads; the
-// options are read when the hub starts, with the stored progress (a stored value of the wrong kind
-// or out of range gives one log line and its default), and applied at once: the volumes to the
-// audio system's music and effects categories, the scale to the UI. Changing one stores it (flushed with the next change of scene
-// or at exit) and applies it.
+// One set of options belongs to each game session (GameSession::options), kept in that session's
+// settings store; the game reaches it through the world (PlayerOptions::of). The app hands over the
+// systems the options act on before any scene loads; the options are read when the hub starts,
+// with the stored progress (a stored value of the wrong kind or out of range gives one log line and
+// its default), and applied at once: the volumes to the audio system's music and effects
+// categories, the scale to the UI. Changing one stores it (flushed with the next change of scene or
+// at exit) and applies it.
 #include <string>
 
 namespace eng {
 class AudioSystem;
 class Log;
 class UiSystem;
+class World;
 }  // namespace eng
 
 namespace plat {
@@ -42,31 +45,40 @@ public:
     // The stored options; what is absent takes its default, what is bad its default and one log line.
     static Values read(const plat::SettingsStore& store, eng::Log& log);
 
-    // What the options are kept in and act on; any may be null (that part is then left out). The
-    // options are the defaults until load(). Null everywhere forgets them all (the app's end).
-    static void configure(plat::SettingsStore* store, eng::Log* log, eng::AudioSystem* audio, eng::UiSystem* ui);
+    // Kept in `store`, bad stored values told to `log`; both outlive the options. The defaults until
+    // load().
+    PlayerOptions(plat::SettingsStore& store, eng::Log& log) : store_(store), log_(log) {}
+    PlayerOptions(const PlayerOptions&) = delete;
+    PlayerOptions& operator=(const PlayerOptions&) = delete;
+
+    // The options of the game session attached to `world`; throws std::logic_error when there is none.
+    static PlayerOptions& of(const eng::World& world);
+
+    // The systems the options act on; either may be null (that part is then left out), and both
+    // must outlive the options or be replaced first. Back to the defaults, applied.
+    void configure(eng::AudioSystem* audio, eng::UiSystem* ui);
     // Reads the options from the store and applies them.
-    static void load();
-    static const Values& current() { return current_; }
+    void load();
+    const Values& current() const { return current_; }
 
     // Each one clamps to its range, stores and applies.
-    static void setMusicVolume(int percent);
-    static void setSfxVolume(int percent);
-    static void setUiScale(int percent);
-    static void setPauseOnFocusLoss(bool on);
+    void setMusicVolume(int percent);
+    void setSfxVolume(int percent);
+    void setUiScale(int percent);
+    void setPauseOnFocusLoss(bool on);
     // The UI scale the screen gets now, in percent: the chosen one, or less where the largest panels
     // would not fit the window at the chosen one.
-    static int appliedUiScale();
+    int appliedUiScale() const;
 
 private:
-    static void apply();
-    static void store(const char* key, int value);
+    void apply();
+    void store(const char* key, int value);
 
-    static Values current_;
-    static plat::SettingsStore* store_;
-    static eng::Log* log_;
-    static eng::AudioSystem* audio_;
-    static eng::UiSystem* ui_;
+    Values current_;
+    plat::SettingsStore& store_;
+    eng::Log& log_;
+    eng::AudioSystem* audio_ = nullptr;
+    eng::UiSystem* ui_ = nullptr;
 };
 
 }  // namespace core

@@ -2,14 +2,13 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/GameSession.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UiImage.h"
 #include "engine/World.h"
 
 namespace ui {
-
-int PanelFade::returnType = -100;
 
 namespace {
 
@@ -19,6 +18,8 @@ eng::UiImage* imageOf(const eng::World& world, eng::ObjectId id) {
 }
 
 }  // namespace
+
+int& PanelFade::returnType(const eng::World& world) { return core::GameSession::of(world).returnType; }
 
 PanelFade::Target PanelFade::targetOf(int code) {
     switch (code) {
@@ -39,7 +40,7 @@ void PanelFade::awake() {
 
 void PanelFade::returnTitle(int cType) {
     core::GameManager::getInstance(world()).stopAllSFX();
-    returnType = cType;
+    returnType(world()) = cType;
     fadeIn();
 }
 
@@ -92,9 +93,10 @@ void PanelFade::loadTarget() {
     // scene that ends is on disk before the next one starts.
     if (plat::Platform* p = core::GameManager::configuredPlatform(world()))
         if (!p->store.flush()) log().error("settings: the store could not be written");
-    const Target t = targetOf(returnType);
+    const int code = returnType(world());
+    const Target t = targetOf(code);
     if (!t.scene) {
-        log().warning("fade: code " + std::to_string(returnType) + " names no scene; the screen stays black");
+        log().warning("fade: code " + std::to_string(code) + " names no scene; the screen stays black");
         return;
     }
     if (t.background)

@@ -9,8 +9,8 @@
 //    2 "LevelMenu", in the background
 //    3 "Game", at once; its start menu starts the battle without showing itself
 //   any other code loads nothing and the screen stays black.
-// The code outlives the scene (`returnType`), which is how the battle scene tells a fresh start from a
-// continue or a retry. A new scene starts with its own fade idle: there is no lightening after a load.
+// The code outlives the scene (`returnType`, kept in the game session), which is how the battle scene
+// tells a fresh start from a continue or a retry. A new scene starts with its own fade idle: there is no lightening after a load.
 //
 // While the image shows it keeps presses from everything under it, so that nothing is pressed
 // half-way through a change of scene.
@@ -25,8 +25,9 @@ public:
     static constexpr const char* className = "PanelFade";
     static constexpr float kAlphaPerStep = 0.02f;
 
-    // The last fade code received; -100 at program start.
-    static int returnType;
+    // The last fade code received in the game of `world` (kept in its session); -100 at program
+    // start. Throws std::logic_error when the world has no session.
+    static int& returnType(const eng::World& world);
 
     eng::ObjectId image;        // this object, whose UiImage is the black cover; taken at start
     eng::ObjectId panelExit;    // shown by exit(); else the scene's "PanelExit"; may be absent

@@ -39,7 +39,7 @@ void PanelOptions::refreshView() {
 }
 
 void PanelOptions::showValues() {
-    const core::PlayerOptions::Values& v = core::PlayerOptions::current();
+    const core::PlayerOptions::Values& v = core::PlayerOptions::of(world()).current();
     const eng::World& w = world();
     // Shown without telling the handlers: nothing changed.
     if (eng::UiSlider* s = sliderOf(w, sliderMusic)) s->setValue(static_cast<float>(v.musicVolume), false);
@@ -55,8 +55,9 @@ void PanelOptions::showValues() {
 // The scale label also says when the window holds the UI smaller than chosen, so the slider never
 // shows a size the screen does not get.
 void PanelOptions::showScale() {
-    const int chosen = core::PlayerOptions::current().uiScale;
-    const int applied = core::PlayerOptions::appliedUiScale();
+    const core::PlayerOptions& options = core::PlayerOptions::of(world());
+    const int chosen = options.current().uiScale;
+    const int applied = options.appliedUiScale();
     shownScale_ = applied;
     panels::setLabel(world(), txtScaleValue, percent(chosen));
     panels::setLabel(world(), txtScaleNote,
@@ -65,7 +66,7 @@ void PanelOptions::showScale() {
 
 void PanelOptions::update() {
     // The window may change size while the panel shows, and with it the scale that fits.
-    if (core::PlayerOptions::appliedUiScale() != shownScale_) showScale();
+    if (core::PlayerOptions::of(world()).appliedUiScale() != shownScale_) showScale();
 }
 
 void PanelOptions::OnSlide(eng::ObjectId slider) {
@@ -73,9 +74,10 @@ void PanelOptions::OnSlide(eng::ObjectId slider) {
     if (!s) return;
     const int value = static_cast<int>(std::lround(s->value));
     const std::string name = panels::nameOf(world(), slider);
-    if (name == "SliderMusic") core::PlayerOptions::setMusicVolume(value);
-    else if (name == "SliderSfx") core::PlayerOptions::setSfxVolume(value);
-    else if (name == "SliderScale") core::PlayerOptions::setUiScale(value);
+    core::PlayerOptions& options = core::PlayerOptions::of(world());
+    if (name == "SliderMusic") options.setMusicVolume(value);
+    else if (name == "SliderSfx") options.setSfxVolume(value);
+    else if (name == "SliderScale") options.setUiScale(value);
     else return;
     showValues();
 }
@@ -83,7 +85,7 @@ void PanelOptions::OnSlide(eng::ObjectId slider) {
 void PanelOptions::OnToggle(eng::ObjectId toggle) {
     const eng::GameObject* o = world().get(toggle);
     const eng::UiToggle* t = o ? o->get<eng::UiToggle>() : nullptr;
-    if (t && o->name() == "TogglePause") core::PlayerOptions::setPauseOnFocusLoss(t->isOn);
+    if (t && o->name() == "TogglePause") core::PlayerOptions::of(world()).setPauseOnFocusLoss(t->isOn);
 }
 
 void PanelOptions::OnClick(eng::ObjectId g) {

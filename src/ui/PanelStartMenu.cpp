@@ -38,7 +38,7 @@ void PanelStartMenu::start() {
     // when the scene was loaded to start at once and the night is open to this player.
     const int picked = data.pickedLevel;
     data.pickedLevel = core::GameData::kNoPick;
-    const bool startNow = PanelFade::returnType == 3;
+    const bool startNow = PanelFade::returnType(world()) == 3;
     const bool pickEndless = startNow && picked == kEndlessLevel && EndlessUnlocked;
     if (startNow && picked >= 0 && picked <= data.levelPassed && picked < data.totalLevel) data.cLevel = picked;
     findMissingPanels();

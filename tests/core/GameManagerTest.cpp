@@ -239,7 +239,7 @@ TEST_F(GameManagerTest, TheBoardIdIsASettingWithADefault) {
         }
         log.clear();
         GameManager::getInstance(*world);
-        EXPECT_EQ(core::Const::LEADER_BOARD_ID, c.board);
+        EXPECT_EQ(session->LEADER_BOARD_ID, c.board);
         EXPECT_EQ(logLinesWith("leaderboardId is not a leaderboard id"), c.warned ? 1 : 0);
     }
 }

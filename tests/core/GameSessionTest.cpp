@@ -1,8 +1,12 @@
-// Two games side by side: each world reaches only its own session's record, hub, wiring and
-// single-instance handles, and a fresh session on a world starts from program start.
+// Two games side by side: each world reaches only its own session's record, hub, wiring,
+// single-instance handles, options, leaderboard and fade code, and a fresh session on a world
+// starts from program start.
 #include "CoreFixture.h"
 
+#include "core/Const.h"
+#include "core/PlayerOptions.h"
 #include "core/musicScript.h"
+#include "ui/PanelFade.h"
 
 using core::GameData;
 using core::GameManager;
@@ -45,6 +49,8 @@ TEST_F(GameSessionTest, TwoWorldsShareNoRecordHubWiringOrInstance) {
     store.setInt("cystalnum", 7);
     other.store.setInt("cystalnum", 3);
     other.store.setInt("isAds", 1);
+    store.setInt(core::PlayerOptions::kMusicVolumeKey, 30);
+    other.store.setString(core::Const::kLeaderboardIdKey, "other-board");
 
     GameManager& hub = GameManager::getInstance(*world);
     EXPECT_EQ(GameManager::instance(other.world), nullptr) << "starting one hub starts no other";
@@ -79,6 +85,30 @@ TEST_F(GameSessionTest, TwoWorldsShareNoRecordHubWiringOrInstance) {
     world->frame(1.0 / 60.0);
     EXPECT_FALSE(Localization::IsInstance(*world));
     EXPECT_TRUE(Localization::IsInstance(other.world));
+
+    // The options: each read from its own store when its hub started, each change stored in its
+    // own store and heard by its own audio system only.
+    core::PlayerOptions& options = core::PlayerOptions::of(*world);
+    core::PlayerOptions& otherOptions = core::PlayerOptions::of(other.world);
+    EXPECT_NE(&options, &otherOptions);
+    EXPECT_EQ(options.current().musicVolume, 30);
+    EXPECT_EQ(otherOptions.current().musicVolume, 100);
+    options.configure(audio.get(), nullptr);
+    options.load();
+    EXPECT_FLOAT_EQ(audio->categoryVolume(eng::AudioCategory::music), 0.3f);
+    otherOptions.setSfxVolume(40);
+    EXPECT_EQ(other.store.getInt(core::PlayerOptions::kSfxVolumeKey), 40);
+    EXPECT_FALSE(store.hasKey(core::PlayerOptions::kSfxVolumeKey));
+    EXPECT_EQ(options.current().sfxVolume, 100);
+    EXPECT_FLOAT_EQ(audio->categoryVolume(eng::AudioCategory::effects), 1.0f) << "not the other game's system";
+
+    // Const's fields that are not constants, and the fade code that outlives a scene.
+    EXPECT_EQ(session->LEADER_BOARD_ID, core::Const::kDefaultLeaderboardId);
+    EXPECT_EQ(other.session.LEADER_BOARD_ID, "other-board");
+    session->deviceType = core::Const::IPAD;
+    EXPECT_EQ(other.session.deviceType, "");
+    ui::PanelFade::returnType(*world) = 3;
+    EXPECT_EQ(ui::PanelFade::returnType(other.world), -100);
 }
 
 TEST_F(GameSessionTest, AFreshSessionStartsFromProgramStart) {
@@ -87,6 +117,9 @@ TEST_F(GameSessionTest, AFreshSessionStartsFromProgramStart) {
     const coretest::FakeSocial::Done oldSignIn = std::move(social.answerSignIn);
     GameData::getInstance(*world).coin = 55;
     session->isAds = false;
+    core::PlayerOptions::of(*world).setUiScale(150);
+    session->LEADER_BOARD_ID = "old-board";
+    ui::PanelFade::returnType(*world) = 2;
     ASSERT_TRUE(Localization::IsInstance(*world));
     const eng::ObjectId music = core::musicScript::instance(*world);
     ASSERT_TRUE(music);
@@ -98,6 +131,9 @@ TEST_F(GameSessionTest, AFreshSessionStartsFromProgramStart) {
     EXPECT_FALSE(core::musicScript::instance(*world));
     EXPECT_FALSE(Localization::instance(*world)) << "found again by searching the scene";
     EXPECT_EQ(Localization::Instance(*world), world->findByPath("texts")->get<Localization>());
+    EXPECT_EQ(core::PlayerOptions::of(*world).current().uiScale, 100);
+    EXPECT_EQ(session->LEADER_BOARD_ID, core::Const::kDefaultLeaderboardId);
+    EXPECT_EQ(ui::PanelFade::returnType(*world), -100);
 
     // A platform answer meant for the old game reaches nothing, not the new hub.
     GameManager& hub = GameManager::getInstance(*world);

@@ -18,7 +18,6 @@ protected:
     FadeTest() {
         ui::registerMenuBehaviours(reg);
         eng::registerUiComponents(types);
-        ui::PanelFade::returnType = -100;
         // Background loads complete at the end of the frame, as in headless runs.
         eng::WorldConfig cfg{{dir()}};
         cfg.backgroundLoadsWait = true;
@@ -30,7 +29,6 @@ protected:
         world->setTimeScale(1.5);
         world->frame(1.0 / 60.0);
     }
-    ~FadeTest() override { ui::PanelFade::returnType = -100; }
 
     static std::string scene(const std::string& marker) {
         return R"({"objects": [
@@ -70,7 +68,7 @@ TEST_F(FadeTest, DarkensForFiftyOneStepsThenResetsTheBattleAndLoads) {
         steps(1);
         EXPECT_EQ(core::GameData::getInstance(*world).coin, 100);
         EXPECT_EQ(world->sceneName(), c.scene) << "loaded at the end of the 51st step's frame";
-        EXPECT_EQ(ui::PanelFade::returnType, c.code) << "the code outlives the scene";
+        EXPECT_EQ(ui::PanelFade::returnType(*world), c.code) << "the code outlives the scene";
         EXPECT_FALSE(cover().enabled) << "the new scene's fade starts idle: no lightening";
         EXPECT_GE(store.flushes, 1) << "the store is saved before the next scene";
     }

@@ -31,9 +31,7 @@ protected:
     LevelMapTest() {
         ui::registerMenuBehaviours(reg);
         eng::registerUiComponents(types);
-        ui::PanelFade::returnType = -100;
     }
-    ~LevelMapTest() override { ui::PanelFade::returnType = -100; }
 
     void press(const std::string& key) {
         world->input().pressKey(key);
@@ -45,13 +43,12 @@ protected:
 TEST_F(LevelMapTest, EitherEnterKeyPlaysTheSelection) {
     for (const char* key : {"return", "keypad enter"}) {
         SCOPED_TRACE(key);
-        ui::PanelFade::returnType = -100;
-        core::GameData::getInstance(*world).pickedLevel = core::GameData::kNoPick;
+        newSession(platform);  // no fade code and no night picked by the case before
         store.setInt("levelPassed", 2);
         loadJson(sceneJson(true));
         press("left");
         press(key);
-        EXPECT_EQ(ui::PanelFade::returnType, 3);
+        EXPECT_EQ(ui::PanelFade::returnType(*world), 3);
         EXPECT_EQ(core::GameData::getInstance(*world).pickedLevel, 1);
         EXPECT_TRUE(map().leaving);
     }
@@ -61,7 +58,7 @@ TEST_F(LevelMapTest, WithoutTheFadeTheMapStaysOpen) {
     loadJson(sceneJson(false));
     press("return");
     EXPECT_FALSE(map().leaving) << "a player can still go back";
-    EXPECT_EQ(ui::PanelFade::returnType, -100);
+    EXPECT_EQ(ui::PanelFade::returnType(*world), -100);
     EXPECT_EQ(core::GameData::getInstance(*world).pickedLevel, core::GameData::kNoPick) << "no battle to take it";
     EXPECT_TRUE(log.contains("level map: no PanelFade in the scene; staying on the map"));
 }

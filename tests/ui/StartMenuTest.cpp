@@ -40,9 +40,7 @@ protected:
         reg.add<LevelGeneratorStub>("LevelGenerator");
         reg.add<RefreshCounter>("RefreshCounter");
         eng::registerUiComponents(types);
-        ui::PanelFade::returnType = -100;
     }
-    ~StartMenuTest() override { ui::PanelFade::returnType = -100; }
 
     // Loads the scene with that much progress stored and runs its first frame, from a running
     // speed, so that a stop is the menu's doing.
@@ -133,7 +131,7 @@ TEST_F(StartMenuTest, EndlessStartsLevelMinusTwoWithoutTipOrTutorial) {
 }
 
 TEST_F(StartMenuTest, FadeCodeThreeStartsTheBattleBeforeTheMenuIsSeen) {
-    ui::PanelFade::returnType = 3;
+    ui::PanelFade::returnType(*world) = 3;
     open(2);
     EXPECT_FALSE(active(kMenu));
     EXPECT_EQ(world->timeScale(), 1.5);
