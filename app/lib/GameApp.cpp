@@ -16,6 +16,7 @@
 #include "ExitSignals.h"
 #include "StoredWindowPlacement.h"
 #include "WindowLoop.h"
+#include "combat/UnitIndex.h"
 #include "core/GameManager.h"
 #include "core/PlayerOptions.h"
 #include "engine/AudioSource.h"
@@ -140,6 +141,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         throw StartError(e.what());
     }
     core_->attach(*world_);
+    // The units' looks find their targets in the sides sorted by x (combat/UnitIndex.h).
+    unitIndex_ = std::make_unique<combat::UnitIndex>();
+    world_->setContext<combat::UnitIndex>(unitIndex_.get());
     if (options_.adsFail) core_->ads().forceLoadsToFail();
 
     // Animation: controllers read once from assets/anim and shared; animators advance once per

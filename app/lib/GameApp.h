@@ -25,6 +25,10 @@ class Renderer;
 class UiSystem;
 }  // namespace eng
 
+namespace combat {
+class UnitIndex;
+}
+
 namespace app {
 
 class CoreServices;
@@ -69,6 +73,7 @@ public:
     eng::NoticeBanner& notice() { return *notice_; }
     eng::AudioSystem& audio() { return *audio_; }
     eng::ModalCard& cards() { return *cards_; }
+    combat::UnitIndex& unitIndex() { return *unitIndex_; }
 
     // The log file of a run whose data folder is `dataDir` (empty: the user's data folder).
     static std::string logPath(const std::string& dataDir);
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<eng::AudioSystem> audio_;  // silent in headless runs
     std::unique_ptr<eng::AnimationSystem> animation_;  // before the world: it outlives it
     std::unique_ptr<CoreServices> core_;  // the settings store and services; outlives the world
+    std::unique_ptr<combat::UnitIndex> unitIndex_;  // the sides sorted for the looks; outlives the world
     std::unique_ptr<eng::World> world_;
 
     void screenshot(const std::vector<std::string>& args);

@@ -101,17 +101,10 @@ bool EnemyBase::look() {
     }
     if (!canAttack) return true;
     // Zombies look left whatever their speed.
-    bool chosen = false;
-    for (eng::ObjectId id : UnitCommon::lookAhead(w, at, -detectDis)) {
-        const eng::GameObject* o = UnitCommon::live(w, id);
-        if (!o || !o->compareTag("Player")) continue;
-        enemyDis = at.x - o->position().x;
-        if (std::fabs(enemyDis) > detectDisMin) {
-            cEnemy = id;
-            chosen = true;
-            break;
-        }
-    }
+    const UnitIndex::Sighting seen = UnitCommon::sight(w, at, -detectDis, "Player", detectDisMin);
+    if (const eng::GameObject* o = w.get(seen.examined)) enemyDis = at.x - o->position().x;
+    const bool chosen = static_cast<bool>(seen.target);
+    if (chosen) cEnemy = seen.target;
     if (!isOver) {
         canmove = UnitCommon::standOrGo(holdsTarget(), anim(), "run");
         if (!chosen) cEnemy = {};

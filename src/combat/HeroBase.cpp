@@ -110,14 +110,12 @@ bool HeroBase::look() {
         return false;
     }
     const float ahead = speed >= 0 ? detectDis : -detectDis;
-    bool chosen = false;
-    for (eng::ObjectId id : UnitCommon::lookAhead(w, at, ahead)) {
-        const eng::GameObject* o = UnitCommon::live(w, id);
-        if (!o || !o->compareTag("enemy")) continue;
-        cEnemy = id;
-        enemyDis = o->position().x - at.x;
-        chosen = true;
-        break;
+    // Heroes take the nearest whatever its distance.
+    const eng::ObjectId found = UnitCommon::sight(w, at, ahead, "enemy", -1.0f).target;
+    const bool chosen = static_cast<bool>(found);
+    if (chosen) {
+        cEnemy = found;
+        enemyDis = w.get(found)->position().x - at.x;
     }
     // The target of an earlier look still counts here, so a hero keeps fighting for one more look.
     canmove = UnitCommon::standOrGo(holdsTarget(), bodyAnim(), "walk");

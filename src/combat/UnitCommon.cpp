@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/GameManager.h"
 #include "engine/Animator.h"
@@ -64,6 +65,29 @@ std::vector<eng::ObjectId> UnitCommon::lookAhead(eng::World& world, eng::Vec3 at
         return compareDistance(world, at, b, a) == 1;
     });
     return found;
+}
+
+UnitIndex::Sighting UnitCommon::sightByQuery(eng::World& world, eng::Vec3 at, float reach, std::string_view tag,
+                                             float minDis) {
+    UnitIndex::Sighting out;
+    for (eng::ObjectId id : lookAhead(world, at, reach)) {
+        const eng::GameObject* o = live(world, id);
+        if (!o || !o->compareTag(tag)) continue;
+        out.examined = id;
+        if (minDis < 0 || std::fabs(at.x - o->position().x) > minDis) {
+            out.target = id;
+            break;
+        }
+    }
+    return out;
+}
+
+UnitIndex::Sighting UnitCommon::sight(eng::World& world, eng::Vec3 at, float reach, std::string_view tag, float minDis) {
+    UnitIndex* index = world.context<UnitIndex>();
+    const std::optional<UnitIndex::Sighting> fast = index ? index->look(world, at, reach, tag, minDis) : std::nullopt;
+    if (!fast) return sightByQuery(world, at, reach, tag, minDis);
+    if (index->crossCheck && !(*fast == sightByQuery(world, at, reach, tag, minDis))) index->noteMismatch();
+    return *fast;
 }
 
 bool UnitCommon::standOrGo(bool holdsTarget, eng::Animator* anim, const char* goTrigger) {

@@ -5,8 +5,10 @@
 // a thrown projectile.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "combat/UnitIndex.h"
 #include "engine/Math.h"
 #include "engine/ObjectId.h"
 #include "engine/Physics.h"
@@ -48,6 +50,14 @@ public:
     // left), kDetectHalfHeight above and below, nearest first by compareDistance; objects at equal
     // distance keep the order found.
     static std::vector<eng::ObjectId> lookAhead(eng::World& world, eng::Vec3 at, float reach);
+    // One look of a unit at `at` into the detection box (as lookAhead) for objects tagged `tag`: the
+    // walk of the sorted list over the objects of that tag still present, passing over those no
+    // farther than `minDis` along x (negative: none, every one is taken) and taking the first beyond it. Answered by
+    // the world's UnitIndex where it has one and can, else by lookAhead.
+    static UnitIndex::Sighting sight(eng::World& world, eng::Vec3 at, float reach, std::string_view tag, float minDis);
+    // The same look, always by lookAhead.
+    static UnitIndex::Sighting sightByQuery(eng::World& world, eng::Vec3 at, float reach, std::string_view tag,
+                                            float minDis);
     // After a look: with a target still held the unit stands (returns false for `canmove`) and the
     // animator gets "attack", else it goes on (true) and gets `goTrigger`. `anim` may be null.
     static bool standOrGo(bool holdsTarget, eng::Animator* anim, const char* goTrigger);

@@ -53,6 +53,11 @@ Vec3 GameObject::position() const {
     return {t.tx, t.ty, z};
 }
 
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    if (world_) ++world_->tagChanges_;
+}
+
 void GameObject::setPosition(Vec3 p) {
     const GameObject* parent = world_->get(parent_);
     if (!parent) {

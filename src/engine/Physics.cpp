@@ -39,6 +39,35 @@ struct QueryAll : b2QueryCallback {
         return true;
     }
 };
+// The box of an overlapBox query: the exact shape and the bounds the broad phase is asked with.
+struct QueryBox {
+    b2PolygonShape shape;
+    b2AABB bounds;
+};
+QueryBox queryBoxOf(Vec2 a, Vec2 b) {
+    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    QueryBox q;
+    q.shape.SetAsBox(std::max((hi.x - lo.x) * 0.5f, 1e-4f), std::max((hi.y - lo.y) * 0.5f, 1e-4f),
+                     {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0);
+    q.bounds = b2AABB{{lo.x, lo.y}, {hi.x, hi.y}};
+    return q;
+}
+
+// The exact test of overlapBox, after the broad phase: the fixture's shape against the box.
+bool shapeOverlaps(const QueryBox& q, const b2Fixture* f) {
+    b2Transform identity;
+    identity.SetIdentity();
+    return b2TestOverlap(&q.shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
+}
+
+// The fattened bounds the broad phase holds for child `i` of a fixture. A fixture's proxies are
+// b2FixtureProxy records whose first member is the bounds GetAABB hands out.
+const b2AABB& fatBoundsOf(const b2World& w, const b2Fixture* f, int32 i) {
+    const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
+    return w.GetContactManager().m_broadPhase.GetFatAABB(proxy->proxyId);
+}
+
 template <class Fn>
 void queryAabb(const b2World& w, b2AABB box, Fn fn) {
     QueryAll<Fn> q(std::move(fn));
@@ -128,6 +157,7 @@ void Physics::attach(GameObject& obj) {
         def.bullet = b->bullet_;
     }
     b2Body* body = world_->CreateBody(&def);
+    ++attaches_;
     const Vec2 scale = t.scale();
     buildFixtures(obj, body, scale);
     if (b) b->body_ = body;
@@ -228,18 +258,49 @@ std::vector<ContactEvent> Physics::takeContacts() { return std::exchange(contact
 
 std::vector<ColliderHit> Physics::overlapBox(Vec2 a, Vec2 b) const {
     if (queryLog_) queryLog_->push_back({PhysicsQuery::Kind::box, a, b, 0});
-    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
-    const Vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
-    b2PolygonShape box;
-    box.SetAsBox(std::max((hi.x - lo.x) * 0.5f, 1e-4f), std::max((hi.y - lo.y) * 0.5f, 1e-4f),
-                 {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0);
+    const QueryBox q = queryBoxOf(a, b);
     std::vector<ColliderHit> out;
-    b2Transform identity;
-    identity.SetIdentity();
-    queryAabb(*world_, b2AABB{{lo.x, lo.y}, {hi.x, hi.y}}, [&](b2Fixture* f) {
+    queryAabb(*world_, q.bounds, [&](b2Fixture* f) {
         // The broad phase reports by fattened bounds; only an exact overlap counts.
-        if (b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) out.push_back(hitOf(f));
+        if (shapeOverlaps(q, f)) out.push_back(hitOf(f));
     });
+    return out;
+}
+
+bool Physics::overlapsBox(ObjectId object, Vec2 a, Vec2 b) const {
+    const auto it = index_.find(object);
+    if (it == index_.end()) return false;
+    const b2Body* body = entries_[it->second].body;
+    // A disabled body has no proxies, so the broad phase would not report it.
+    if (!body->IsEnabled()) return false;
+    const QueryBox q = queryBoxOf(a, b);
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const int32 children = f->GetShape()->GetChildCount();
+        for (int32 i = 0; i < children; ++i)
+            if (b2TestOverlap(fatBoundsOf(*world_, f, i), q.bounds) && shapeOverlaps(q, f)) return true;
+    }
+    return false;
+}
+
+std::optional<std::pair<Vec2, Vec2>> Physics::broadBounds(ObjectId object) const {
+    const auto it = index_.find(object);
+    if (it == index_.end()) return std::nullopt;
+    const b2Body* body = entries_[it->second].body;
+    if (!body->IsEnabled()) return std::nullopt;
+    std::optional<std::pair<Vec2, Vec2>> out;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const int32 children = f->GetShape()->GetChildCount();
+        for (int32 i = 0; i < children; ++i) {
+            const b2AABB& fat = fatBoundsOf(*world_, f, i);
+            const Vec2 lo{fat.lowerBound.x, fat.lowerBound.y}, hi{fat.upperBound.x, fat.upperBound.y};
+            if (!out) {
+                out.emplace(lo, hi);
+                continue;
+            }
+            out->first = {std::min(out->first.x, lo.x), std::min(out->first.y, lo.y)};
+            out->second = {std::max(out->second.x, hi.x), std::max(out->second.y, hi.y)};
+        }
+    }
     return out;
 }
 

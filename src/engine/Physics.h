@@ -2,6 +2,7 @@
 // The physics world (Box2D underneath) as the engine uses it: one Box2D body per object with
 // colliders, moved to match transforms before each step, contacts collected during the step and
 // handed out after it, and the queries game code needs.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -72,6 +73,23 @@ public:
     // its use. Recording costs nothing when no log is set.
     void recordQueries(std::vector<PhysicsQuery>* log) { queryLog_ = log; }
 
+    // Whether overlapBox(a, b) would report at least one collider of the object: the same two
+    // tests (the broad phase's fattened bounds, then the exact shapes), asked of that one body.
+    // False for an object without a body.
+    bool overlapsBox(ObjectId object, Vec2 a, Vec2 b) const;
+    // The union of the fattened bounds the broad phase keeps for the object's colliders (what
+    // overlapBox tests first), lowest corner then highest; none for an object without a body or
+    // without colliders. Good until the next step or attach.
+    std::optional<std::pair<Vec2, Vec2>> broadBounds(ObjectId object) const;
+    // Bodies made so far (attach, rebuilds included). A cache of body positions or bounds taken
+    // between two steps stays good while this count stands.
+    std::uint64_t attachCount() const { return attaches_; }
+    // Calls `fn` with the object of every body, in no particular order.
+    template <class Fn>
+    void forEachBody(Fn&& fn) const {
+        for (const Entry& e : entries_) fn(e.object);
+    }
+
     b2World& box2d() { return *world_; }
     std::size_t bodyCount() const { return entries_.size(); }
 
@@ -96,6 +114,7 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<ObjectId, std::size_t> index_;
     std::vector<ContactEvent> contacts_;
+    std::uint64_t attaches_ = 0;
     // Trigger pairs between non-dynamic bodies overlapping after the last step (fixture pointers,
     // lower first), so that only the entry is reported.
     std::set<std::pair<const b2Fixture*, const b2Fixture*>> staticPairs_;

@@ -13,6 +13,7 @@
 //   scene at the end of the frame (onDisable, then onDestroy). Until then lookups still find them.
 // - Inactive objects run no hooks, are not drawn, take no part in physics, get no messages and are
 //   not found by name or tag; child lookup through the parent still sees them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ public:
     long long stepCount() const { return steps_; }  // the game clock, in physics steps
     double gameTime() const { return static_cast<double>(steps_) * kStepSeconds;  }
     long long frameCount() const { return frames_; }
+    // Tag changes so far (every GameObject::setTag): a cache of objects by tag stays good while
+    // this count stands.
+    std::uint64_t tagChanges() const { return tagChanges_; }
     // Real seconds of the frame in progress, and the same scaled by the time scale.
     double frameSeconds() const { return frameSeconds_; }
 
@@ -214,6 +218,7 @@ private:
     double frameSeconds_ = 0;
     long long steps_ = 0;
     long long frames_ = 0;
+    std::uint64_t tagChanges_ = 0;
     bool quitRequested_ = false;
     WorldContext context_;
 };
