@@ -534,18 +534,21 @@ def lit_window(s, x, y, w, h, r, shutters=True):
             s.line(sx + 13, y + 6, sx + 13, y + h - 6, '#4d6774', 4)
 
 
-def house_body(s, r):
-    cx, base = house_pivot(s)
-    # ground shadow
-    s.ellipse(cx, base + 4, 300, 22, '#2b2233', op=0.35)
-    # roof back slope peeking out and the chimney behind the ridge
+HOUSE_TOP, HOUSE_MID = 262, 420   # y of the upper storey's top and of the stone floor's top, source px
+
+
+def house_chimney(s, cx):
+    """The chimney behind the ridge (drawn first: the roof covers its foot)."""
     s.rect(cx + 80, 52, 58, 170, STONE, OUTLINE, OUTLINE_W)
     s.rect(cx + 86, 58, 12, 150, STONE_HI)
     for y in (84, 116):
         s.line(cx + 84, y, cx + 134, y, MORTAR, 4)
     s.rect(cx + 72, 38, 74, 24, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
-    # upper timber storey
-    top, mid = 262, 420
+
+
+def house_upper_storey(s, cx, r):
+    """The timber storey: planks, half-timbering, the bolted iron plate and the lit window."""
+    top, mid = HOUSE_TOP, HOUSE_MID
     s.rect(cx - 212, top, 424, mid - top, PLANK, OUTLINE, OUTLINE_W)
     for i in range(1, 14):
         x = cx - 212 + i * 424 / 14
@@ -564,19 +567,22 @@ def house_body(s, r):
         for py in (top + 60, top + 114):
             s.circle(px, py, 5, '#4b4e58')
     lit_window(s, cx - 170, top + 38, 84, 92, r)
-    # ground floor of stone
+
+
+def house_ground_floor(s, cx, base, r):
+    """The stone floor, its plinth and the lit arrow slit on the left."""
+    mid = HOUSE_MID
     stone_wall(s, cx - 222, mid, cx + 222, base, r)
-    # plinth
     s.rect(cx - 232, base - 22, 464, 24, STONE_LO, OUTLINE, OUTLINE_W, rx=6)
-    # arrow-slit window with light, left
     s.rect(cx - 160, mid + 48, 46, 90, TIMBER, OUTLINE, OUTLINE_W, rx=8)
     s.rect(cx - 150, mid + 58, 26, 70, LIGHT, rx=5)
     s.rect(cx - 146, mid + 62, 10, 30, LIGHT_HI, rx=3)
     s.line(cx - 137, mid + 58, cx - 137, mid + 128, TIMBER, 6)
-    # the door, right side, towards the field
-    dx0, dx1, dy0 = cx + 72, cx + 176, mid + 22
-    global HOUSE_DOOR
-    HOUSE_DOOR = ((dx0 + dx1) / 2, (dy0 + base - 20) / 2)
+
+
+def house_door(s, cx, base):
+    """The arched door on the right, towards the field; returns its centre in the house's pixels."""
+    dx0, dx1, dy0 = cx + 72, cx + 176, HOUSE_MID + 22
     d = 'M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %sZ' % (f(dx0), f(base - 20), f(dx0), f(dy0 + 52), f(52), f(52),
                                                    f(dx1), f(dy0 + 52), f(dx1), f(base - 20))
     s.path(d, '#5a3a24', OUTLINE, OUTLINE_W)
@@ -592,14 +598,20 @@ def house_body(s, r):
         for x in (dx0 + 18, dx1 - 18):
             s.circle(x, y + 7, 3.5, '#8c8a94')
     s.circle(dx1 - 30, (dy0 + base) / 2 + 18, 9, None, '#c9a24a', 5)
-    # lantern by the door
-    lx, ly = cx + 200, mid + 40
+    return (dx0 + dx1) / 2, (dy0 + base - 20) / 2
+
+
+def house_lantern(s, cx):
+    lx, ly = cx + 200, HOUSE_MID + 40
     s.circle(lx, ly + 40, 46, LIGHT, op=0.22)
     s.line(lx - 18, ly, lx, ly, OUTLINE, 6)
     s.rect(lx - 14, ly + 16, 28, 44, LIGHT, OUTLINE, OUTLINE_W * 0.7, rx=5)
     s.rect(lx - 6, ly + 22, 10, 20, LIGHT_HI, rx=3)
     s.poly([(lx - 18, ly + 18), (lx, ly + 4), (lx + 18, ly + 18)], '#4b4750', OUTLINE, OUTLINE_W * 0.7)
-    # roof
+
+
+def house_roof(s, cx):
+    """The tiled roof in scalloped rows, its ridge cap and the pennant on the ridge."""
     ex0, ex1, ey = cx - 270, cx + 270, 278
     rx0, rx1, ry = cx - 190, cx + 190, 110
     s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], TILE, OUTLINE, OUTLINE_W)
@@ -619,9 +631,13 @@ def house_body(s, r):
         s.path(d, None, TILE_LO, 5)
         s.line(rx0 + (ex0 - rx0) * t0 + 16, ya + 8, rx1 + (ex1 - rx1) * t0 - 16, ya + 8, TILE_HI, 5)
     s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], None, OUTLINE, OUTLINE_W)
-    # ridge cap and a pennant in the heroes' blue and gold
     s.rect(rx0 - 12, ry - 14, rx1 - rx0 + 24, 22, TILE_LO, OUTLINE, OUTLINE_W, rx=10)
-    px, py = rx0 + 24, ry - 4     # pole foot; the pennant and its finial stay inside the canvas
+    house_pennant(s, rx0 + 24, ry - 4)
+
+
+def house_pennant(s, px, py):
+    """A pennant in the heroes' blue and gold on a pole whose foot is (px, py); the pennant and its
+    finial stay inside the canvas."""
     s.line(px, py, px, py - 88, OUTLINE, 10)
     s.line(px, py, px, py - 88, '#cfc4b0', 4)
     s.path('M%s %sQ%s %s %s %sQ%s %s %s %sZ' % (f(px + 2), f(py - 86), f(px + 50), f(py - 92), f(px + 92),
@@ -630,12 +646,29 @@ def house_body(s, r):
     s.path('M%s %sQ%s %s %s %s' % (f(px + 6), f(py - 70), f(px + 46), f(py - 74), f(px + 80), f(py - 70)),
            None, '#f2c14e', 6)
     s.circle(px, py - 92, 7, '#f2c14e', OUTLINE, 4)
-    # roof windows: a dormer with light
+
+
+def house_dormer(s, cx, r):
+    """The dormer in the roof, with its lit window."""
     wx = cx - 30
     s.poly([(wx - 54, 248), (wx - 54, 186), (wx, 150), (wx + 54, 186), (wx + 54, 248)], PLANK, OUTLINE, OUTLINE_W)
     s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, TILE_LO, 16)
     s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, OUTLINE, 4)
     lit_window(s, wx - 30, 190, 60, 52, r, shutters=False)
+
+
+def house_body(s, r):
+    """The whole house, back to front; sets HOUSE_DOOR. Every random draw (the stones) comes from r."""
+    global HOUSE_DOOR
+    cx, base = house_pivot(s)
+    s.ellipse(cx, base + 4, 300, 22, '#2b2233', op=0.35)    # ground shadow
+    house_chimney(s, cx)
+    house_upper_storey(s, cx, r)
+    house_ground_floor(s, cx, base, r)
+    HOUSE_DOOR = house_door(s, cx, base)
+    house_lantern(s, cx)
+    house_roof(s, cx)
+    house_dormer(s, cx, r)
     return cx, base
 
 
