@@ -714,91 +714,104 @@ def gen_house():
          place=HOUSE_PLACE)
 
 
+# The collapse pieces of the house: each draws on its own tight canvas (s) with its own random
+# source (r, seeded by the piece's name), whether it uses it or not.
+
+def debris_roof_half(s, r, flip):
+    """Half the roof, broken at the ridge; flip draws the right half."""
+    w, h = s.w, s.h
+    pts = [(8, h - 10), (w * 0.3, 14), (w - 10, 14), (w - 40, h - 10)]
+    if flip:
+        pts = [(w - x, y) for x, y in pts]
+    s.poly(pts, TILE, OUTLINE, OUTLINE_W)
+
+    def span(y):
+        t = (y - 14) / (h - 24)
+        xl = pts[1][0] + (pts[0][0] - pts[1][0]) * t
+        xr = pts[2][0] + (pts[3][0] - pts[2][0]) * t
+        return min(xl, xr) + 10, max(xl, xr) - 10
+    for i in range(1, 4):
+        y = 14 + (h - 24) * i / 4
+        a, b = span(y)
+        s.line(a, y, b, y, TILE_LO, 5)
+        a, b = span(y - 18)
+        s.line(a + 4, y - 18, b - 4, y - 18, TILE_HI, 4)
+    s.poly(pts, None, OUTLINE, OUTLINE_W)
+    # broken edge
+    bx = w - 40 if not flip else 40
+    s.poly([(bx, h - 10), (bx + (-20 if not flip else 20), h * 0.6), (bx + (-4 if not flip else 4), h * 0.45)],
+           TILE_LO, OUTLINE, OUTLINE_W * 0.6)
+
+
+def debris_stone_chunk(s, r):
+    stone_wall(s, 10, 10, s.w - 10, s.h - 10, r, rows=3)
+    s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUTLINE, OUTLINE_W * 0.6)
+
+
+def debris_timber_panel(s, r):
+    s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUTLINE, OUTLINE_W)
+    for i in range(1, 8):
+        x = 10 + i * (s.w - 20) / 8
+        s.line(x, 16, x, s.h - 16, PLANK_LO, 3)
+    s.rect(10, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(70, 40, 80, 80, '#3a2a22', OUTLINE, OUTLINE_W)
+    s.line(110, 44, 110, 116, TIMBER, 8)
+    s.line(74, 80, 146, 80, TIMBER, 8)
+
+
+def debris_beam(s, r):
+    s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUTLINE, OUTLINE_W, rx=6)
+    s.rect(18, 16, s.w - 40, 7, lighter(TIMBER, 0.2), rx=3)
+    s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUTLINE, OUTLINE_W * 0.6)
+    for x in (40, s.w * 0.5):
+        s.circle(x, s.h / 2, 5, '#4b4750')
+
+
+def debris_door(s, r):
+    w, h = s.w, s.h
+    d = 'M10 %sL10 62A%s %s 0 0 1 %s 62L%s %sZ' % (f(h - 10), f((w - 20) / 2), f((w - 20) / 2), f(w - 10), f(w - 10), f(h - 10))
+    s.path(d, '#8a5733', OUTLINE, OUTLINE_W)
+    for i in range(1, 4):
+        x = 10 + i * (w - 20) / 4
+        s.line(x, 40, x, h - 14, '#6e4428', 4)
+    for y in (80, h - 50):
+        s.rect(8, y, w - 16, 14, '#4b4750', OUTLINE, OUTLINE_W * 0.5)
+    s.circle(w - 30, h * 0.55, 9, None, '#c9a24a', 5)
+
+
+def debris_chimney(s, r):
+    s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUTLINE, OUTLINE_W)
+    s.rect(20, 36, 12, s.h - 56, STONE_HI)
+    s.rect(6, 12, s.w - 12, 26, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
+    for y in range(60, s.h - 20, 34):
+        s.line(16, y, s.w - 16, y, MORTAR, 4)
+
+
+# name, canvas w and h in source px, where its centre starts from the house's pivot (units), drawing
+HOUSE_DEBRIS = [
+    ('house_debris_roof_l', 300, 180, (-0.38, 1.15), lambda s, r: debris_roof_half(s, r, False)),
+    ('house_debris_roof_r', 300, 180, (0.38, 1.15), lambda s, r: debris_roof_half(s, r, True)),
+    ('house_debris_wall_stone', 250, 170, (-0.3, 0.25), debris_stone_chunk),
+    ('house_debris_wall_timber', 230, 170, (-0.35, 0.72), debris_timber_panel),
+    ('house_debris_beam_a', 440, 48, (0.0, 0.5), debris_beam),
+    ('house_debris_beam_b', 300, 44, (0.15, 0.9), debris_beam),
+    ('house_debris_door', 124, 200, (0.35, 0.28), debris_door),
+    ('house_debris_chimney', 90, 150, (0.3, 1.3), debris_chimney),
+]
+
+
 def house_debris():
     """Pieces of the fallen house, each on its own tight canvas with the pivot at its centre.
     `at` is where its centre sits relative to the house's pivot when the collapse begins."""
     pieces = []
-
-    def piece(name, w, h, at, draw):
+    for name, w, h, at, draw in HOUSE_DEBRIS:
         s = Svg(w, h)
         draw(s, rng(name))
         pieces.append(name)
         emit('field/' + name, s,
              note='collapse piece; starts at (%+.2f, %+.2f) from the house pivot' % at,
              place=(round(HOUSE_PLACE[0] + at[0], 3), round(HOUSE_PLACE[1] + at[1], 3)))
-
-    def roof_half(s, r, flip):
-        w, h = s.w, s.h
-        pts = [(8, h - 10), (w * 0.3, 14), (w - 10, 14), (w - 40, h - 10)]
-        if flip:
-            pts = [(w - x, y) for x, y in pts]
-        s.poly(pts, TILE, OUTLINE, OUTLINE_W)
-
-        def span(y):
-            t = (y - 14) / (h - 24)
-            xl = pts[1][0] + (pts[0][0] - pts[1][0]) * t
-            xr = pts[2][0] + (pts[3][0] - pts[2][0]) * t
-            return min(xl, xr) + 10, max(xl, xr) - 10
-        for i in range(1, 4):
-            y = 14 + (h - 24) * i / 4
-            a, b = span(y)
-            s.line(a, y, b, y, TILE_LO, 5)
-            a, b = span(y - 18)
-            s.line(a + 4, y - 18, b - 4, y - 18, TILE_HI, 4)
-        s.poly(pts, None, OUTLINE, OUTLINE_W)
-        # broken edge
-        bx = w - 40 if not flip else 40
-        s.poly([(bx, h - 10), (bx + (-20 if not flip else 20), h * 0.6), (bx + (-4 if not flip else 4), h * 0.45)],
-               TILE_LO, OUTLINE, OUTLINE_W * 0.6)
-
-    piece('house_debris_roof_l', 300, 180, (-0.38, 1.15), lambda s, r: roof_half(s, r, False))
-    piece('house_debris_roof_r', 300, 180, (0.38, 1.15), lambda s, r: roof_half(s, r, True))
-
-    def stone_chunk(s, r):
-        stone_wall(s, 10, 10, s.w - 10, s.h - 10, r, rows=3)
-        s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUTLINE, OUTLINE_W * 0.6)
-    piece('house_debris_wall_stone', 250, 170, (-0.3, 0.25), stone_chunk)
-
-    def timber_panel(s, r):
-        s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUTLINE, OUTLINE_W)
-        for i in range(1, 8):
-            x = 10 + i * (s.w - 20) / 8
-            s.line(x, 16, x, s.h - 16, PLANK_LO, 3)
-        s.rect(10, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
-        s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
-        s.rect(70, 40, 80, 80, '#3a2a22', OUTLINE, OUTLINE_W)
-        s.line(110, 44, 110, 116, TIMBER, 8)
-        s.line(74, 80, 146, 80, TIMBER, 8)
-    piece('house_debris_wall_timber', 230, 170, (-0.35, 0.72), timber_panel)
-
-    def beam(s, r):
-        s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUTLINE, OUTLINE_W, rx=6)
-        s.rect(18, 16, s.w - 40, 7, lighter(TIMBER, 0.2), rx=3)
-        s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUTLINE, OUTLINE_W * 0.6)
-        for x in (40, s.w * 0.5):
-            s.circle(x, s.h / 2, 5, '#4b4750')
-    piece('house_debris_beam_a', 440, 48, (0.0, 0.5), beam)
-    piece('house_debris_beam_b', 300, 44, (0.15, 0.9), beam)
-
-    def door(s, r):
-        w, h = s.w, s.h
-        d = 'M10 %sL10 62A%s %s 0 0 1 %s 62L%s %sZ' % (f(h - 10), f((w - 20) / 2), f((w - 20) / 2), f(w - 10), f(w - 10), f(h - 10))
-        s.path(d, '#8a5733', OUTLINE, OUTLINE_W)
-        for i in range(1, 4):
-            x = 10 + i * (w - 20) / 4
-            s.line(x, 40, x, h - 14, '#6e4428', 4)
-        for y in (80, h - 50):
-            s.rect(8, y, w - 16, 14, '#4b4750', OUTLINE, OUTLINE_W * 0.5)
-        s.circle(w - 30, h * 0.55, 9, None, '#c9a24a', 5)
-    piece('house_debris_door', 124, 200, (0.35, 0.28), door)
-
-    def chimney(s, r):
-        s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUTLINE, OUTLINE_W)
-        s.rect(20, 36, 12, s.h - 56, STONE_HI)
-        s.rect(6, 12, s.w - 12, 26, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
-        for y in range(60, s.h - 20, 34):
-            s.line(16, y, s.w - 16, y, MORTAR, 4)
-    piece('house_debris_chimney', 90, 150, (0.3, 1.3), chimney)
     return pieces
 
 
