@@ -1842,28 +1842,16 @@ def draw_iconframe(s, trim, trim_lo):
     s.circle(kx, ky, kr, '#4a5272', trim, 4)
 
 
-def gen_ui_icons():
-    # coin
-    s = Svg(96, 96)
-    draw_coin(s)
-    ui_emit('coin', s, 'coin, 48 x 48 ref px')
-    # crystal: a gold faceted gem
-    s = Svg(96, 96)
-    draw_crystal(s)
-    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
-    # support points: a red-orange flame
-    s = Svg(96, 96)
-    draw_rage(s)
-    ui_emit('rage', s, 'support points (rage), 48 x 48 ref px')
-    # population: a person
-    s = Svg(96, 96)
+def draw_population(s):
+    """A person: heroes against the population cap."""
     s.path('M14 90C14 66 30 56 48 56C66 56 82 66 82 90Z', '#c8d0e8', OUTLINE, OUTLINE_W)
     s.circle(48, 32, 20, '#c8d0e8', OUTLINE, OUTLINE_W)
     s.path('M36 24A14 14 0 0 1 50 16', None, '#ffffff', 5)
     s.path('M24 76C26 68 32 64 40 62', None, '#ffffff', 5, op=0.7)
-    ui_emit('population', s, 'heroes / population cap, 48 x 48 ref px')
-    # clock: a stopwatch
-    s = Svg(96, 96)
+
+
+def draw_clock(s):
+    """A stopwatch: the battle clock."""
     s.rect(40, 4, 16, 12, '#9aa3bf', OUTLINE, OUTLINE_W * 0.8, rx=3)
     s.line(74, 20, 80, 14, OUTLINE, 12)
     s.line(74, 20, 80, 14, '#9aa3bf', 5)
@@ -1876,49 +1864,68 @@ def gen_ui_icons():
     s.line(48, 54, 48, 34, OUTLINE, 6)
     s.line(48, 54, 62, 62, RAGE_LO, 5)
     s.circle(48, 54, 5, OUTLINE)
-    ui_emit('clock', s, 'battle clock, 48 x 48 ref px')
-    # support box: a crate with gold bands and a red-orange cross
+
+
+def draw_supportbox(s, big):
+    """A crate with gold bands and a red-orange cross, drawn in a 96 px box scaled to the canvas;
+    big sets it on the portrait's round backdrop, a little larger."""
+    size = s.w
+    k = size / 96.0
+    if big:
+        s.rect(0, 0, size, size, '#5b3440', rx=16)
+        s.circle(size / 2, size / 2, 60, '#74434f')
+        s.open('translate(%s %s) scale(1.1)' % (f(-4.8 * k), f(-2 * k)))
+    s.open('scale(%s)' % f(k))
+    s.rect(12, 26, 72, 62, '#a06c40', OUTLINE, OUTLINE_W)
+    for y in (40, 56, 72):
+        s.line(16, y, 80, y, '#83552f', 3)
+    s.rect(12, 26, 72, 10, '#b9824f', OUTLINE, OUTLINE_W * 0.6)
+    s.rect(40, 26, 16, 62, GOLD, OUTLINE, OUTLINE_W * 0.6)
+    s.rect(12, 50, 72, 12, GOLD, OUTLINE, OUTLINE_W * 0.6)
+    s.rect(36, 46, 24, 20, RAGE, OUTLINE, OUTLINE_W * 0.6, rx=4)
+    s.rect(44, 49, 8, 14, '#fff0d8')
+    s.rect(41, 52, 14, 8, '#fff0d8')
+    # a little parachute tie on top
+    s.path('M22 26L48 8L74 26', None, OUTLINE, 7)
+    s.path('M22 26L48 8L74 26', None, '#e8dcc0', 3)
+    s.circle(48, 8, 6, '#e8dcc0', OUTLINE, 4)
+    s.close()
+    if big:
+        s.close()
+
+
+def iconframe_note(trim):
+    """The table note of a hire icon frame: where the portrait, the price and the key badge go."""
+    return ('hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
+            'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
+                                      'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
+                                                             ICON_PORTRAIT[1], ICON_PORTRAIT[1] + ICON_PORTRAIT[2]),
+                                      'x %d..%d y %d..%d' % (ICON_PRICE[0], ICON_PRICE[0] + ICON_PRICE[2],
+                                                             ICON_PRICE[1], ICON_PRICE[1] + ICON_PRICE[3]),
+                                      ICON_KEY[0], ICON_KEY[1], ICON_KEY[2]))
+
+
+def gen_ui_icons():
+    for name, draw, note in (('coin', draw_coin, 'coin, 48 x 48 ref px'),
+                             ('crystal', draw_crystal, 'crystal, 48 x 48 ref px'),
+                             ('rage', draw_rage, 'support points (rage), 48 x 48 ref px'),
+                             ('population', draw_population, 'heroes / population cap, 48 x 48 ref px'),
+                             ('clock', draw_clock, 'battle clock, 48 x 48 ref px')):
+        s = Svg(96, 96)
+        draw(s)
+        ui_emit(name, s, note)
     for name, size in (('supportbox', 96), ('supportbox_big', 144)):
         s = Svg(size, size)
-        k = size / 96.0
-        if name == 'supportbox_big':
-            s.rect(0, 0, size, size, '#5b3440', rx=16)
-            s.circle(size / 2, size / 2, 60, '#74434f')
-            s.open('translate(%s %s) scale(1.1)' % (f(-4.8 * k), f(-2 * k)))
-        s.open('scale(%s)' % f(k))
-        s.rect(12, 26, 72, 62, '#a06c40', OUTLINE, OUTLINE_W)
-        for y in (40, 56, 72):
-            s.line(16, y, 80, y, '#83552f', 3)
-        s.rect(12, 26, 72, 10, '#b9824f', OUTLINE, OUTLINE_W * 0.6)
-        s.rect(40, 26, 16, 62, GOLD, OUTLINE, OUTLINE_W * 0.6)
-        s.rect(12, 50, 72, 12, GOLD, OUTLINE, OUTLINE_W * 0.6)
-        s.rect(36, 46, 24, 20, RAGE, OUTLINE, OUTLINE_W * 0.6, rx=4)
-        s.rect(44, 49, 8, 14, '#fff0d8')
-        s.rect(41, 52, 14, 8, '#fff0d8')
-        # a little parachute tie on top
-        s.path('M22 26L48 8L74 26', None, OUTLINE, 7)
-        s.path('M22 26L48 8L74 26', None, '#e8dcc0', 3)
-        s.circle(48, 8, 6, '#e8dcc0', OUTLINE, 4)
-        s.close()
-        if name == 'supportbox_big':
-            s.close()
+        draw_supportbox(s, name == 'supportbox_big')
         ui_emit(name, s, 'support box, %d x %d ref px%s' % (size / 2, size / 2,
                                                            ' (portrait for the support-box icon)' if size > 96 else ''))
-    # padlock
     s = Svg(96, 112)
     draw_padlock(s)
     ui_emit('lock', s, 'lock mark over a locked icon, 48 x 56 ref px')
-    # hire icon frames
     for name, trim, trim_lo in (('iconframe', GOLD, GOLD_LO), ('iconframe_strike', RAGE, RAGE_LO)):
         s = Svg(ICON_W * 2, ICON_H * 2)
         draw_iconframe(s, trim, trim_lo)
-        ui_emit(name, s, 'hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
-                         'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
-                                                   'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
-                                                                          ICON_PORTRAIT[1], ICON_PORTRAIT[1] + ICON_PORTRAIT[2]),
-                                                   'x %d..%d y %d..%d' % (ICON_PRICE[0], ICON_PRICE[0] + ICON_PRICE[2],
-                                                                          ICON_PRICE[1], ICON_PRICE[1] + ICON_PRICE[3]),
-                                                   ICON_KEY[0], ICON_KEY[1], ICON_KEY[2]))
+        ui_emit(name, s, iconframe_note(trim))
     # cool-down masks
     s = Svg(176, 216)
     s.rect(0, 0, 176, 216, '#07080d', rx=24, op=0.68)
