@@ -2838,8 +2838,8 @@ def hp_bar(s, x, y, w, h, frac, fill='#66c75a', hi='#9be58a', lo='#3f8f3a'):
     s.rect(x + 8, y + h - 6 - (h - 12) * 0.22, fw - 4, (h - 12) * 0.2, lo, rx=3)
 
 
-def gen_tutor():
-    # 0: the field: the house at the left, heroes walking right, zombies coming from the gate
+def tutor_field():
+    """Picture 0: the field, the house at the left, heroes walking right, zombies coming from the gate."""
     s = tutor_canvas()
     gate, gp = gate_svg()
     place(s, gate, gp, 1000, TGROUND, 0.42)
@@ -2855,7 +2855,10 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor0', s, 'tutorial picture: the field, the house at the left, heroes walking right, zombies from the gate; '
                          '560 x 260 ref px')
-    # 1: the hire icons: portraits with prices, the coin count, one cooling down, one still locked
+
+
+def tutor_hire():
+    """Picture 1: the hire icons, portraits with prices, the coin count, one cooling down, one still locked."""
     s = tutor_canvas(sky=False)
     s.rect(40, 30, 260, 70, SLATE_EDGE, rx=35)
     s.rect(44, 34, 252, 62, INSET, rx=31)
@@ -2878,7 +2881,10 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor1', s, 'tutorial picture: the hire icons (portrait, price, key), the coin count, a cool-down and a lock; '
                          '560 x 260 ref px')
-    # 2: the strikes, paid with the flame points: the tank, the aeroplane's bombs, the squad
+
+
+def tutor_strikes():
+    """Picture 2: the strikes, paid with the flame points: the tank, the aeroplane's bombs, the squad."""
     s = tutor_canvas()
     tutor_ground(s)
     r = rng('tutor2')
@@ -2908,7 +2914,23 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor2', s, 'tutorial picture: the flame points and the strikes they pay for (tank, aeroplane bombs, squad); '
                          '560 x 260 ref px')
-    # 3: the gate breaks, the house holds with its shield, crystals are the reward
+
+
+def tutor_shield(s, sx, sy):
+    """The house's shield, centred near (sx, sy) in picture px."""
+    d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
+        f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
+        f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
+    s.path(d, '#3f7fd8', OUTLINE, OUTLINE_W)
+    s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
+                                          f(sx + 46), f(sy - 4)), '#2c57a8')
+    s.path(d, None, GOLD, 8)
+    s.path(d, None, OUTLINE, 3)
+    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUTLINE, 4)
+
+
+def tutor_victory():
+    """Picture 3: the gate breaks, the house holds with its shield, crystals are the reward."""
     s = tutor_canvas()
     gate, gp = gate_svg(broken=True)
     place(s, gate, gp, 960, TGROUND, 0.42)
@@ -2922,17 +2944,7 @@ def gen_tutor():
     house, hp = house_svg()
     place(s, house, hp, 150, TGROUND + 4, 0.4)
     hp_bar(s, 40, 110, 220, 36, 0.8)
-    # a big shield before the house
-    sx, sy = 300, 300
-    d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
-        f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
-        f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
-    s.path(d, '#3f7fd8', OUTLINE, OUTLINE_W)
-    s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
-                                          f(sx + 46), f(sy - 4)), '#2c57a8')
-    s.path(d, None, GOLD, 8)
-    s.path(d, None, OUTLINE, 3)
-    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUTLINE, 4)
+    tutor_shield(s, 300, 300)    # a big shield before the house
     for kind, x in (('blademan', 470), ('gunman', 570)):
         draw_unit(s, kind, x, TGROUND + 16, 0.5, 0)
     # the reward: crystals tumbling out, with sparkles
@@ -2944,6 +2956,13 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor3', s, 'tutorial picture: the gate broken, the house kept by its shield and bar, crystals as the '
                          'reward; 560 x 260 ref px')
+
+
+def gen_tutor():
+    tutor_field()
+    tutor_hire()
+    tutor_strikes()
+    tutor_victory()
 
 
 # ---- the title ------------------------------------------------------------------------------------
