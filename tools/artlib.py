@@ -14,6 +14,7 @@ ASSETS = os.path.join(REPO, 'assets')   # the default output and input root of e
 
 PPU = 360.0             # source pixels per world unit: twice the 180 px a unit shows at on a 720-line screen
 SCREEN_PPU = 180.0      # screen pixels per world unit at 720 lines (camera size 2)
+REF_W, REF_H = 1280, 720   # the UI's reference canvas in px: a 720-line screen, the world origin at its centre
 OUTLINE = '#2b2233'     # the dark outline every shape carries
 OUTLINE_W = 6.0         # outline width in source pixels: 3 px at 720 lines
 

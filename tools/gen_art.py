@@ -3082,6 +3082,18 @@ GROUPS = {'field': gen_field, 'projectiles': gen_projectiles, 'effects': gen_eff
           'strikes': gen_strikes, 'ui': gen_ui}
 
 
+def image_data(groups=tuple(GROUPS)):
+    """What the other tools read of the images the named groups draw, by image name ('field/gate'):
+    w_px, h_px, pivot (a fraction of the size from the bottom-left, as the game's Sprite takes it),
+    units or ref_px, and place (the world point a field piece's pivot sits at) where it has one.
+    Draws the groups afresh, so the numbers are those of the files gen_art writes; the groups that
+    draw battle units (ui) read their parts from UNIT_SPRITES."""
+    first = len(IMAGES)
+    for g in groups:
+        GROUPS[g]()
+    return {n: m for n, _, m in IMAGES[first:]}
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     add_root_options(ap, reads='the battle units\' part images')
