@@ -473,15 +473,20 @@ def ui_bar(container, fill_name, frame, fill_image, label_name, label_text, side
         _comment=comment)
 
 
+# The world height each hit-point bar's middle stands at (at 16:9 and camera size 2.0): over the
+# house's roof and over the gate.
+HOUSE_BAR_Y, GATE_BAR_Y = 0.78, 0.86
+
+
 def field_househp():
     return ui_bar('househp', 'househppbr', 'field/househp_frame.svg', 'field/househp_fill.svg', 'Text', 'Base',
-                  'left', 0.78, [],
+                  'left', HOUSE_BAR_Y, [],
                   'The house\'s hit points: the frame, the fill "househppbr" and the label "Text" ("Base").')
 
 
 def field_enemyhp():
     return ui_bar('enemyhp', 'enemyhppbr', 'field/enemyhpbar_frame.svg', 'field/enemyhpbar_fill.svg', 'txtenemy',
-                  'Enemy', 'right', 0.86,
+                  'Enemy', 'right', GATE_BAR_Y,
                   [{'type': 'EnemyHpBar', 'gate': 'gate', 'txtenemy': 'enemyhp/txtenemy', 'OriginHP': TEST_GATE_HP,
                     'HP': TEST_GATE_HP}],
                   ('The gate\'s hit points: the frame, the fill "enemyhppbr" (EnemyHpBar, which ends the battle '
