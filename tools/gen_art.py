@@ -24,7 +24,7 @@ import os
 import random
 import sys
 
-from artlib import (ASSETS, OUTLINE, OUTLINE_W, PPU, Svg, add_root_options, circle_d, darker, lighter, mix,  # noqa: F401
+from artlib import (ASSETS, HERO_TONES, OUTLINE, OUTLINE_W, PPU, Svg, add_root_options, circle_d, darker, lighter, mix,  # noqa: F401
                     num as f, poly_d, read_json, read_text, smooth_d, svg_inner, write_text)
 
 UIX = 2.0            # source pixels per reference pixel (UI images are drawn at twice their size)
@@ -1937,7 +1937,13 @@ def gen_ui_icons():
 
 # ---- portraits ---------------------------------------------------------------------------------
 
-SKIN_T, SKIN_SH = '#f2c38f', '#d08f66'
+def hero_col(key, which=0):
+    """A colour the hero's rig is drawn with too (artlib.HERO_TONES): which 0 is the base, 1 the
+    shadow, 2 the highlight."""
+    return HERO_TONES[key][which]
+
+
+SKIN_T, SKIN_SH = hero_col('skin'), hero_col('skin', 1)
 
 
 def portrait_back(s, strike=False):
@@ -1973,125 +1979,125 @@ def shoulders(s, col, col_lo, w=100):
 
 def port_blademan(s):
     portrait_back(s)
-    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], '#d8443c', OUTLINE, OUTLINE_W * 0.8)
-    shoulders(s, '#3f7fd8', '#2c57a8')
-    s.path('M58 100L72 116L86 100', None, '#2c57a8', 5)
+    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], hero_col('blademan.headband'), OUTLINE, OUTLINE_W * 0.8)
+    shoulders(s, hero_col('blademan.tunic'), hero_col('blademan.tunic', 1))
+    s.path('M58 100L72 116L86 100', None, hero_col('blademan.tunic', 1), 5)
     face(s, 66, 62, 34)
     s.poly([(32, 60), (28, 36), (40, 34), (36, 16), (54, 22), (60, 6), (72, 20), (84, 10), (90, 26), (104, 28), (100, 44),
-            (80, 40), (60, 46), (46, 42), (40, 58)], '#4a3026', OUTLINE, OUTLINE_W * 0.8)
-    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', '#d8443c', OUTLINE, OUTLINE_W * 0.6)
+            (80, 40), (60, 46), (46, 42), (40, 58)], hero_col('blademan.hair'), OUTLINE, OUTLINE_W * 0.8)
+    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', hero_col('blademan.headband'), OUTLINE, OUTLINE_W * 0.6)
     # sword held up at the front
     s.open('rotate(12 122 124)')
-    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], '#c9d3df', OUTLINE, OUTLINE_W * 0.8)
-    s.line(122, 30, 122, 108, '#8d97a8', 3)
-    s.line(119, 30, 119, 80, '#f4f8fc', 2)
-    s.rect(106, 110, 32, 10, '#e5b53c', OUTLINE, OUTLINE_W * 0.6, rx=3)
-    s.rect(117, 120, 10, 20, '#8a5a36', OUTLINE, OUTLINE_W * 0.6)
+    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], hero_col('steel'), OUTLINE, OUTLINE_W * 0.8)
+    s.line(122, 30, 122, 108, hero_col('steel', 1), 3)
+    s.line(119, 30, 119, 80, hero_col('steel', 2), 2)
+    s.rect(106, 110, 32, 10, hero_col('gold'), OUTLINE, OUTLINE_W * 0.6, rx=3)
+    s.rect(117, 120, 10, 20, hero_col('wood'), OUTLINE, OUTLINE_W * 0.6)
     s.close()
     s.circle(120, 128, 10, SKIN_T, OUTLINE, OUTLINE_W * 0.7)
 
 
 def port_pistolman(s):
     portrait_back(s)
-    shoulders(s, '#d3b06e', '#a8844e')
-    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', '#cf3b32', OUTLINE, OUTLINE_W * 0.7)
-    face(s, 68, 66, 33, '#e7b07c', '#c2825a')
-    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', '#6b3f26', OUTLINE, 3)
-    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], '#6b3f26', OUTLINE, OUTLINE_W * 0.6)
+    shoulders(s, hero_col('pistolman.shirt'), hero_col('pistolman.shirt', 1))
+    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', hero_col('pistolman.scarf'), OUTLINE, OUTLINE_W * 0.7)
+    face(s, 68, 66, 33, hero_col('pistolman.skin'), hero_col('pistolman.skin', 1))
+    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', hero_col('pistolman.hair'), OUTLINE, 3)
+    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], hero_col('pistolman.hair'), OUTLINE, OUTLINE_W * 0.6)
     # brimmed hat
-    s.path('M42 44L48 16Q70 6 92 14L98 44Z', '#8d5a33', OUTLINE, OUTLINE_W)
-    s.rect(44, 32, 54, 10, '#3f2a22')
-    s.ellipse(70, 46, 48, 9, '#8d5a33', OUTLINE, OUTLINE_W)
-    s.path('M60 14Q70 26 80 14', None, '#603a25', 4)
+    s.path('M42 44L48 16Q70 6 92 14L98 44Z', hero_col('pistolman.hat'), OUTLINE, OUTLINE_W)
+    s.rect(44, 32, 54, 10, hero_col('pistolman.hatband'))
+    s.ellipse(70, 46, 48, 9, hero_col('pistolman.hat'), OUTLINE, OUTLINE_W)
+    s.path('M60 14Q70 26 80 14', None, hero_col('pistolman.hat', 1), 4)
     # pistol raised beside the face
     s.open('rotate(-70 112 112)')
-    s.rect(100, 100, 46, 14, '#4a4f5c', OUTLINE, OUTLINE_W * 0.8, rx=3)
-    s.rect(100, 110, 14, 24, '#6b4429', OUTLINE, OUTLINE_W * 0.8, rx=3)
-    s.rect(104, 102, 38, 4, '#767d8e', rx=2)
+    s.rect(100, 100, 46, 14, hero_col('darksteel'), OUTLINE, OUTLINE_W * 0.8, rx=3)
+    s.rect(100, 110, 14, 24, hero_col('leather'), OUTLINE, OUTLINE_W * 0.8, rx=3)
+    s.rect(104, 102, 38, 4, hero_col('darksteel', 2), rx=2)
     s.close()
-    s.circle(112, 118, 11, '#e7b07c', OUTLINE, OUTLINE_W * 0.8)
+    s.circle(112, 118, 11, hero_col('pistolman.skin'), OUTLINE, OUTLINE_W * 0.8)
 
 
 def port_bombman(s):
     portrait_back(s)
-    shoulders(s, '#4e5676', '#363b58')
-    s.path('M34 146L40 106Q56 100 62 102L62 146Z', '#f28a26', OUTLINE, OUTLINE_W * 0.8)
-    s.path('M110 146L104 106Q90 100 82 102L82 146Z', '#f28a26', OUTLINE, OUTLINE_W * 0.8)
-    s.line(40, 104, 100, 146, '#6e5430', 8)
-    face(s, 68, 66, 33, '#f6c9a0', '#d89a74')
+    shoulders(s, hero_col('bombman.shirt'), hero_col('bombman.shirt', 1))
+    s.path('M34 146L40 106Q56 100 62 102L62 146Z', hero_col('bombman.vest'), OUTLINE, OUTLINE_W * 0.8)
+    s.path('M110 146L104 106Q90 100 82 102L82 146Z', hero_col('bombman.vest'), OUTLINE, OUTLINE_W * 0.8)
+    s.line(40, 104, 100, 146, hero_col('bombman.strap'), 8)
+    face(s, 68, 66, 33, hero_col('bombman.skin'), hero_col('bombman.skin', 1))
     # knit cap with a pom-pom, goggles pushed up
-    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', '#a8372e', OUTLINE, OUTLINE_W)
+    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', hero_col('bombman.cap'), OUTLINE, OUTLINE_W)
     for x in (48, 60, 72, 84, 96):
-        s.line(x, 28 + abs(x - 70) * 0.2, x + 1, 52, '#7a2626', 3)
-    s.circle(56, 16, 11, '#f2e6d2', OUTLINE, OUTLINE_W * 0.7)
-    s.rect(34, 48, 72, 10, '#3c3a44', OUTLINE, 3, rx=3)
-    s.circle(92, 52, 12, '#9a9eaa', OUTLINE, OUTLINE_W * 0.7)
-    s.circle(92, 52, 7, '#7fd3ea', OUTLINE, 3)
-    s.circle(90, 50, 2.5, '#d8f6ff')
+        s.line(x, 28 + abs(x - 70) * 0.2, x + 1, 52, hero_col('bombman.cap', 1), 3)
+    s.circle(56, 16, 11, hero_col('bombman.pompom'), OUTLINE, OUTLINE_W * 0.7)
+    s.rect(34, 48, 72, 10, hero_col('bombman.goggle_band'), OUTLINE, 3, rx=3)
+    s.circle(92, 52, 12, hero_col('bombman.goggle_rim'), OUTLINE, OUTLINE_W * 0.7)
+    s.circle(92, 52, 7, hero_col('bombman.goggle_lens'), OUTLINE, 3)
+    s.circle(90, 50, 2.5, hero_col('bombman.goggle_lens', 2))
     # grenade held up
-    s.ellipse(114, 108, 15, 17, '#56763d', OUTLINE, OUTLINE_W * 0.8)
-    s.line(100, 108, 128, 108, '#3b5530', 3)
-    s.rect(108, 86, 12, 8, '#4a4f5c', OUTLINE, 3)
+    s.ellipse(114, 108, 15, 17, hero_col('bombman.grenade'), OUTLINE, OUTLINE_W * 0.8)
+    s.line(100, 108, 128, 108, hero_col('bombman.grenade', 1), 3)
+    s.rect(108, 86, 12, 8, hero_col('darksteel'), OUTLINE, 3)
     s.circle(124, 88, 5, None, GOLD, 3)
-    s.ellipse(104, 118, 9, 8, '#f6c9a0', OUTLINE, OUTLINE_W * 0.6)
+    s.ellipse(104, 118, 9, 8, hero_col('bombman.skin'), OUTLINE, OUTLINE_W * 0.6)
 
 
 def port_gunman(s):
     portrait_back(s)
-    shoulders(s, '#c9773a', '#98542b')
+    shoulders(s, hero_col('gunman.jacket'), hero_col('gunman.jacket', 1))
     for i in range(5):
         x, y = 44 + i * 13, 108 + i * 8
-        s.rect(x - 4, y - 6, 8, 12, '#e5b53c', OUTLINE, 2.5, rx=2)
+        s.rect(x - 4, y - 6, 8, 12, hero_col('gold'), OUTLINE, 2.5, rx=2)
     face(s, 68, 66, 33, brows=False, mouth='grit')
     s.line(78, 52, 88, 55, OUTLINE, 5)
     s.line(92, 55, 100, 53, OUTLINE, 5)
     s.path('M62 80Q80 96 104 88', None, SKIN_SH, 8, op=0.5)
     # helmet
-    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', '#5e8a38', OUTLINE, OUTLINE_W)
-    s.path('M44 36Q56 26 72 24', None, '#9cc26a', 6)
+    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', hero_col('gunman.helmet'), OUTLINE, OUTLINE_W)
+    s.path('M44 36Q56 26 72 24', None, hero_col('gunman.helmet', 2), 6)
     for x in (56, 80):
-        s.circle(x, 42, 4, '#3f6329')
-    s.rect(24, 54, 92, 10, '#5e8a38', OUTLINE, OUTLINE_W * 0.8, rx=4)
-    s.line(40, 64, 50, 96, '#4a3a2b', 4)
+        s.circle(x, 42, 4, hero_col('gunman.helmet', 1))
+    s.rect(24, 54, 92, 10, hero_col('gunman.helmet'), OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.line(40, 64, 50, 96, hero_col('gunman.strap'), 4)
     # heavy gun across the front
-    s.rect(28, 112, 110, 20, '#4a4f5c', OUTLINE, OUTLINE_W * 0.8, rx=4)
-    s.rect(96, 116, 46, 12, '#33323f', OUTLINE, OUTLINE_W * 0.6, rx=3)
+    s.rect(28, 112, 110, 20, hero_col('darksteel'), OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.rect(96, 116, 46, 12, hero_col('darksteel', 1), OUTLINE, OUTLINE_W * 0.6, rx=3)
     for x in (104, 116, 128):
         s.circle(x, 122, 3, OUTLINE)
-    s.ellipse(50, 132, 14, 10, '#6e7480', OUTLINE, OUTLINE_W * 0.6)
+    s.ellipse(50, 132, 14, 10, hero_col('gunman.gun_grip'), OUTLINE, OUTLINE_W * 0.6)
 
 
 def port_sawman(s):
     portrait_back(s)
-    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', '#f4c22e', OUTLINE, OUTLINE_W)
+    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', hero_col('sawman.yellow'), OUTLINE, OUTLINE_W)
     for x in (10, 44, 78, 112):
-        s.poly([(x, 146), (x + 16, 146), (x + 34, 100), (x + 18, 100)], '#36313f')
+        s.poly([(x, 146), (x + 16, 146), (x + 34, 100), (x + 18, 100)], hero_col('sawman.black'))
     s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', None, OUTLINE, OUTLINE_W)
-    face(s, 70, 64, 34, '#cf9266', '#a8694a', brows=False)
+    face(s, 70, 64, 34, hero_col('sawman.skin'), hero_col('sawman.skin', 1), brows=False)
     s.line(78, 50, 92, 54, OUTLINE, 5)
     s.line(95, 54, 104, 50, OUTLINE, 5)
-    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', '#3a2a24', OUTLINE, OUTLINE_W * 0.8)
-    s.path('M84 86Q92 84 98 86', None, '#1c1620', 3)
+    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', hero_col('sawman.beard'), OUTLINE, OUTLINE_W * 0.8)
+    s.path('M84 86Q92 84 98 86', None, hero_col('sawman.beard_line'), 3)
     # hard hat
-    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', '#f6c83c', OUTLINE, OUTLINE_W)
-    s.rect(64, 16, 14, 38, '#36313f')
+    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', hero_col('sawman.hat'), OUTLINE, OUTLINE_W)
+    s.rect(64, 16, 14, 38, hero_col('sawman.black'))
     s.path('M34 54Q34 18 70 16Q106 18 108 52Z', None, OUTLINE, OUTLINE_W)
-    s.rect(28, 48, 92, 10, '#f6c83c', OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.rect(28, 48, 92, 10, hero_col('sawman.hat'), OUTLINE, OUTLINE_W * 0.8, rx=4)
     # chainsaw bar with teeth
-    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], '#c9d3df', OUTLINE, OUTLINE_W * 0.8)
+    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], hero_col('steel'), OUTLINE, OUTLINE_W * 0.8)
     for x in range(64, 134, 10):
-        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], '#6a6f7c', OUTLINE, 2)
-    s.rect(22, 106, 44, 34, '#e4572e', OUTLINE, OUTLINE_W * 0.8, rx=6)
-    s.rect(22, 126, 44, 14, '#36313f', None, rx=4)
+        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], hero_col('sawman.saw_teeth'), OUTLINE, 2)
+    s.rect(22, 106, 44, 34, hero_col('sawman.saw_case'), OUTLINE, OUTLINE_W * 0.8, rx=6)
+    s.rect(22, 126, 44, 14, hero_col('sawman.black'), None, rx=4)
     s.rect(22, 106, 44, 34, None, OUTLINE, OUTLINE_W * 0.8, rx=6)
 
 
 def port_squad(s):
     portrait_back(s, True)
-    for x, y, col in [(36, 84, '#5e8a38'), (108, 84, '#3f7fd8'), (72, 74, '#5e8a38')]:
+    for x, y, col in [(36, 84, hero_col('gunman.helmet')), (108, 84, hero_col('blademan.tunic')), (72, 74, hero_col('gunman.helmet'))]:
         s.path('M%s 146C%s 118 %s 112 %s 112C%s 112 %s 118 %s 146Z' % (f(x - 34), f(x - 30), f(x - 16), f(x),
                                                                    f(x + 16), f(x + 30), f(x + 34)),
-               '#3f7fd8' if col == '#5e8a38' else '#d3b06e', OUTLINE, OUTLINE_W * 0.8)
+               hero_col('blademan.tunic') if col == hero_col('gunman.helmet') else hero_col('pistolman.shirt'), OUTLINE, OUTLINE_W * 0.8)
         s.circle(x, y + 6, 22, SKIN_T, OUTLINE, OUTLINE_W * 0.8)
         for ex in (x + 6, x + 16):
             s.ellipse(ex, y + 6, 3.5, 5, OUTLINE)
