@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import gen_art  # noqa: E402
 import gen_scene_parts  # noqa: E402
-from artlib import ASSETS, PPU, REF_H, REF_W, REPO as ROOT, SCREEN_PPU, read_text, rename_ids, svg_inner  # noqa: E402
+from artlib import ASSETS, OUTLINE, PPU, REF_H, REF_W, REPO as ROOT, SCREEN_PPU, read_text, rename_ids, svg_inner  # noqa: E402
 
 SPR = os.path.join(ASSETS, 'sprites')
 SCREEN_W, SCREEN_H = REF_W, REF_H   # the mock battle screen: 720 lines at 16:9
@@ -192,25 +192,26 @@ def field_picture(out, renderer):
 
 
 def texts(p):
-    """What the game itself writes over the skin, so the mock reads like a running battle."""
+    """What the game itself writes over the skin, so the mock reads like a running battle: the
+    skin's text colour, gold prices for heroes and red-orange for strikes."""
     font = 'font-family="DejaVu Sans, sans-serif" font-weight="bold"'
     for x, t in ((60, '125'), (222, '3/5'), (364, '1840'), (526, '01:15')):
-        p.raw('<text x="%g" y="39" %s font-size="20" fill="#ece8f4">%s</text>' % (x, font, t))
+        p.raw('<text x="%g" y="39" %s font-size="20" fill="%s">%s</text>' % (x, font, gen_art.TEXT, t))
     prices = ['20', '40', '100', '80', '200', '1500', '2000', '1000', 'x2']
     x = 16
     for i, t in enumerate(prices):
-        col = '#f2c14e' if i < 5 else '#ff6a3d'
+        col = gen_art.GOLD if i < 5 else gen_art.RAGE
         if i == 8:
-            col = '#ece8f4'
+            col = gen_art.TEXT
         p.raw('<text x="%g" y="158" %s font-size="12" fill="%s" text-anchor="middle">%s</text>' % (x + 42, font, col, t))
-        p.raw('<text x="%g" y="88" %s font-size="10" fill="#ece8f4" text-anchor="middle">%s</text>'
-              % (x + 63.9, font, str(i + 1) if i < 8 else 'B'))
+        p.raw('<text x="%g" y="88" %s font-size="10" fill="%s" text-anchor="middle">%s</text>'
+              % (x + 63.9, font, gen_art.TEXT, str(i + 1) if i < 8 else 'B'))
         x += 82 + (14 if i in (4, 7) else 0)
     for x, y, t in ((gen_art.HOUSE_PLACE[0], gen_scene_parts.HOUSE_BAR_Y, 'Base'),
                     (gen_art.GATE_PLACE[0], gen_scene_parts.GATE_BAR_Y, 'Enemy')):
         sx, sy = p.w / 2 + x * p.ppu, p.h / 2 - y * p.ppu
-        p.raw('<text x="%g" y="%g" %s font-size="14" fill="#ece8f4" text-anchor="middle" stroke="#2b2233" '
-              'stroke-width="3" paint-order="stroke">%s</text>' % (sx, sy - 18, font, t))
+        p.raw('<text x="%g" y="%g" %s font-size="14" fill="%s" text-anchor="middle" stroke="%s" '
+              'stroke-width="3" paint-order="stroke">%s</text>' % (sx, sy - 18, font, gen_art.TEXT, OUTLINE, t))
 
 
 def wide_fields(out_dir, renderer, suffix):
