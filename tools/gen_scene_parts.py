@@ -98,14 +98,21 @@ def rnd(v, n=4):
 _ART = None
 
 
-def art(image):
-    """gen_art's data of one of its images ('field/gate', no extension): w_px, h_px, pivot, units
-    and, for field pieces, place. The sprites, pivots and places of the field, the effects and the
-    projectiles come from here, so each number lives where the picture is drawn."""
+def art_data():
+    """gen_art's data of the images of its field, effects and projectiles groups, by name ('field/gate',
+    no extension): w_px, h_px, pivot, units and, for field pieces, place. The sprites, pivots and
+    places of those come from here, so each number lives where the picture is drawn."""
     global _ART
     if _ART is None:
         _ART = gen_art.image_data(('field', 'effects', 'projectiles'))
-    return _ART[image]
+    return _ART
+
+
+def art(image):
+    data = art_data()
+    if image not in data:
+        raise SystemExit('%s: gen_art draws no image "%s"' % (os.path.basename(__file__), image))
+    return data[image]
 
 
 def art_sprite(image, order, **extra):
@@ -299,14 +306,11 @@ EFFECTS = {
 
 
 def frame_count(stem):
-    """How many frames gen_art draws of an effect; a key-time list of another length stops the run."""
+    """How many frames gen_art draws of an effect (<stem>_0, <stem>_1, ...)."""
     n = 0
-    while True:
-        try:
-            art('%s_%d' % (stem, n))
-        except KeyError:
-            return n
+    while '%s_%d' % (stem, n) in art_data():
         n += 1
+    return n
 
 
 def effect_controller(name):
