@@ -227,12 +227,13 @@ def wide_fields(out_dir, renderer, suffix):
 def bare_field(out, renderer):
     p = Picture(SCREEN_W, SCREEN_H)
     field_scene(p, with_action=False, with_ui=False)
-    # guides: lane band and key heights
-    for y, col in ((-1.45, '#ff3050'), (-1.12, '#30ff90'), (-1.3, '#ffe040'), (-1.5, '#40c0ff')):
+    # guides: the lane band's front and back edges, the tank's start and end heights on the slope
+    for y, col in ((gen_art.FRONT_LANE, '#ff3050'), (gen_art.BACK_LANE, '#30ff90'), (-1.3, '#ffe040'), (-1.5, '#40c0ff')):
         sy = SCREEN_H / 2 - y * SCREEN_PPU
         p.raw('<line x1="0" y1="%g" x2="%d" y2="%g" stroke="%s" stroke-width="1" stroke-dasharray="6 4"/>'
               % (sy, SCREEN_W, sy, col))
-    for x in (-3, -2, -1.2, 3, 3.3):
+    # the house, the slope's ends, the gate and the enemy's base
+    for x in (gen_art.HOUSE_PLACE[0], -2, -1.2, gen_art.GATE_PLACE[0], gen_art.ENEMY_PLACE[0]):
         sx = SCREEN_W / 2 + x * SCREEN_PPU
         p.raw('<line x1="%g" y1="0" x2="%g" y2="%d" stroke="#ffffff" stroke-width="1" stroke-dasharray="2 6"/>'
               % (sx, sx, SCREEN_H))
