@@ -14,8 +14,51 @@ ASSETS = os.path.join(REPO, 'assets')   # the default output and input root of e
 
 PPU = 360.0             # source pixels per world unit: twice the 180 px a unit shows at on a 720-line screen
 SCREEN_PPU = 180.0      # screen pixels per world unit at 720 lines (camera size 2)
+REF_W, REF_H = 1280, 720   # the UI's reference canvas in px: a 720-line screen, the world origin at its centre
 OUTLINE = '#2b2233'     # the dark outline every shape carries
 OUTLINE_W = 6.0         # outline width in source pixels: 3 px at 720 lines
+
+# The heroes' colours that both their rigs (gen_units) and their portraits (gen_art) draw:
+# (base, shadow, highlight), or the base alone where the rig lets its Tone work out the other two.
+HERO_TONES = {
+    'skin': ('#f2c38f', '#d08f66', '#fde2bf'),
+    'steel': ('#c9d3df', '#8d97a8', '#f4f8fc'),
+    'darksteel': ('#4a4f5c', '#33323f', '#767d8e'),
+    'wood': ('#8a5a36',),
+    'gold': ('#e5b53c', '#b07d25', '#fbe49a'),
+    'leather': ('#6b4429',),
+    'blademan.tunic': ('#3f7fd8', '#2c57a8', '#7fb4f2'),
+    'blademan.headband': ('#d8443c', '#a22c2e', '#f3877a'),
+    'blademan.hair': ('#4a3026', '#2f1e1b', '#7a5340'),
+    'pistolman.shirt': ('#d3b06e', '#a8844e', '#f0d9a2'),
+    'pistolman.skin': ('#e7b07c', '#c2825a', '#f8d3ac'),
+    'pistolman.scarf': ('#cf3b32', '#9c2a2a', '#ee7a66'),
+    'pistolman.hair': ('#6b3f26',),
+    'pistolman.hat': ('#8d5a33', '#603a25', '#b98356'),
+    'pistolman.hatband': ('#3f2a22',),
+    'bombman.vest': ('#f28a26', '#c45e1c', '#ffc070'),
+    'bombman.shirt': ('#4e5676', '#363b58', '#7d86a8'),
+    'bombman.skin': ('#f6c9a0', '#d89a74', '#fff0dd'),
+    'bombman.strap': ('#6e5430',),
+    'bombman.cap': ('#a8372e', '#7a2626', '#e0675a'),
+    'bombman.pompom': ('#f2e6d2',),
+    'bombman.goggle_band': ('#3c3a44',),
+    'bombman.goggle_rim': ('#9a9eaa',),
+    'bombman.goggle_lens': ('#7fd3ea', '#4f9ab8', '#d8f6ff'),
+    'bombman.grenade': ('#56763d', '#3b5530', '#8fb26a'),
+    'gunman.jacket': ('#c9773a', '#98542b', '#eeaa6c'),
+    'gunman.helmet': ('#5e8a38', '#3f6329', '#9cc26a'),
+    'gunman.strap': ('#4a3a2b',),
+    'gunman.gun_grip': ('#6e7480',),
+    'sawman.yellow': ('#f4c22e', '#c8901e', '#ffe37a'),
+    'sawman.black': ('#36313f', '#221e2a', '#5a5366'),
+    'sawman.skin': ('#cf9266', '#a8694a', '#eab894'),
+    'sawman.beard': ('#3a2a24', '#241a18', '#5b4236'),
+    'sawman.beard_line': ('#1c1620',),
+    'sawman.hat': ('#f6c83c', '#c8901e', '#fff0a0'),
+    'sawman.saw_teeth': ('#6a6f7c',),
+    'sawman.saw_case': ('#e4572e', '#b03a26', '#ff9a6a'),
+}
 
 
 # ----------------------------------------------------------------------------------------------

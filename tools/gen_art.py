@@ -24,7 +24,7 @@ import os
 import random
 import sys
 
-from artlib import (ASSETS, OUTLINE, OUTLINE_W, PPU, Svg, add_root_options, circle_d, darker, lighter, mix,  # noqa: F401
+from artlib import (ASSETS, HERO_TONES, OUTLINE, OUTLINE_W, PPU, Svg, add_root_options, circle_d, darker, lighter, mix,  # noqa: F401
                     num as f, poly_d, read_json, read_text, smooth_d, svg_inner, write_text)
 
 UIX = 2.0            # source pixels per reference pixel (UI images are drawn at twice their size)
@@ -534,18 +534,21 @@ def lit_window(s, x, y, w, h, r, shutters=True):
             s.line(sx + 13, y + 6, sx + 13, y + h - 6, '#4d6774', 4)
 
 
-def house_body(s, r):
-    cx, base = house_pivot(s)
-    # ground shadow
-    s.ellipse(cx, base + 4, 300, 22, '#2b2233', op=0.35)
-    # roof back slope peeking out and the chimney behind the ridge
+HOUSE_TOP, HOUSE_MID = 262, 420   # y of the upper storey's top and of the stone floor's top, source px
+
+
+def house_chimney(s, cx):
+    """The chimney behind the ridge (drawn first: the roof covers its foot)."""
     s.rect(cx + 80, 52, 58, 170, STONE, OUTLINE, OUTLINE_W)
     s.rect(cx + 86, 58, 12, 150, STONE_HI)
     for y in (84, 116):
         s.line(cx + 84, y, cx + 134, y, MORTAR, 4)
     s.rect(cx + 72, 38, 74, 24, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
-    # upper timber storey
-    top, mid = 262, 420
+
+
+def house_upper_storey(s, cx, r):
+    """The timber storey: planks, half-timbering, the bolted iron plate and the lit window."""
+    top, mid = HOUSE_TOP, HOUSE_MID
     s.rect(cx - 212, top, 424, mid - top, PLANK, OUTLINE, OUTLINE_W)
     for i in range(1, 14):
         x = cx - 212 + i * 424 / 14
@@ -564,19 +567,22 @@ def house_body(s, r):
         for py in (top + 60, top + 114):
             s.circle(px, py, 5, '#4b4e58')
     lit_window(s, cx - 170, top + 38, 84, 92, r)
-    # ground floor of stone
+
+
+def house_ground_floor(s, cx, base, r):
+    """The stone floor, its plinth and the lit arrow slit on the left."""
+    mid = HOUSE_MID
     stone_wall(s, cx - 222, mid, cx + 222, base, r)
-    # plinth
     s.rect(cx - 232, base - 22, 464, 24, STONE_LO, OUTLINE, OUTLINE_W, rx=6)
-    # arrow-slit window with light, left
     s.rect(cx - 160, mid + 48, 46, 90, TIMBER, OUTLINE, OUTLINE_W, rx=8)
     s.rect(cx - 150, mid + 58, 26, 70, LIGHT, rx=5)
     s.rect(cx - 146, mid + 62, 10, 30, LIGHT_HI, rx=3)
     s.line(cx - 137, mid + 58, cx - 137, mid + 128, TIMBER, 6)
-    # the door, right side, towards the field
-    dx0, dx1, dy0 = cx + 72, cx + 176, mid + 22
-    global HOUSE_DOOR
-    HOUSE_DOOR = ((dx0 + dx1) / 2, (dy0 + base - 20) / 2)
+
+
+def house_door(s, cx, base):
+    """The arched door on the right, towards the field; returns its centre in the house's pixels."""
+    dx0, dx1, dy0 = cx + 72, cx + 176, HOUSE_MID + 22
     d = 'M%s %sL%s %sA%s %s 0 0 1 %s %sL%s %sZ' % (f(dx0), f(base - 20), f(dx0), f(dy0 + 52), f(52), f(52),
                                                    f(dx1), f(dy0 + 52), f(dx1), f(base - 20))
     s.path(d, '#5a3a24', OUTLINE, OUTLINE_W)
@@ -592,14 +598,20 @@ def house_body(s, r):
         for x in (dx0 + 18, dx1 - 18):
             s.circle(x, y + 7, 3.5, '#8c8a94')
     s.circle(dx1 - 30, (dy0 + base) / 2 + 18, 9, None, '#c9a24a', 5)
-    # lantern by the door
-    lx, ly = cx + 200, mid + 40
+    return (dx0 + dx1) / 2, (dy0 + base - 20) / 2
+
+
+def house_lantern(s, cx):
+    lx, ly = cx + 200, HOUSE_MID + 40
     s.circle(lx, ly + 40, 46, LIGHT, op=0.22)
     s.line(lx - 18, ly, lx, ly, OUTLINE, 6)
     s.rect(lx - 14, ly + 16, 28, 44, LIGHT, OUTLINE, OUTLINE_W * 0.7, rx=5)
     s.rect(lx - 6, ly + 22, 10, 20, LIGHT_HI, rx=3)
     s.poly([(lx - 18, ly + 18), (lx, ly + 4), (lx + 18, ly + 18)], '#4b4750', OUTLINE, OUTLINE_W * 0.7)
-    # roof
+
+
+def house_roof(s, cx):
+    """The tiled roof in scalloped rows, its ridge cap and the pennant on the ridge."""
     ex0, ex1, ey = cx - 270, cx + 270, 278
     rx0, rx1, ry = cx - 190, cx + 190, 110
     s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], TILE, OUTLINE, OUTLINE_W)
@@ -619,9 +631,13 @@ def house_body(s, r):
         s.path(d, None, TILE_LO, 5)
         s.line(rx0 + (ex0 - rx0) * t0 + 16, ya + 8, rx1 + (ex1 - rx1) * t0 - 16, ya + 8, TILE_HI, 5)
     s.poly([(ex0, ey), (rx0, ry), (rx1, ry), (ex1, ey)], None, OUTLINE, OUTLINE_W)
-    # ridge cap and a pennant in the heroes' blue and gold
     s.rect(rx0 - 12, ry - 14, rx1 - rx0 + 24, 22, TILE_LO, OUTLINE, OUTLINE_W, rx=10)
-    px, py = rx0 + 24, ry - 4     # pole foot; the pennant and its finial stay inside the canvas
+    house_pennant(s, rx0 + 24, ry - 4)
+
+
+def house_pennant(s, px, py):
+    """A pennant in the heroes' blue and gold on a pole whose foot is (px, py); the pennant and its
+    finial stay inside the canvas."""
     s.line(px, py, px, py - 88, OUTLINE, 10)
     s.line(px, py, px, py - 88, '#cfc4b0', 4)
     s.path('M%s %sQ%s %s %s %sQ%s %s %s %sZ' % (f(px + 2), f(py - 86), f(px + 50), f(py - 92), f(px + 92),
@@ -630,12 +646,29 @@ def house_body(s, r):
     s.path('M%s %sQ%s %s %s %s' % (f(px + 6), f(py - 70), f(px + 46), f(py - 74), f(px + 80), f(py - 70)),
            None, '#f2c14e', 6)
     s.circle(px, py - 92, 7, '#f2c14e', OUTLINE, 4)
-    # roof windows: a dormer with light
+
+
+def house_dormer(s, cx, r):
+    """The dormer in the roof, with its lit window."""
     wx = cx - 30
     s.poly([(wx - 54, 248), (wx - 54, 186), (wx, 150), (wx + 54, 186), (wx + 54, 248)], PLANK, OUTLINE, OUTLINE_W)
     s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, TILE_LO, 16)
     s.poly([(wx - 66, 192), (wx, 140), (wx + 66, 192)], None, OUTLINE, 4)
     lit_window(s, wx - 30, 190, 60, 52, r, shutters=False)
+
+
+def house_body(s, r):
+    """The whole house, back to front; sets HOUSE_DOOR. Every random draw (the stones) comes from r."""
+    global HOUSE_DOOR
+    cx, base = house_pivot(s)
+    s.ellipse(cx, base + 4, 300, 22, '#2b2233', op=0.35)    # ground shadow
+    house_chimney(s, cx)
+    house_upper_storey(s, cx, r)
+    house_ground_floor(s, cx, base, r)
+    HOUSE_DOOR = house_door(s, cx, base)
+    house_lantern(s, cx)
+    house_roof(s, cx)
+    house_dormer(s, cx, r)
     return cx, base
 
 
@@ -681,91 +714,104 @@ def gen_house():
          place=HOUSE_PLACE)
 
 
+# The collapse pieces of the house: each draws on its own tight canvas (s) with its own random
+# source (r, seeded by the piece's name), whether it uses it or not.
+
+def debris_roof_half(s, r, flip):
+    """Half the roof, broken at the ridge; flip draws the right half."""
+    w, h = s.w, s.h
+    pts = [(8, h - 10), (w * 0.3, 14), (w - 10, 14), (w - 40, h - 10)]
+    if flip:
+        pts = [(w - x, y) for x, y in pts]
+    s.poly(pts, TILE, OUTLINE, OUTLINE_W)
+
+    def span(y):
+        t = (y - 14) / (h - 24)
+        xl = pts[1][0] + (pts[0][0] - pts[1][0]) * t
+        xr = pts[2][0] + (pts[3][0] - pts[2][0]) * t
+        return min(xl, xr) + 10, max(xl, xr) - 10
+    for i in range(1, 4):
+        y = 14 + (h - 24) * i / 4
+        a, b = span(y)
+        s.line(a, y, b, y, TILE_LO, 5)
+        a, b = span(y - 18)
+        s.line(a + 4, y - 18, b - 4, y - 18, TILE_HI, 4)
+    s.poly(pts, None, OUTLINE, OUTLINE_W)
+    # broken edge
+    bx = w - 40 if not flip else 40
+    s.poly([(bx, h - 10), (bx + (-20 if not flip else 20), h * 0.6), (bx + (-4 if not flip else 4), h * 0.45)],
+           TILE_LO, OUTLINE, OUTLINE_W * 0.6)
+
+
+def debris_stone_chunk(s, r):
+    stone_wall(s, 10, 10, s.w - 10, s.h - 10, r, rows=3)
+    s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUTLINE, OUTLINE_W * 0.6)
+
+
+def debris_timber_panel(s, r):
+    s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUTLINE, OUTLINE_W)
+    for i in range(1, 8):
+        x = 10 + i * (s.w - 20) / 8
+        s.line(x, 16, x, s.h - 16, PLANK_LO, 3)
+    s.rect(10, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
+    s.rect(70, 40, 80, 80, '#3a2a22', OUTLINE, OUTLINE_W)
+    s.line(110, 44, 110, 116, TIMBER, 8)
+    s.line(74, 80, 146, 80, TIMBER, 8)
+
+
+def debris_beam(s, r):
+    s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUTLINE, OUTLINE_W, rx=6)
+    s.rect(18, 16, s.w - 40, 7, lighter(TIMBER, 0.2), rx=3)
+    s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUTLINE, OUTLINE_W * 0.6)
+    for x in (40, s.w * 0.5):
+        s.circle(x, s.h / 2, 5, '#4b4750')
+
+
+def debris_door(s, r):
+    w, h = s.w, s.h
+    d = 'M10 %sL10 62A%s %s 0 0 1 %s 62L%s %sZ' % (f(h - 10), f((w - 20) / 2), f((w - 20) / 2), f(w - 10), f(w - 10), f(h - 10))
+    s.path(d, '#8a5733', OUTLINE, OUTLINE_W)
+    for i in range(1, 4):
+        x = 10 + i * (w - 20) / 4
+        s.line(x, 40, x, h - 14, '#6e4428', 4)
+    for y in (80, h - 50):
+        s.rect(8, y, w - 16, 14, '#4b4750', OUTLINE, OUTLINE_W * 0.5)
+    s.circle(w - 30, h * 0.55, 9, None, '#c9a24a', 5)
+
+
+def debris_chimney(s, r):
+    s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUTLINE, OUTLINE_W)
+    s.rect(20, 36, 12, s.h - 56, STONE_HI)
+    s.rect(6, 12, s.w - 12, 26, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
+    for y in range(60, s.h - 20, 34):
+        s.line(16, y, s.w - 16, y, MORTAR, 4)
+
+
+# name, canvas w and h in source px, where its centre starts from the house's pivot (units), drawing
+HOUSE_DEBRIS = [
+    ('house_debris_roof_l', 300, 180, (-0.38, 1.15), lambda s, r: debris_roof_half(s, r, False)),
+    ('house_debris_roof_r', 300, 180, (0.38, 1.15), lambda s, r: debris_roof_half(s, r, True)),
+    ('house_debris_wall_stone', 250, 170, (-0.3, 0.25), debris_stone_chunk),
+    ('house_debris_wall_timber', 230, 170, (-0.35, 0.72), debris_timber_panel),
+    ('house_debris_beam_a', 440, 48, (0.0, 0.5), debris_beam),
+    ('house_debris_beam_b', 300, 44, (0.15, 0.9), debris_beam),
+    ('house_debris_door', 124, 200, (0.35, 0.28), debris_door),
+    ('house_debris_chimney', 90, 150, (0.3, 1.3), debris_chimney),
+]
+
+
 def house_debris():
     """Pieces of the fallen house, each on its own tight canvas with the pivot at its centre.
     `at` is where its centre sits relative to the house's pivot when the collapse begins."""
     pieces = []
-
-    def piece(name, w, h, at, draw):
+    for name, w, h, at, draw in HOUSE_DEBRIS:
         s = Svg(w, h)
         draw(s, rng(name))
         pieces.append(name)
         emit('field/' + name, s,
              note='collapse piece; starts at (%+.2f, %+.2f) from the house pivot' % at,
              place=(round(HOUSE_PLACE[0] + at[0], 3), round(HOUSE_PLACE[1] + at[1], 3)))
-
-    def roof_half(s, r, flip):
-        w, h = s.w, s.h
-        pts = [(8, h - 10), (w * 0.3, 14), (w - 10, 14), (w - 40, h - 10)]
-        if flip:
-            pts = [(w - x, y) for x, y in pts]
-        s.poly(pts, TILE, OUTLINE, OUTLINE_W)
-
-        def span(y):
-            t = (y - 14) / (h - 24)
-            xl = pts[1][0] + (pts[0][0] - pts[1][0]) * t
-            xr = pts[2][0] + (pts[3][0] - pts[2][0]) * t
-            return min(xl, xr) + 10, max(xl, xr) - 10
-        for i in range(1, 4):
-            y = 14 + (h - 24) * i / 4
-            a, b = span(y)
-            s.line(a, y, b, y, TILE_LO, 5)
-            a, b = span(y - 18)
-            s.line(a + 4, y - 18, b - 4, y - 18, TILE_HI, 4)
-        s.poly(pts, None, OUTLINE, OUTLINE_W)
-        # broken edge
-        bx = w - 40 if not flip else 40
-        s.poly([(bx, h - 10), (bx + (-20 if not flip else 20), h * 0.6), (bx + (-4 if not flip else 4), h * 0.45)],
-               TILE_LO, OUTLINE, OUTLINE_W * 0.6)
-
-    piece('house_debris_roof_l', 300, 180, (-0.38, 1.15), lambda s, r: roof_half(s, r, False))
-    piece('house_debris_roof_r', 300, 180, (0.38, 1.15), lambda s, r: roof_half(s, r, True))
-
-    def stone_chunk(s, r):
-        stone_wall(s, 10, 10, s.w - 10, s.h - 10, r, rows=3)
-        s.poly([(s.w - 10, 10), (s.w - 60, 10), (s.w - 30, 50), (s.w - 10, 40)], MORTAR, OUTLINE, OUTLINE_W * 0.6)
-    piece('house_debris_wall_stone', 250, 170, (-0.3, 0.25), stone_chunk)
-
-    def timber_panel(s, r):
-        s.rect(10, 10, s.w - 20, s.h - 20, PLANK, OUTLINE, OUTLINE_W)
-        for i in range(1, 8):
-            x = 10 + i * (s.w - 20) / 8
-            s.line(x, 16, x, s.h - 16, PLANK_LO, 3)
-        s.rect(10, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
-        s.rect(s.w - 32, 10, 22, s.h - 20, TIMBER, OUTLINE, OUTLINE_W * 0.8)
-        s.rect(70, 40, 80, 80, '#3a2a22', OUTLINE, OUTLINE_W)
-        s.line(110, 44, 110, 116, TIMBER, 8)
-        s.line(74, 80, 146, 80, TIMBER, 8)
-    piece('house_debris_wall_timber', 230, 170, (-0.35, 0.72), timber_panel)
-
-    def beam(s, r):
-        s.rect(10, 10, s.w - 20, s.h - 20, TIMBER, OUTLINE, OUTLINE_W, rx=6)
-        s.rect(18, 16, s.w - 40, 7, lighter(TIMBER, 0.2), rx=3)
-        s.poly([(s.w - 12, 10), (s.w - 40, 10), (s.w - 24, s.h * 0.5), (s.w - 12, s.h - 10)], darker(TIMBER, 0.2), OUTLINE, OUTLINE_W * 0.6)
-        for x in (40, s.w * 0.5):
-            s.circle(x, s.h / 2, 5, '#4b4750')
-    piece('house_debris_beam_a', 440, 48, (0.0, 0.5), beam)
-    piece('house_debris_beam_b', 300, 44, (0.15, 0.9), beam)
-
-    def door(s, r):
-        w, h = s.w, s.h
-        d = 'M10 %sL10 62A%s %s 0 0 1 %s 62L%s %sZ' % (f(h - 10), f((w - 20) / 2), f((w - 20) / 2), f(w - 10), f(w - 10), f(h - 10))
-        s.path(d, '#8a5733', OUTLINE, OUTLINE_W)
-        for i in range(1, 4):
-            x = 10 + i * (w - 20) / 4
-            s.line(x, 40, x, h - 14, '#6e4428', 4)
-        for y in (80, h - 50):
-            s.rect(8, y, w - 16, 14, '#4b4750', OUTLINE, OUTLINE_W * 0.5)
-        s.circle(w - 30, h * 0.55, 9, None, '#c9a24a', 5)
-    piece('house_debris_door', 124, 200, (0.35, 0.28), door)
-
-    def chimney(s, r):
-        s.rect(14, 30, s.w - 28, s.h - 40, STONE, OUTLINE, OUTLINE_W)
-        s.rect(20, 36, 12, s.h - 56, STONE_HI)
-        s.rect(6, 12, s.w - 12, 26, STONE_LO, OUTLINE, OUTLINE_W, rx=4)
-        for y in range(60, s.h - 20, 34):
-            s.line(16, y, s.w - 16, y, MORTAR, 4)
-    piece('house_debris_chimney', 90, 150, (0.3, 1.3), chimney)
     return pieces
 
 
@@ -1796,28 +1842,16 @@ def draw_iconframe(s, trim, trim_lo):
     s.circle(kx, ky, kr, '#4a5272', trim, 4)
 
 
-def gen_ui_icons():
-    # coin
-    s = Svg(96, 96)
-    draw_coin(s)
-    ui_emit('coin', s, 'coin, 48 x 48 ref px')
-    # crystal: a gold faceted gem
-    s = Svg(96, 96)
-    draw_crystal(s)
-    ui_emit('crystal', s, 'crystal, 48 x 48 ref px')
-    # support points: a red-orange flame
-    s = Svg(96, 96)
-    draw_rage(s)
-    ui_emit('rage', s, 'support points (rage), 48 x 48 ref px')
-    # population: a person
-    s = Svg(96, 96)
+def draw_population(s):
+    """A person: heroes against the population cap."""
     s.path('M14 90C14 66 30 56 48 56C66 56 82 66 82 90Z', '#c8d0e8', OUTLINE, OUTLINE_W)
     s.circle(48, 32, 20, '#c8d0e8', OUTLINE, OUTLINE_W)
     s.path('M36 24A14 14 0 0 1 50 16', None, '#ffffff', 5)
     s.path('M24 76C26 68 32 64 40 62', None, '#ffffff', 5, op=0.7)
-    ui_emit('population', s, 'heroes / population cap, 48 x 48 ref px')
-    # clock: a stopwatch
-    s = Svg(96, 96)
+
+
+def draw_clock(s):
+    """A stopwatch: the battle clock."""
     s.rect(40, 4, 16, 12, '#9aa3bf', OUTLINE, OUTLINE_W * 0.8, rx=3)
     s.line(74, 20, 80, 14, OUTLINE, 12)
     s.line(74, 20, 80, 14, '#9aa3bf', 5)
@@ -1830,49 +1864,68 @@ def gen_ui_icons():
     s.line(48, 54, 48, 34, OUTLINE, 6)
     s.line(48, 54, 62, 62, RAGE_LO, 5)
     s.circle(48, 54, 5, OUTLINE)
-    ui_emit('clock', s, 'battle clock, 48 x 48 ref px')
-    # support box: a crate with gold bands and a red-orange cross
+
+
+def draw_supportbox(s, big):
+    """A crate with gold bands and a red-orange cross, drawn in a 96 px box scaled to the canvas;
+    big sets it on the portrait's round backdrop, a little larger."""
+    size = s.w
+    k = size / 96.0
+    if big:
+        s.rect(0, 0, size, size, '#5b3440', rx=16)
+        s.circle(size / 2, size / 2, 60, '#74434f')
+        s.open('translate(%s %s) scale(1.1)' % (f(-4.8 * k), f(-2 * k)))
+    s.open('scale(%s)' % f(k))
+    s.rect(12, 26, 72, 62, '#a06c40', OUTLINE, OUTLINE_W)
+    for y in (40, 56, 72):
+        s.line(16, y, 80, y, '#83552f', 3)
+    s.rect(12, 26, 72, 10, '#b9824f', OUTLINE, OUTLINE_W * 0.6)
+    s.rect(40, 26, 16, 62, GOLD, OUTLINE, OUTLINE_W * 0.6)
+    s.rect(12, 50, 72, 12, GOLD, OUTLINE, OUTLINE_W * 0.6)
+    s.rect(36, 46, 24, 20, RAGE, OUTLINE, OUTLINE_W * 0.6, rx=4)
+    s.rect(44, 49, 8, 14, '#fff0d8')
+    s.rect(41, 52, 14, 8, '#fff0d8')
+    # a little parachute tie on top
+    s.path('M22 26L48 8L74 26', None, OUTLINE, 7)
+    s.path('M22 26L48 8L74 26', None, '#e8dcc0', 3)
+    s.circle(48, 8, 6, '#e8dcc0', OUTLINE, 4)
+    s.close()
+    if big:
+        s.close()
+
+
+def iconframe_note(trim):
+    """The table note of a hire icon frame: where the portrait, the price and the key badge go."""
+    return ('hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
+            'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
+                                      'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
+                                                             ICON_PORTRAIT[1], ICON_PORTRAIT[1] + ICON_PORTRAIT[2]),
+                                      'x %d..%d y %d..%d' % (ICON_PRICE[0], ICON_PRICE[0] + ICON_PRICE[2],
+                                                             ICON_PRICE[1], ICON_PRICE[1] + ICON_PRICE[3]),
+                                      ICON_KEY[0], ICON_KEY[1], ICON_KEY[2]))
+
+
+def gen_ui_icons():
+    for name, draw, note in (('coin', draw_coin, 'coin, 48 x 48 ref px'),
+                             ('crystal', draw_crystal, 'crystal, 48 x 48 ref px'),
+                             ('rage', draw_rage, 'support points (rage), 48 x 48 ref px'),
+                             ('population', draw_population, 'heroes / population cap, 48 x 48 ref px'),
+                             ('clock', draw_clock, 'battle clock, 48 x 48 ref px')):
+        s = Svg(96, 96)
+        draw(s)
+        ui_emit(name, s, note)
     for name, size in (('supportbox', 96), ('supportbox_big', 144)):
         s = Svg(size, size)
-        k = size / 96.0
-        if name == 'supportbox_big':
-            s.rect(0, 0, size, size, '#5b3440', rx=16)
-            s.circle(size / 2, size / 2, 60, '#74434f')
-            s.open('translate(%s %s) scale(1.1)' % (f(-4.8 * k), f(-2 * k)))
-        s.open('scale(%s)' % f(k))
-        s.rect(12, 26, 72, 62, '#a06c40', OUTLINE, OUTLINE_W)
-        for y in (40, 56, 72):
-            s.line(16, y, 80, y, '#83552f', 3)
-        s.rect(12, 26, 72, 10, '#b9824f', OUTLINE, OUTLINE_W * 0.6)
-        s.rect(40, 26, 16, 62, GOLD, OUTLINE, OUTLINE_W * 0.6)
-        s.rect(12, 50, 72, 12, GOLD, OUTLINE, OUTLINE_W * 0.6)
-        s.rect(36, 46, 24, 20, RAGE, OUTLINE, OUTLINE_W * 0.6, rx=4)
-        s.rect(44, 49, 8, 14, '#fff0d8')
-        s.rect(41, 52, 14, 8, '#fff0d8')
-        # a little parachute tie on top
-        s.path('M22 26L48 8L74 26', None, OUTLINE, 7)
-        s.path('M22 26L48 8L74 26', None, '#e8dcc0', 3)
-        s.circle(48, 8, 6, '#e8dcc0', OUTLINE, 4)
-        s.close()
-        if name == 'supportbox_big':
-            s.close()
+        draw_supportbox(s, name == 'supportbox_big')
         ui_emit(name, s, 'support box, %d x %d ref px%s' % (size / 2, size / 2,
                                                            ' (portrait for the support-box icon)' if size > 96 else ''))
-    # padlock
     s = Svg(96, 112)
     draw_padlock(s)
     ui_emit('lock', s, 'lock mark over a locked icon, 48 x 56 ref px')
-    # hire icon frames
     for name, trim, trim_lo in (('iconframe', GOLD, GOLD_LO), ('iconframe_strike', RAGE, RAGE_LO)):
         s = Svg(ICON_W * 2, ICON_H * 2)
         draw_iconframe(s, trim, trim_lo)
-        ui_emit(name, s, 'hire icon frame (%s), 88 x 108 ref px: portrait window %s, price line %s, key badge '
-                         'centre (%d, %d) r %d' % ('heroes, gold' if trim == GOLD else 'strikes, red-orange',
-                                                   'x %d..%d y %d..%d' % (ICON_PORTRAIT[0], ICON_PORTRAIT[0] + ICON_PORTRAIT[2],
-                                                                          ICON_PORTRAIT[1], ICON_PORTRAIT[1] + ICON_PORTRAIT[2]),
-                                                   'x %d..%d y %d..%d' % (ICON_PRICE[0], ICON_PRICE[0] + ICON_PRICE[2],
-                                                                          ICON_PRICE[1], ICON_PRICE[1] + ICON_PRICE[3]),
-                                                   ICON_KEY[0], ICON_KEY[1], ICON_KEY[2]))
+        ui_emit(name, s, iconframe_note(trim))
     # cool-down masks
     s = Svg(176, 216)
     s.rect(0, 0, 176, 216, '#07080d', rx=24, op=0.68)
@@ -1884,7 +1937,13 @@ def gen_ui_icons():
 
 # ---- portraits ---------------------------------------------------------------------------------
 
-SKIN_T, SKIN_SH = '#f2c38f', '#d08f66'
+def hero_col(key, which=0):
+    """A colour the hero's rig is drawn with too (artlib.HERO_TONES): which 0 is the base, 1 the
+    shadow, 2 the highlight."""
+    return HERO_TONES[key][which]
+
+
+SKIN_T, SKIN_SH = hero_col('skin'), hero_col('skin', 1)
 
 
 def portrait_back(s, strike=False):
@@ -1920,125 +1979,125 @@ def shoulders(s, col, col_lo, w=100):
 
 def port_blademan(s):
     portrait_back(s)
-    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], '#d8443c', OUTLINE, OUTLINE_W * 0.8)
-    shoulders(s, '#3f7fd8', '#2c57a8')
-    s.path('M58 100L72 116L86 100', None, '#2c57a8', 5)
+    s.poly([(30, 46), (8, 34), (6, 48), (28, 54)], hero_col('blademan.headband'), OUTLINE, OUTLINE_W * 0.8)
+    shoulders(s, hero_col('blademan.tunic'), hero_col('blademan.tunic', 1))
+    s.path('M58 100L72 116L86 100', None, hero_col('blademan.tunic', 1), 5)
     face(s, 66, 62, 34)
     s.poly([(32, 60), (28, 36), (40, 34), (36, 16), (54, 22), (60, 6), (72, 20), (84, 10), (90, 26), (104, 28), (100, 44),
-            (80, 40), (60, 46), (46, 42), (40, 58)], '#4a3026', OUTLINE, OUTLINE_W * 0.8)
-    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', '#d8443c', OUTLINE, OUTLINE_W * 0.6)
+            (80, 40), (60, 46), (46, 42), (40, 58)], hero_col('blademan.hair'), OUTLINE, OUTLINE_W * 0.8)
+    s.path('M33 44Q66 30 100 40L100 48Q66 38 33 52Z', hero_col('blademan.headband'), OUTLINE, OUTLINE_W * 0.6)
     # sword held up at the front
     s.open('rotate(12 122 124)')
-    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], '#c9d3df', OUTLINE, OUTLINE_W * 0.8)
-    s.line(122, 30, 122, 108, '#8d97a8', 3)
-    s.line(119, 30, 119, 80, '#f4f8fc', 2)
-    s.rect(106, 110, 32, 10, '#e5b53c', OUTLINE, OUTLINE_W * 0.6, rx=3)
-    s.rect(117, 120, 10, 20, '#8a5a36', OUTLINE, OUTLINE_W * 0.6)
+    s.poly([(116, 112), (116, 26), (122, 12), (128, 26), (128, 112)], hero_col('steel'), OUTLINE, OUTLINE_W * 0.8)
+    s.line(122, 30, 122, 108, hero_col('steel', 1), 3)
+    s.line(119, 30, 119, 80, hero_col('steel', 2), 2)
+    s.rect(106, 110, 32, 10, hero_col('gold'), OUTLINE, OUTLINE_W * 0.6, rx=3)
+    s.rect(117, 120, 10, 20, hero_col('wood'), OUTLINE, OUTLINE_W * 0.6)
     s.close()
     s.circle(120, 128, 10, SKIN_T, OUTLINE, OUTLINE_W * 0.7)
 
 
 def port_pistolman(s):
     portrait_back(s)
-    shoulders(s, '#d3b06e', '#a8844e')
-    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', '#cf3b32', OUTLINE, OUTLINE_W * 0.7)
-    face(s, 68, 66, 33, '#e7b07c', '#c2825a')
-    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', '#6b3f26', OUTLINE, 3)
-    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], '#6b3f26', OUTLINE, OUTLINE_W * 0.6)
+    shoulders(s, hero_col('pistolman.shirt'), hero_col('pistolman.shirt', 1))
+    s.path('M46 104Q72 120 98 104L96 116Q72 130 48 116Z', hero_col('pistolman.scarf'), OUTLINE, OUTLINE_W * 0.7)
+    face(s, 68, 66, 33, hero_col('pistolman.skin'), hero_col('pistolman.skin', 1))
+    s.path('M84 84Q92 80 100 82L104 88Q94 86 86 90Z', hero_col('pistolman.hair'), OUTLINE, 3)
+    s.poly([(38, 74), (38, 56), (52, 52), (50, 70)], hero_col('pistolman.hair'), OUTLINE, OUTLINE_W * 0.6)
     # brimmed hat
-    s.path('M42 44L48 16Q70 6 92 14L98 44Z', '#8d5a33', OUTLINE, OUTLINE_W)
-    s.rect(44, 32, 54, 10, '#3f2a22')
-    s.ellipse(70, 46, 48, 9, '#8d5a33', OUTLINE, OUTLINE_W)
-    s.path('M60 14Q70 26 80 14', None, '#603a25', 4)
+    s.path('M42 44L48 16Q70 6 92 14L98 44Z', hero_col('pistolman.hat'), OUTLINE, OUTLINE_W)
+    s.rect(44, 32, 54, 10, hero_col('pistolman.hatband'))
+    s.ellipse(70, 46, 48, 9, hero_col('pistolman.hat'), OUTLINE, OUTLINE_W)
+    s.path('M60 14Q70 26 80 14', None, hero_col('pistolman.hat', 1), 4)
     # pistol raised beside the face
     s.open('rotate(-70 112 112)')
-    s.rect(100, 100, 46, 14, '#4a4f5c', OUTLINE, OUTLINE_W * 0.8, rx=3)
-    s.rect(100, 110, 14, 24, '#6b4429', OUTLINE, OUTLINE_W * 0.8, rx=3)
-    s.rect(104, 102, 38, 4, '#767d8e', rx=2)
+    s.rect(100, 100, 46, 14, hero_col('darksteel'), OUTLINE, OUTLINE_W * 0.8, rx=3)
+    s.rect(100, 110, 14, 24, hero_col('leather'), OUTLINE, OUTLINE_W * 0.8, rx=3)
+    s.rect(104, 102, 38, 4, hero_col('darksteel', 2), rx=2)
     s.close()
-    s.circle(112, 118, 11, '#e7b07c', OUTLINE, OUTLINE_W * 0.8)
+    s.circle(112, 118, 11, hero_col('pistolman.skin'), OUTLINE, OUTLINE_W * 0.8)
 
 
 def port_bombman(s):
     portrait_back(s)
-    shoulders(s, '#4e5676', '#363b58')
-    s.path('M34 146L40 106Q56 100 62 102L62 146Z', '#f28a26', OUTLINE, OUTLINE_W * 0.8)
-    s.path('M110 146L104 106Q90 100 82 102L82 146Z', '#f28a26', OUTLINE, OUTLINE_W * 0.8)
-    s.line(40, 104, 100, 146, '#6e5430', 8)
-    face(s, 68, 66, 33, '#f6c9a0', '#d89a74')
+    shoulders(s, hero_col('bombman.shirt'), hero_col('bombman.shirt', 1))
+    s.path('M34 146L40 106Q56 100 62 102L62 146Z', hero_col('bombman.vest'), OUTLINE, OUTLINE_W * 0.8)
+    s.path('M110 146L104 106Q90 100 82 102L82 146Z', hero_col('bombman.vest'), OUTLINE, OUTLINE_W * 0.8)
+    s.line(40, 104, 100, 146, hero_col('bombman.strap'), 8)
+    face(s, 68, 66, 33, hero_col('bombman.skin'), hero_col('bombman.skin', 1))
     # knit cap with a pom-pom, goggles pushed up
-    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', '#a8372e', OUTLINE, OUTLINE_W)
+    s.path('M34 58Q34 22 68 20Q102 22 104 56Z', hero_col('bombman.cap'), OUTLINE, OUTLINE_W)
     for x in (48, 60, 72, 84, 96):
-        s.line(x, 28 + abs(x - 70) * 0.2, x + 1, 52, '#7a2626', 3)
-    s.circle(56, 16, 11, '#f2e6d2', OUTLINE, OUTLINE_W * 0.7)
-    s.rect(34, 48, 72, 10, '#3c3a44', OUTLINE, 3, rx=3)
-    s.circle(92, 52, 12, '#9a9eaa', OUTLINE, OUTLINE_W * 0.7)
-    s.circle(92, 52, 7, '#7fd3ea', OUTLINE, 3)
-    s.circle(90, 50, 2.5, '#d8f6ff')
+        s.line(x, 28 + abs(x - 70) * 0.2, x + 1, 52, hero_col('bombman.cap', 1), 3)
+    s.circle(56, 16, 11, hero_col('bombman.pompom'), OUTLINE, OUTLINE_W * 0.7)
+    s.rect(34, 48, 72, 10, hero_col('bombman.goggle_band'), OUTLINE, 3, rx=3)
+    s.circle(92, 52, 12, hero_col('bombman.goggle_rim'), OUTLINE, OUTLINE_W * 0.7)
+    s.circle(92, 52, 7, hero_col('bombman.goggle_lens'), OUTLINE, 3)
+    s.circle(90, 50, 2.5, hero_col('bombman.goggle_lens', 2))
     # grenade held up
-    s.ellipse(114, 108, 15, 17, '#56763d', OUTLINE, OUTLINE_W * 0.8)
-    s.line(100, 108, 128, 108, '#3b5530', 3)
-    s.rect(108, 86, 12, 8, '#4a4f5c', OUTLINE, 3)
+    s.ellipse(114, 108, 15, 17, hero_col('bombman.grenade'), OUTLINE, OUTLINE_W * 0.8)
+    s.line(100, 108, 128, 108, hero_col('bombman.grenade', 1), 3)
+    s.rect(108, 86, 12, 8, hero_col('darksteel'), OUTLINE, 3)
     s.circle(124, 88, 5, None, GOLD, 3)
-    s.ellipse(104, 118, 9, 8, '#f6c9a0', OUTLINE, OUTLINE_W * 0.6)
+    s.ellipse(104, 118, 9, 8, hero_col('bombman.skin'), OUTLINE, OUTLINE_W * 0.6)
 
 
 def port_gunman(s):
     portrait_back(s)
-    shoulders(s, '#c9773a', '#98542b')
+    shoulders(s, hero_col('gunman.jacket'), hero_col('gunman.jacket', 1))
     for i in range(5):
         x, y = 44 + i * 13, 108 + i * 8
-        s.rect(x - 4, y - 6, 8, 12, '#e5b53c', OUTLINE, 2.5, rx=2)
+        s.rect(x - 4, y - 6, 8, 12, hero_col('gold'), OUTLINE, 2.5, rx=2)
     face(s, 68, 66, 33, brows=False, mouth='grit')
     s.line(78, 52, 88, 55, OUTLINE, 5)
     s.line(92, 55, 100, 53, OUTLINE, 5)
     s.path('M62 80Q80 96 104 88', None, SKIN_SH, 8, op=0.5)
     # helmet
-    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', '#5e8a38', OUTLINE, OUTLINE_W)
-    s.path('M44 36Q56 26 72 24', None, '#9cc26a', 6)
+    s.path('M30 60Q30 20 68 18Q106 20 108 58Z', hero_col('gunman.helmet'), OUTLINE, OUTLINE_W)
+    s.path('M44 36Q56 26 72 24', None, hero_col('gunman.helmet', 2), 6)
     for x in (56, 80):
-        s.circle(x, 42, 4, '#3f6329')
-    s.rect(24, 54, 92, 10, '#5e8a38', OUTLINE, OUTLINE_W * 0.8, rx=4)
-    s.line(40, 64, 50, 96, '#4a3a2b', 4)
+        s.circle(x, 42, 4, hero_col('gunman.helmet', 1))
+    s.rect(24, 54, 92, 10, hero_col('gunman.helmet'), OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.line(40, 64, 50, 96, hero_col('gunman.strap'), 4)
     # heavy gun across the front
-    s.rect(28, 112, 110, 20, '#4a4f5c', OUTLINE, OUTLINE_W * 0.8, rx=4)
-    s.rect(96, 116, 46, 12, '#33323f', OUTLINE, OUTLINE_W * 0.6, rx=3)
+    s.rect(28, 112, 110, 20, hero_col('darksteel'), OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.rect(96, 116, 46, 12, hero_col('darksteel', 1), OUTLINE, OUTLINE_W * 0.6, rx=3)
     for x in (104, 116, 128):
         s.circle(x, 122, 3, OUTLINE)
-    s.ellipse(50, 132, 14, 10, '#6e7480', OUTLINE, OUTLINE_W * 0.6)
+    s.ellipse(50, 132, 14, 10, hero_col('gunman.gun_grip'), OUTLINE, OUTLINE_W * 0.6)
 
 
 def port_sawman(s):
     portrait_back(s)
-    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', '#f4c22e', OUTLINE, OUTLINE_W)
+    s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', hero_col('sawman.yellow'), OUTLINE, OUTLINE_W)
     for x in (10, 44, 78, 112):
-        s.poly([(x, 146), (x + 16, 146), (x + 34, 100), (x + 18, 100)], '#36313f')
+        s.poly([(x, 146), (x + 16, 146), (x + 34, 100), (x + 18, 100)], hero_col('sawman.black'))
     s.path('M4 146C6 104 30 96 72 96C114 96 138 104 140 146Z', None, OUTLINE, OUTLINE_W)
-    face(s, 70, 64, 34, '#cf9266', '#a8694a', brows=False)
+    face(s, 70, 64, 34, hero_col('sawman.skin'), hero_col('sawman.skin', 1), brows=False)
     s.line(78, 50, 92, 54, OUTLINE, 5)
     s.line(95, 54, 104, 50, OUTLINE, 5)
-    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', '#3a2a24', OUTLINE, OUTLINE_W * 0.8)
-    s.path('M84 86Q92 84 98 86', None, '#1c1620', 3)
+    s.path('M48 72Q66 82 84 78Q98 80 106 74Q106 100 80 104Q58 104 48 86Z', hero_col('sawman.beard'), OUTLINE, OUTLINE_W * 0.8)
+    s.path('M84 86Q92 84 98 86', None, hero_col('sawman.beard_line'), 3)
     # hard hat
-    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', '#f6c83c', OUTLINE, OUTLINE_W)
-    s.rect(64, 16, 14, 38, '#36313f')
+    s.path('M34 54Q34 18 70 16Q106 18 108 52Z', hero_col('sawman.hat'), OUTLINE, OUTLINE_W)
+    s.rect(64, 16, 14, 38, hero_col('sawman.black'))
     s.path('M34 54Q34 18 70 16Q106 18 108 52Z', None, OUTLINE, OUTLINE_W)
-    s.rect(28, 48, 92, 10, '#f6c83c', OUTLINE, OUTLINE_W * 0.8, rx=4)
+    s.rect(28, 48, 92, 10, hero_col('sawman.hat'), OUTLINE, OUTLINE_W * 0.8, rx=4)
     # chainsaw bar with teeth
-    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], '#c9d3df', OUTLINE, OUTLINE_W * 0.8)
+    s.poly([(58, 118), (136, 112), (142, 122), (136, 132), (58, 132)], hero_col('steel'), OUTLINE, OUTLINE_W * 0.8)
     for x in range(64, 134, 10):
-        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], '#6a6f7c', OUTLINE, 2)
-    s.rect(22, 106, 44, 34, '#e4572e', OUTLINE, OUTLINE_W * 0.8, rx=6)
-    s.rect(22, 126, 44, 14, '#36313f', None, rx=4)
+        s.poly([(x, 114), (x + 4, 107), (x + 7, 114)], hero_col('sawman.saw_teeth'), OUTLINE, 2)
+    s.rect(22, 106, 44, 34, hero_col('sawman.saw_case'), OUTLINE, OUTLINE_W * 0.8, rx=6)
+    s.rect(22, 126, 44, 14, hero_col('sawman.black'), None, rx=4)
     s.rect(22, 106, 44, 34, None, OUTLINE, OUTLINE_W * 0.8, rx=6)
 
 
 def port_squad(s):
     portrait_back(s, True)
-    for x, y, col in [(36, 84, '#5e8a38'), (108, 84, '#3f7fd8'), (72, 74, '#5e8a38')]:
+    for x, y, col in [(36, 84, hero_col('gunman.helmet')), (108, 84, hero_col('blademan.tunic')), (72, 74, hero_col('gunman.helmet'))]:
         s.path('M%s 146C%s 118 %s 112 %s 112C%s 112 %s 118 %s 146Z' % (f(x - 34), f(x - 30), f(x - 16), f(x),
                                                                    f(x + 16), f(x + 30), f(x + 34)),
-               '#3f7fd8' if col == '#5e8a38' else '#d3b06e', OUTLINE, OUTLINE_W * 0.8)
+               hero_col('blademan.tunic') if col == hero_col('gunman.helmet') else hero_col('pistolman.shirt'), OUTLINE, OUTLINE_W * 0.8)
         s.circle(x, y + 6, 22, SKIN_T, OUTLINE, OUTLINE_W * 0.8)
         for ex in (x + 6, x + 16):
             s.ellipse(ex, y + 6, 3.5, 5, OUTLINE)
@@ -2785,8 +2844,8 @@ def hp_bar(s, x, y, w, h, frac, fill='#66c75a', hi='#9be58a', lo='#3f8f3a'):
     s.rect(x + 8, y + h - 6 - (h - 12) * 0.22, fw - 4, (h - 12) * 0.2, lo, rx=3)
 
 
-def gen_tutor():
-    # 0: the field: the house at the left, heroes walking right, zombies coming from the gate
+def tutor_field():
+    """Picture 0: the field, the house at the left, heroes walking right, zombies coming from the gate."""
     s = tutor_canvas()
     gate, gp = gate_svg()
     place(s, gate, gp, 1000, TGROUND, 0.42)
@@ -2802,7 +2861,10 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor0', s, 'tutorial picture: the field, the house at the left, heroes walking right, zombies from the gate; '
                          '560 x 260 ref px')
-    # 1: the hire icons: portraits with prices, the coin count, one cooling down, one still locked
+
+
+def tutor_hire():
+    """Picture 1: the hire icons, portraits with prices, the coin count, one cooling down, one still locked."""
     s = tutor_canvas(sky=False)
     s.rect(40, 30, 260, 70, SLATE_EDGE, rx=35)
     s.rect(44, 34, 252, 62, INSET, rx=31)
@@ -2825,7 +2887,10 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor1', s, 'tutorial picture: the hire icons (portrait, price, key), the coin count, a cool-down and a lock; '
                          '560 x 260 ref px')
-    # 2: the strikes, paid with the flame points: the tank, the aeroplane's bombs, the squad
+
+
+def tutor_strikes():
+    """Picture 2: the strikes, paid with the flame points: the tank, the aeroplane's bombs, the squad."""
     s = tutor_canvas()
     tutor_ground(s)
     r = rng('tutor2')
@@ -2855,7 +2920,23 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor2', s, 'tutorial picture: the flame points and the strikes they pay for (tank, aeroplane bombs, squad); '
                          '560 x 260 ref px')
-    # 3: the gate breaks, the house holds with its shield, crystals are the reward
+
+
+def tutor_shield(s, sx, sy):
+    """The house's shield, centred near (sx, sy) in picture px."""
+    d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
+        f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
+        f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
+    s.path(d, '#3f7fd8', OUTLINE, OUTLINE_W)
+    s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
+                                          f(sx + 46), f(sy - 4)), '#2c57a8')
+    s.path(d, None, GOLD, 8)
+    s.path(d, None, OUTLINE, 3)
+    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUTLINE, 4)
+
+
+def tutor_victory():
+    """Picture 3: the gate breaks, the house holds with its shield, crystals are the reward."""
     s = tutor_canvas()
     gate, gp = gate_svg(broken=True)
     place(s, gate, gp, 960, TGROUND, 0.42)
@@ -2869,17 +2950,7 @@ def gen_tutor():
     house, hp = house_svg()
     place(s, house, hp, 150, TGROUND + 4, 0.4)
     hp_bar(s, 40, 110, 220, 36, 0.8)
-    # a big shield before the house
-    sx, sy = 300, 300
-    d = 'M%s %sH%sV%sC%s %s %s %s %s %sC%s %s %s %s %s %sZ' % (
-        f(sx - 52), f(sy - 64), f(sx + 52), f(sy - 4), f(sx + 52), f(sy + 40), f(sx + 24), f(sy + 60), f(sx), f(sy + 76),
-        f(sx - 24), f(sy + 60), f(sx - 52), f(sy + 40), f(sx - 52), f(sy - 4))
-    s.path(d, '#3f7fd8', OUTLINE, OUTLINE_W)
-    s.path('M%s %sV%sC%s %s %s %s %s %s' % (f(sx), f(sy - 58), f(sy + 68), f(sx + 20), f(sy + 54), f(sx + 46), f(sy + 36),
-                                          f(sx + 46), f(sy - 4)), '#2c57a8')
-    s.path(d, None, GOLD, 8)
-    s.path(d, None, OUTLINE, 3)
-    s.path(star_d(sx, sy + 4, 26, 10, 5), GOLD, OUTLINE, 4)
+    tutor_shield(s, 300, 300)    # a big shield before the house
     for kind, x in (('blademan', 470), ('gunman', 570)):
         draw_unit(s, kind, x, TGROUND + 16, 0.5, 0)
     # the reward: crystals tumbling out, with sparkles
@@ -2891,6 +2962,13 @@ def gen_tutor():
     tutor_frame(s)
     ui_emit('tutor3', s, 'tutorial picture: the gate broken, the house kept by its shield and bar, crystals as the '
                          'reward; 560 x 260 ref px')
+
+
+def gen_tutor():
+    tutor_field()
+    tutor_hire()
+    tutor_strikes()
+    tutor_victory()
 
 
 # ---- the title ------------------------------------------------------------------------------------
@@ -3008,6 +3086,18 @@ def gen_ui():
 
 GROUPS = {'field': gen_field, 'projectiles': gen_projectiles, 'effects': gen_effects,
           'strikes': gen_strikes, 'ui': gen_ui}
+
+
+def image_data(groups=tuple(GROUPS)):
+    """What the other tools read of the images the named groups draw, by image name ('field/gate'):
+    w_px, h_px, pivot (a fraction of the size from the bottom-left, as the game's Sprite takes it),
+    units or ref_px, and place (the world point a field piece's pivot sits at) where it has one.
+    Draws the groups afresh, so the numbers are those of the files gen_art writes; the groups that
+    draw battle units (ui) read their parts from UNIT_SPRITES."""
+    first = len(IMAGES)
+    for g in groups:
+        GROUPS[g]()
+    return {n: m for n, _, m in IMAGES[first:]}
 
 
 def main():

@@ -3,8 +3,10 @@
 
 Every unit template is built from its kind's rig (assets/sprites/units/<kind>/rig.json) and
 controller (assets/anim/units/<kind>.json), the debris templates from the pieces lists
-(assets/sprites/debris/<kind>/pieces.json), and the field from the places in docs/art-field.md, so
-the templates stay in step with the art: change the art, run this again, commit both.
+(assets/sprites/debris/<kind>/pieces.json), and the field's pieces, the effects and the projectiles
+from the image data of tools/gen_art.py (the pivots, places and frames it draws them with, the same
+numbers docs/art-field.md lists), so the templates stay in step with the art: change the art, run
+this again, commit both.
 
     python3 tools/gen_scene_parts.py          # writes assets/scenes/parts/*.json and assets/anim/effects/*.json
     python3 tools/gen_scene_parts.py --check  # exits 1 when a written file would change (for CI)
@@ -23,7 +25,8 @@ import math
 import os
 import sys
 
-from artlib import ASSETS, PPU, REPO, add_root_options, read_json, read_text, write_text
+import gen_art
+from artlib import ASSETS, PPU, REF_H, REPO, SCREEN_PPU, add_root_options, read_json, read_text, write_text
 
 # The assets root the rigs, controllers and pieces lists are read from; main() sets it from --assets.
 SOURCE = ASSETS
@@ -90,6 +93,36 @@ THROWN_MASS = 0.9
 def rnd(v, n=4):
     r = round(v, n)
     return 0.0 if r == 0 else r
+
+
+_ART = None
+
+
+def art_data():
+    """gen_art's data of the images of its field, effects and projectiles groups, by name ('field/gate',
+    no extension): w_px, h_px, pivot, units and, for field pieces, place. The sprites, pivots and
+    places of those come from here, so each number lives where the picture is drawn."""
+    global _ART
+    if _ART is None:
+        _ART = gen_art.image_data(('field', 'effects', 'projectiles'))
+    return _ART
+
+
+def art(image):
+    data = art_data()
+    if image not in data:
+        raise SystemExit('%s: gen_art draws no image "%s"' % (os.path.basename(__file__), image))
+    return data[image]
+
+
+def art_sprite(image, order, **extra):
+    """A Sprite of one of gen_art's images ('field/gate.svg') with the pivot it is drawn with."""
+    return sprite(image, art(image[:-len('.svg')])['pivot'], order, **extra)
+
+
+def art_place(image):
+    """The world point gen_art places a field piece's pivot at ('field/gate')."""
+    return tuple(art(image)['place'])
 
 
 def source_json(path):
@@ -223,16 +256,21 @@ def unit_debris(name, cls, kind):
                         'until "explode" makes them dynamic.' % ('hero' if cls == 'HeroPieces' else 'zombie', kind))
 
 
-# The house's pieces: image, start offset from the house's pivot (docs/art-field.md), size in units.
+# Where gen_art's house pieces start, from the house's pivot (units), by image ('roof_l').
+DEBRIS_AT = {name[len('house_debris_'):]: at for name, _w, _h, at, _draw in gen_art.HOUSE_DEBRIS}
+
+# The house's pieces: image, start offset from the house's pivot, collider size in units (about the
+# picture's size: the physics figure, kept apart from the drawing). Each picture once where gen_art
+# draws it, then two more copies.
 HOUSE_PIECES = [
-    ('roof_l', (-0.38, 1.15), (0.833, 0.5)),
-    ('roof_r', (0.38, 1.15), (0.833, 0.5)),
-    ('wall_stone', (-0.30, 0.25), (0.694, 0.472)),
-    ('wall_timber', (-0.35, 0.72), (0.639, 0.472)),
-    ('beam_a', (0.0, 0.50), (1.22, 0.133)),
-    ('beam_b', (0.15, 0.90), (0.833, 0.122)),
-    ('door', (0.35, 0.28), (0.344, 0.556)),
-    ('chimney', (0.30, 1.30), (0.25, 0.417)),
+    ('roof_l', DEBRIS_AT['roof_l'], (0.833, 0.5)),
+    ('roof_r', DEBRIS_AT['roof_r'], (0.833, 0.5)),
+    ('wall_stone', DEBRIS_AT['wall_stone'], (0.694, 0.472)),
+    ('wall_timber', DEBRIS_AT['wall_timber'], (0.639, 0.472)),
+    ('beam_a', DEBRIS_AT['beam_a'], (1.22, 0.133)),
+    ('beam_b', DEBRIS_AT['beam_b'], (0.833, 0.122)),
+    ('door', DEBRIS_AT['door'], (0.344, 0.556)),
+    ('chimney', DEBRIS_AT['chimney'], (0.25, 0.417)),
     ('wall_stone', (0.40, 0.62), (0.694, 0.472)),   # the right wall's stones
     ('beam_b', (-0.45, 0.40), (0.833, 0.122)),      # a floor joist
 ]
@@ -242,11 +280,11 @@ def house_destroy():
     children = []
     for i, (image, at, size) in enumerate(HOUSE_PIECES):
         children.append(piece_body(size, HOUSE_PIECE_MASS, 'housedebris', 'field/house_debris_%s.svg' % image,
-                                   (0.5, 0.5), at, 'p%d' % (i + 1)))
+                                   art('field/house_debris_' + image)['pivot'], at, 'p%d' % (i + 1)))
     children.append(obj('burst', (0, 0), [
-        sprite('effects/housedestroy_0.svg', (0.5, 0.027), ORDER['housefx']),
+        art_sprite('effects/housedestroy_0.svg', ORDER['housefx']),
         {'type': 'Animator', 'controller': 'effects/housedestroy.json'}]))
-    return obj('housedestroy', (PARK_X, -1.06), [{'type': 'houseCrisp', 'enabled': False}], children, active=False,
+    return obj('housedestroy', (PARK_X, art_place('field/basement')[1]), [{'type': 'houseCrisp', 'enabled': False}], children, active=False,
                _comment='The house coming apart: the house moves this to where it stood, detaches and activates it '
                         'and enables houseCrisp, which bursts the ten pieces; "burst" plays the collapse cloud '
                         'from its first activation.')
@@ -255,19 +293,32 @@ def house_destroy():
 # ------------------------------------------------------------------------------------------------
 # Effects and projectiles
 
-# name: frames (image stem, count), pivot, clip length (s), key times
+# name: the frames' image stem (gen_art draws <stem>_0, <stem>_1, ...), clip length (s), the key
+# time of each frame (s)
 EFFECTS = {
-    'explode': ('effects/explode', 5, (0.5, 0.0882), 1.2, [0, 0.08, 0.28, 0.55, 0.85]),
-    'dust': ('effects/dust', 4, (0.5, 0.0588), 1.2, [0, 0.15, 0.45, 0.8]),
-    'groundattack': ('effects/groundattack', 4, (0.5, 0.1667), 1.2, [0, 0.12, 0.4, 0.8]),
-    'disappear': ('effects/disappear', 4, (0.5, 0.0625), 1.0, [0, 0.2, 0.45, 0.7]),
-    'tankfire': ('projectiles/tankfire', 5, (0.5, 0.0303), 1.2, [0, 0.1, 0.3, 0.6, 0.9]),
-    'housedestroy': ('effects/housedestroy', 5, (0.5, 0.027), 2.0, [0, 0.12, 0.4, 0.9, 1.4]),
+    'explode': ('effects/explode', 1.2, [0, 0.08, 0.28, 0.55, 0.85]),
+    'dust': ('effects/dust', 1.2, [0, 0.15, 0.45, 0.8]),
+    'groundattack': ('effects/groundattack', 1.2, [0, 0.12, 0.4, 0.8]),
+    'disappear': ('effects/disappear', 1.0, [0, 0.2, 0.45, 0.7]),
+    'tankfire': ('projectiles/tankfire', 1.2, [0, 0.1, 0.3, 0.6, 0.9]),
+    'housedestroy': ('effects/housedestroy', 2.0, [0, 0.12, 0.4, 0.9, 1.4]),
 }
 
 
+def frame_count(stem):
+    """How many frames gen_art draws of an effect (<stem>_0, <stem>_1, ...)."""
+    n = 0
+    while '%s_%d' % (stem, n) in art_data():
+        n += 1
+    return n
+
+
 def effect_controller(name):
-    stem, count, _pivot, length, times = EFFECTS[name]
+    stem, length, times = EFFECTS[name]
+    count = frame_count(stem)
+    if count != len(times):
+        raise SystemExit('%s: EFFECTS["%s"] has %d key times for the %d frames gen_art draws of %s'
+                         % (os.path.basename(__file__), name, len(times), count, stem))
     return {
         '_': 'Written by tools/gen_scene_parts.py: the "%s" effect plays its frames once and holds the last.' % name,
         'start': 'play',
@@ -278,9 +329,9 @@ def effect_controller(name):
 
 
 def effect(name, comment):
-    stem, _count, pivot, _length, _times = EFFECTS[name]
+    stem, _length, _times = EFFECTS[name]
     return obj(name, (PARK_X, LANE), [
-        sprite('%s_0.svg' % stem, pivot, ORDER['effect']),
+        art_sprite('%s_0.svg' % stem, ORDER['effect']),
         {'type': 'Animator', 'controller': 'effects/%s.json' % name}], _comment=comment)
 
 
@@ -290,14 +341,14 @@ def blood(k):
                         % (k, 'heroes' if k <= 2 else 'zombies'))
 
 
-def thrown(name, cls, image, pivot, radius, comment):
+def thrown(name, cls, image, radius, comment):
     density = THROWN_MASS / (math.pi * radius * radius)
     return obj(name, (PARK_X, 0.0), [
         {'type': cls},
         {'type': 'Body', 'bodyType': 'kinematic', 'angularDamping': 1.0},
         {'type': 'Collider', 'shape': 'circle', 'radius': radius, 'category': 'projectiles', 'mask': 'ground',
          'density': rnd(density, 2), 'friction': 0.5, 'restitution': 0.1},
-        sprite(image, pivot, ORDER['projectile'])], _comment=comment)
+        art_sprite(image, ORDER['projectile'])], _comment=comment)
 
 
 def air_bomb():
@@ -306,14 +357,14 @@ def air_bomb():
         {'type': 'airBomb'},
         {'type': 'Body', 'bodyType': 'kinematic', 'fixedRotation': True},
         box_collider(size, (0, 0), 'projectiles', 'ground', density=rnd(1.0 / (size[0] * size[1]), 2), friction=0.5),
-        sprite('projectiles/airbomb.svg', (0.5, 0.5), ORDER['projectile'])],
+        art_sprite('projectiles/airbomb.svg', ORDER['projectile'])],
         _comment='The plane\'s bomb: falls nose down and bursts on the ground into a "tankfire" column.')
 
 
 def tank_fire():
     return obj('tankfire', (PARK_X, LANE), [
         {'type': 'TankFire'},
-        sprite('projectiles/tankfire_0.svg', (0.5, 0.0303), ORDER['effect']),
+        art_sprite('projectiles/tankfire_0.svg', ORDER['effect']),
         {'type': 'Animator', 'controller': 'effects/tankfire.json'}],
         _comment='The blast column of the tank\'s shell and of the air bomb: hurts the zombies above its '
                  'point when a clone starts; the cloner removes it.')
@@ -323,7 +374,7 @@ def tank_fire():
 # The field
 
 def field_bg():
-    return obj('bg', (0, 0), [sprite('field/bg.svg', (0.5, 0.5), ORDER['bg'])],
+    return obj('bg', art_place('field/bg'), [art_sprite('field/bg.svg', ORDER['bg'])],
                _comment='Sky, town and hills; 10 x 4.6 units. Views taller than it (the camera\'s fitWidth at 4:3 or '
                         '16:10) show the scene\'s background colour, the sky\'s top, above it and the soil below.')
 
@@ -331,27 +382,28 @@ def field_bg():
 def field_ground():
     # Colliders (tops): the lane at -1.45, the house's rise at -1.33 left of x -2.2 and two steps on
     # the slope between. They reach far past the picture so nothing thrown falls for ever.
-    top_lane, top_rise = -1.45, -1.33
-    base_y, depth = -2.4, 2.0
+    top_lane, top_rise = gen_art.FRONT_LANE, gen_art.FRONT_RISE
+    base_y, depth = art_place('field/ground')[1], 2.0
     def slab(x0, x1, top):
         return box_collider((x1 - x0, top - (base_y - depth / 2)), ((x0 + x1) / 2, (top + base_y - depth / 2) / 2 - base_y),
                             'ground', ['projectiles', 'debris'], friction=0.8)
     return obj('ground', (0, base_y), [
-        sprite('field/ground.svg', (0.5, 0.0), ORDER['ground']),
+        art_sprite('field/ground.svg', ORDER['ground']),
         slab(-2.2, 40.0, top_lane),
         slab(-40.0, -2.2, top_rise),
         slab(-2.2, -1.7, -1.365),
         slab(-1.7, -1.2, -1.42)],
-        [obj('soil', (0, 0.05), [sprite('field/soil.svg', (0.5, 1.0), ORDER['ground'] - 1, size=[12.0, 4.0])],
+        [obj('soil', (0, 0.05), [art_sprite('field/soil.svg', ORDER['ground'] - 1, size=[12.0, 4.0])],
              _comment='more earth under the picture, for views taller than the art')],
         _comment='The ground: projectiles burst and debris lands on its colliders (layer "ground"), whose tops '
                  'follow the picture\'s front edge.')
 
 
 def field_enemy():
-    return obj('enemy', (3.3, LANE), [
+    x, y = art_place('field/enemy')
+    return obj('enemy', (x, LANE), [
         {'type': 'LevelGenerator', 'enabled': False, 'gate': 'gate', 'enemyhppbr': 'enemyhppbr'}],
-        children=[obj('cave', (0, -1.06 - LANE), [sprite('field/enemy.svg', (0.3125, 0.0163), ORDER['enemy'])])],
+        children=[obj('cave', (0, y - LANE), [art_sprite('field/enemy.svg', ORDER['enemy'])])],
         _comment='The enemy\'s base: zombies come out here (on the lane) and heroes past its x leave the field. '
                  'The wave generator waits disabled until the start menu (or the test mode) enables it.')
 
@@ -361,28 +413,28 @@ TEST_GATE_HP = 5000   # the gate in test mode (no level sets it): as strong as t
 
 
 def field_gate():
-    return obj('gate', (3.0, -1.12), [
+    return obj('gate', art_place('field/gate'), [
         {'type': 'Gate', 'gate_hp': GATE_HP, 'hp': TEST_GATE_HP},
         box_collider((0.8, 1.7), (0, 0.62), 'units', 0),
-        sprite('field/gate.svg', (0.5, 0.0256), ORDER['gate'])],
+        art_sprite('field/gate.svg', ORDER['gate'])],
         tag='enemy',
         _comment='The enemy gate: a unit that never moves; heroes attack it, and its fall wins the battle. '
                  'gate_hp is its full hit points per campaign level 0..5; hp is what test mode starts it with.')
 
 
 def field_gate_ruin():
-    return obj('gateruin', (3.0, -1.12), [sprite('field/gate_broken.svg', (0.5, 0.0256), ORDER['gate_ruin'])],
+    return obj('gateruin', art_place('field/gate_broken'), [art_sprite('field/gate_broken.svg', ORDER['gate_ruin'])],
                _comment='The smashed gate, hidden behind the standing one until that falls.')
 
 
 def field_basement():
-    house = obj('basement', (-3.0, -1.06), [
-        sprite('field/basement.svg', (0.5, 0.0281), ORDER['house']),
+    house = obj('basement', art_place('field/basement'), [
+        art_sprite('field/basement.svg', ORDER['house']),
         {'type': 'Basement'},
         # The wall zombies walk up to (x -2.36..-2.2, from the lane's front edge to the eaves): thin,
         # so a stone bursting in front of the house finds "houseDetect" alone and hurts it once.
         box_collider((0.16, 1.75), (0.72, 0.485), 'units', 0)],
-        [obj('cover', (0, 0), [sprite('field/cover.svg', (0.5, 0.0281), ORDER['cover'])]),
+        [obj('cover', (0, 0), [art_sprite('field/cover.svg', ORDER['cover'])]),
          # Stones land on the ground in front of the house; this catches them there. Its own place is
          # up by the roof, farther from the lane than the house, so a zombie's look always takes the
          # house itself (which answers "hurt") as the nearer "Player".
@@ -406,7 +458,7 @@ def ui_bar(container, fill_name, frame, fill_image, label_name, label_text, side
     centre) the bar's middle then stands over the base (x -3.0 or 3.0 is 100 px from the edge); on
     narrower screens, where the bases reach past the edges, it stays in view, and on wider ones it
     keeps to the corner above them."""
-    py = rnd(360.0 - world_y * 180.0, 1)
+    py = rnd(REF_H / 2 - world_y * SCREEN_PPU, 1)
     anchor = [0, 0] if side == 'left' else [1, 0]
     pivot = [0, 0.5] if side == 'left' else [1, 0.5]
     px = 4 if side == 'left' else -4
@@ -425,15 +477,20 @@ def ui_bar(container, fill_name, frame, fill_image, label_name, label_text, side
         _comment=comment)
 
 
+# The world height each hit-point bar's middle stands at (at 16:9 and camera size 2.0): over the
+# house's roof and over the gate.
+HOUSE_BAR_Y, GATE_BAR_Y = 0.78, 0.86
+
+
 def field_househp():
     return ui_bar('househp', 'househppbr', 'field/househp_frame.svg', 'field/househp_fill.svg', 'Text', 'Base',
-                  'left', 0.78, [],
+                  'left', HOUSE_BAR_Y, [],
                   'The house\'s hit points: the frame, the fill "househppbr" and the label "Text" ("Base").')
 
 
 def field_enemyhp():
     return ui_bar('enemyhp', 'enemyhppbr', 'field/enemyhpbar_frame.svg', 'field/enemyhpbar_fill.svg', 'txtenemy',
-                  'Enemy', 'right', 0.86,
+                  'Enemy', 'right', GATE_BAR_Y,
                   [{'type': 'EnemyHpBar', 'gate': 'gate', 'txtenemy': 'enemyhp/txtenemy', 'OriginHP': TEST_GATE_HP,
                     'HP': TEST_GATE_HP}],
                   ('The gate\'s hit points: the frame, the fill "enemyhppbr" (EnemyHpBar, which ends the battle '
@@ -457,9 +514,9 @@ def parts():
         ('ground', field_ground()),
         ('basement', field_basement()),
         ('GameMain', field_gamemain()),
-        ('bomb', thrown('bomb', 'grenade', 'projectiles/bomb.svg', (0.5, 0.4091), 0.075,
+        ('bomb', thrown('bomb', 'grenade', 'projectiles/bomb.svg', 0.075,
                         'The bomb thrower\'s grenade: thrown by physics, bursts on the ground.')),
-        ('stone', thrown('stone', 'stone_W', 'projectiles/stone.svg', (0.5, 0.5), 0.065,
+        ('stone', thrown('stone', 'stone_W', 'projectiles/stone.svg', 0.065,
                          'The stone thrower\'s stone: thrown by physics, bursts on the ground.')),
         ('airbomb', air_bomb()),
         ('tankfire', tank_fire()),

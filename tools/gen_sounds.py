@@ -1262,6 +1262,11 @@ def music_bgsound(rng):
     return master_loop(song, reverb_gain=0.9)
 
 
+BGMUSIC_ROOTS = [38, 38, 34, 36, 38, 38, 31, 33, 38, 38, 34, 36, 31, 33, 38, 33]   # one MIDI root a bar
+BGMUSIC_MINOR = {38: True, 34: False, 36: False, 31: True, 33: False}                # root -> minor chord
+BGMUSIC_FILL_BAR = 15   # the last bar, whose second half is the drum fill into the loop's top
+
+
 def music_bgmusic(rng):
     """Battle loop: driving D minor at 140 BPM, 16 bars (27.4 s).
 
@@ -1270,93 +1275,125 @@ def music_bgmusic(rng):
     power-chord chugs, a dark pad; a sixteenth arpeggio joins at bar 5 and the
     lead melody takes bars 9-16; a tom fill at the end runs into the crash that
     opens the loop again.
+
+    The parts draw from rng bar by bar (bass, chugs, pad, arpeggio), then the lead, then the kit.
     """
     song = Song(140, 16)
-    bus = song.bus
-    roots = [38, 38, 34, 36, 38, 38, 31, 33, 38, 38, 34, 36, 31, 33, 38, 33]
-    minor = {38: True, 34: False, 36: False, 31: True, 33: False}
-    e8 = song.secs(0.5)
-    for bar, r in enumerate(roots):
-        third = 3 if minor[r] else 4
-        fill_bar = bar == 15
-        # bass: eighths with octave pops
-        for step in range(8):
-            if fill_bar and step >= 6:
-                continue
-            m = r + (12 if step in (3, 7) else 0)
-            bus.add(song.at(bar, step * 0.5), inst_drive_bass(rng, midi_hz(m), e8 * 0.85), 0.28)
-        # chugs: 3+3+2 accents
-        for step in range(8):
-            if fill_bar and step >= 4:
-                continue
-            g = 0.5 if step in (0, 3, 6) else 0.3
-            bus.add(song.at(bar, step * 0.5), inst_chug(rng, r + 12, e8 * 0.8), g,
-                    pan=-0.45 if step % 2 == 0 else 0.45)
-        # dark pad
-        for k, m in enumerate((r + 24, r + 24 + third, r + 31)):
-            bus.add(song.at(bar), inst_pad(rng, midi_hz(m), song.secs(4) * 0.97, attack=0.15,
-                                           release=0.6, cutoff=1400.0), 0.045,
-                    pan=(-0.4, 0.0, 0.4)[k], reverb=0.4)
-        # arpeggio from bar 5
+    for bar, r in enumerate(BGMUSIC_ROOTS):
+        third = 3 if BGMUSIC_MINOR[r] else 4
+        bgmusic_bass(song, rng, bar, r)
+        bgmusic_chugs(song, rng, bar, r)
+        bgmusic_pad(song, rng, bar, r, third)
         if bar >= 4:
-            tones = (r + 24, r + 24 + third, r + 31, r + 36)
-            for step in range(16):
-                if fill_bar and step >= 8:
-                    continue
-                m = tones[(0, 1, 2, 3, 2, 1, 2, 3)[step % 8]]
-                start = song.at(bar, step * 0.25)
-                note = inst_arp(rng, midi_hz(m), song.secs(0.25) * 0.8)
-                bus.add(start, note, 0.055, pan=0.35, reverb=0.2)
-                bus.add(start + song.at(0, 0.75), note, 0.02, pan=-0.35)
-    melody = [
-        (8, 0, 69, 1), (8, 1, 74, 1), (8, 2, 77, 1.5), (8, 3.5, 76, 0.5),
-        (9, 0, 74, 1), (9, 1, 72, 0.5), (9, 1.5, 74, 0.5), (9, 2, 69, 2),
-        (10, 0, 70, 1), (10, 1, 74, 1), (10, 2, 77, 1), (10, 3, 79, 1),
-        (11, 0, 76, 1.5), (11, 1.5, 74, 0.5), (11, 2, 72, 2),
-        (12, 0, 70, 1), (12, 1, 74, 1), (12, 2, 79, 1.5), (12, 3.5, 77, 0.5),
-        (13, 0, 76, 1), (13, 1, 73, 1), (13, 2, 69, 2),
-        (14, 0, 74, 0.5), (14, 0.5, 76, 0.5), (14, 1, 77, 1), (14, 2, 81, 1), (14, 3, 79, 0.5), (14, 3.5, 77, 0.5),
-        (15, 0, 76, 2), (15, 2, 73, 1), (15, 3, 69, 1),
-    ]
-    for bar, beat, m, d in melody:
-        note = inst_lead(rng, midi_hz(m), song.secs(d) * 0.92)
-        start = song.at(bar, beat)
-        bus.add(start, note, 0.17, pan=-0.1, reverb=0.35)
-        bus.add(start + song.at(0, 0.75), note, 0.05, pan=0.5, reverb=0.2)   # dotted-eighth echo
+            bgmusic_arp(song, rng, bar, r, third)
+    bgmusic_lead(song, rng)
     kicks = [drum_kick(rng) for _ in range(3)]
     snares = [drum_snare(rng) for _ in range(3)]
     hats = [drum_hat(rng) for _ in range(4)]
     ohat = drum_hat(rng, tau=0.16)
     crash = drum_crash(rng)
     for bar in range(song.bars):
-        fill_bar = bar == 15
-        for beat in range(4):
-            if fill_bar and beat == 3:
-                continue
-            bus.add(song.at(bar, beat), kicks[beat % 3], 0.4)
-        if bar in (3, 7, 11):
-            bus.add(song.at(bar, 3.5), kicks[1], 0.32)
-        bus.add(song.at(bar, 1), snares[0], 0.45, reverb=0.25)
-        if not fill_bar:
-            bus.add(song.at(bar, 3), snares[1], 0.45, reverb=0.25)
-        for step in range(8):
-            if fill_bar and step >= 4:
-                continue
-            if step == 7 and bar % 2 == 1:
-                bus.add(song.at(bar, 3.5), ohat, 0.16, pan=0.3)
-                continue
-            bus.add(song.at(bar, step * 0.5), hats[step % 4], 0.18 if step % 2 else 0.11, pan=0.3)
-        if bar == 7:
-            for k, b in enumerate((3.25, 3.5, 3.75)):
-                bus.add(song.at(bar, b), snares[k % 3], 0.18 + 0.05 * k, reverb=0.2)
-    # fill: snare sixteenths, then toms down the kit into the crash at the top of the loop
+        bgmusic_beat(song, bar, kicks, snares, hats, ohat)
+    bgmusic_fill(song, rng, snares, crash)
+    return master_loop(song, reverb_gain=0.8)
+
+
+def bgmusic_bass(song, rng, bar, r):
+    """Eighths with octave pops; the fill bar stops at its last quarter."""
+    for step in range(8):
+        if bar == BGMUSIC_FILL_BAR and step >= 6:
+            continue
+        m = r + (12 if step in (3, 7) else 0)
+        song.bus.add(song.at(bar, step * 0.5), inst_drive_bass(rng, midi_hz(m), song.secs(0.5) * 0.85), 0.28)
+
+
+def bgmusic_chugs(song, rng, bar, r):
+    """Palm-muted eighths accented 3+3+2, panned left and right by turns."""
+    for step in range(8):
+        if bar == BGMUSIC_FILL_BAR and step >= 4:
+            continue
+        g = 0.5 if step in (0, 3, 6) else 0.3
+        song.bus.add(song.at(bar, step * 0.5), inst_chug(rng, r + 12, song.secs(0.5) * 0.8), g,
+                     pan=-0.45 if step % 2 == 0 else 0.45)
+
+
+def bgmusic_pad(song, rng, bar, r, third):
+    """The dark pad: the bar's triad two octaves up, spread across the stereo field."""
+    for k, m in enumerate((r + 24, r + 24 + third, r + 31)):
+        song.bus.add(song.at(bar), inst_pad(rng, midi_hz(m), song.secs(4) * 0.97, attack=0.15,
+                                            release=0.6, cutoff=1400.0), 0.045,
+                     pan=(-0.4, 0.0, 0.4)[k], reverb=0.4)
+
+
+def bgmusic_arp(song, rng, bar, r, third):
+    """Sixteenths up and down the chord with a dotted-eighth echo on the other side."""
+    tones = (r + 24, r + 24 + third, r + 31, r + 36)
+    for step in range(16):
+        if bar == BGMUSIC_FILL_BAR and step >= 8:
+            continue
+        m = tones[(0, 1, 2, 3, 2, 1, 2, 3)[step % 8]]
+        start = song.at(bar, step * 0.25)
+        note = inst_arp(rng, midi_hz(m), song.secs(0.25) * 0.8)
+        song.bus.add(start, note, 0.055, pan=0.35, reverb=0.2)
+        song.bus.add(start + song.at(0, 0.75), note, 0.02, pan=-0.35)
+
+
+# bar, beat, MIDI note, beats: the lead over bars 9-16
+BGMUSIC_MELODY = [
+    (8, 0, 69, 1), (8, 1, 74, 1), (8, 2, 77, 1.5), (8, 3.5, 76, 0.5),
+    (9, 0, 74, 1), (9, 1, 72, 0.5), (9, 1.5, 74, 0.5), (9, 2, 69, 2),
+    (10, 0, 70, 1), (10, 1, 74, 1), (10, 2, 77, 1), (10, 3, 79, 1),
+    (11, 0, 76, 1.5), (11, 1.5, 74, 0.5), (11, 2, 72, 2),
+    (12, 0, 70, 1), (12, 1, 74, 1), (12, 2, 79, 1.5), (12, 3.5, 77, 0.5),
+    (13, 0, 76, 1), (13, 1, 73, 1), (13, 2, 69, 2),
+    (14, 0, 74, 0.5), (14, 0.5, 76, 0.5), (14, 1, 77, 1), (14, 2, 81, 1), (14, 3, 79, 0.5), (14, 3.5, 77, 0.5),
+    (15, 0, 76, 2), (15, 2, 73, 1), (15, 3, 69, 1),
+]
+
+
+def bgmusic_lead(song, rng):
+    for bar, beat, m, d in BGMUSIC_MELODY:
+        note = inst_lead(rng, midi_hz(m), song.secs(d) * 0.92)
+        start = song.at(bar, beat)
+        song.bus.add(start, note, 0.17, pan=-0.1, reverb=0.35)
+        song.bus.add(start + song.at(0, 0.75), note, 0.05, pan=0.5, reverb=0.2)   # dotted-eighth echo
+
+
+def bgmusic_beat(song, bar, kicks, snares, hats, ohat):
+    """One bar of the kit: four-on-the-floor kick, backbeat snare, eighth hats with an open hat
+    closing every second bar; the fill bar leaves its last beat to bgmusic_fill."""
+    bus = song.bus
+    fill_bar = bar == BGMUSIC_FILL_BAR
+    for beat in range(4):
+        if fill_bar and beat == 3:
+            continue
+        bus.add(song.at(bar, beat), kicks[beat % 3], 0.4)
+    if bar in (3, 7, 11):
+        bus.add(song.at(bar, 3.5), kicks[1], 0.32)
+    bus.add(song.at(bar, 1), snares[0], 0.45, reverb=0.25)
+    if not fill_bar:
+        bus.add(song.at(bar, 3), snares[1], 0.45, reverb=0.25)
+    for step in range(8):
+        if fill_bar and step >= 4:
+            continue
+        if step == 7 and bar % 2 == 1:
+            bus.add(song.at(bar, 3.5), ohat, 0.16, pan=0.3)
+            continue
+        bus.add(song.at(bar, step * 0.5), hats[step % 4], 0.18 if step % 2 else 0.11, pan=0.3)
+    if bar == 7:
+        for k, b in enumerate((3.25, 3.5, 3.75)):
+            bus.add(song.at(bar, b), snares[k % 3], 0.18 + 0.05 * k, reverb=0.2)
+
+
+def bgmusic_fill(song, rng, snares, crash):
+    """Snare sixteenths, then toms down the kit into the crash at the top of the loop (and halfway)."""
+    bus = song.bus
     for k in range(4):
-        bus.add(song.at(15, 2 + 0.25 * k), snares[k % 3], 0.14 + 0.05 * k, reverb=0.2)
+        bus.add(song.at(BGMUSIC_FILL_BAR, 2 + 0.25 * k), snares[k % 3], 0.14 + 0.05 * k, reverb=0.2)
     for k, f in enumerate((220.0, 165.0, 130.0, 98.0)):
-        bus.add(song.at(15, 3 + 0.25 * k), drum_tom(rng, f), 0.45, pan=0.4 - 0.25 * k, reverb=0.2)
+        bus.add(song.at(BGMUSIC_FILL_BAR, 3 + 0.25 * k), drum_tom(rng, f), 0.45, pan=0.4 - 0.25 * k, reverb=0.2)
     bus.add(song.at(0), crash, 0.16, pan=-0.2, reverb=0.3)
     bus.add(song.at(8), crash, 0.14, pan=0.2, reverb=0.3)
-    return master_loop(song, reverb_gain=0.8)
 
 
 MUSIC = {

@@ -22,7 +22,7 @@ import math
 import os
 import sys
 
-from artlib import OUTLINE, OUTLINE_W, PPU, add_root_options, mix, num, svg_document, write_text
+from artlib import HERO_TONES, OUTLINE, OUTLINE_W, PPU, add_root_options, mix, num, svg_document, write_text
 
 THIN = 4.0                  # inner detail lines, source pixels
 LIGHT = (-0.5, -0.866)      # towards the light, SVG coordinates (upper left)
@@ -39,6 +39,11 @@ class Tone:
         self.base = base
         self.shadow = shadow or mix(mix(base, "#000000", 0.18), "#3a2a5a", 0.22)
         self.hi = hi or mix(base, "#fff8e8", 0.38)
+
+
+def tone(key):
+    """One of the heroes' tones (artlib.HERO_TONES), which the portraits in gen_art share."""
+    return Tone(*HERO_TONES[key])
 
 
 # ----------------------------------------------------------------------------------------------
@@ -442,12 +447,12 @@ def svg_doc(els, box):
 # Shared body pieces
 # ----------------------------------------------------------------------------------------------
 
-SKIN = Tone("#f2c38f", "#d08f66", "#fde2bf")
+SKIN = tone("skin")
 BOOT = Tone("#5a3b2a")
-STEEL = Tone("#c9d3df", "#8d97a8", "#f4f8fc")
-DARKSTEEL = Tone("#4a4f5c", "#33323f", "#767d8e")
-WOOD = Tone("#8a5a36")
-GOLD = Tone("#e5b53c", "#b07d25", "#fbe49a")
+STEEL = tone("steel")
+DARKSTEEL = tone("darksteel")
+WOOD = tone("wood")
+GOLD = tone("gold")
 
 
 def circle_pt(c, r, deg):
@@ -585,7 +590,7 @@ def tunic_torso(rig, tone, pts, r=12, belt=None, belt_y=(-58, -47), buckle=GOLD,
 
 
 def blademan():
-    tunic = Tone("#3f7fd8", "#2c57a8", "#7fb4f2")
+    tunic = tone("blademan.tunic")
     trouser = Tone("#3a3f66")
     belt = Tone("#6b4629")
     rig = hero_frame("blademan", trouser)
@@ -600,11 +605,11 @@ def blademan():
     h = rig.part("head", (4, -106), "torso", note="neck")
     c = (7, -146)
     # headband tails blowing back, behind the head
-    red = Tone("#d8443c", "#a22c2e", "#f3877a")
+    red = tone("blademan.headband")
     h.add(shaded(pen.poly([(-30, -158), (-62, -168), (-70, -154), (-34, -146)], 4), red, line=OUTLINE_W, hl=0))
     h.add(shaded(pen.poly([(-30, -150), (-58, -140), (-60, -126), (-32, -140)], 4), red, line=OUTLINE_W, hl=0))
     h.add(head_base(pen, c, 40))
-    hair = Tone("#4a3026", "#2f1e1b", "#7a5340")
+    hair = tone("blademan.hair")
     spikes = [(-38, -140), (-50, -160), (-34, -166), (-42, -190), (-20, -184), (-16, -202), (0, -188), (10, -200),
               (22, -184), (40, -178), (44, -160), (30, -166), (20, -160), (8, -168), (-2, -160), (-8, -148),
               (-12, -134), (-18, -120), (-30, -120), (-40, -130)]
@@ -649,9 +654,9 @@ def frame_pts(o, ang, pts):
 
 
 def pistolman():
-    shirt = Tone("#d3b06e", "#a8844e", "#f0d9a2")
+    shirt = tone("pistolman.shirt")
     trouser = Tone("#6c5a3d")
-    skin = Tone("#e7b07c", "#c2825a", "#f8d3ac")
+    skin = tone("pistolman.skin")
     rig = hero_frame("pistolman", trouser)
     pen = rig.pen
     arm(rig, "back_arm", (-8, SHOULDER_Y), (-13, -60), shirt, skin, width=10, sleeve_to=0.6)
@@ -663,10 +668,10 @@ def pistolman():
         t.add(fill(pk, shirt.shadow))
         t.add(stroke(pk, OUTLINE, 3))
     t.add(pen.line([(5, -108), (6, -56)], shirt.shadow, 3))
-    scarf = Tone("#cf3b32", "#9c2a2a", "#ee7a66")
+    scarf = tone("pistolman.scarf")
     t.add(shaded(pen.poly([(-16, -112), (22, -112), (6, -90)], 4), scarf, line=THIN + 1, hl=0))
     # holster on the back hip
-    t.add(shaded(pen.poly([(-30, -52), (-16, -52), (-18, -24), (-28, -24)], 4), Tone("#6b4429"), line=THIN + 1, hl=0))
+    t.add(shaded(pen.poly([(-30, -52), (-16, -52), (-18, -24), (-28, -24)], 4), tone("leather"), line=THIN + 1, hl=0))
 
     h = rig.part("head", (4, -106), "torso", note="neck")
     c = (7, -144)
@@ -675,15 +680,15 @@ def pistolman():
     h.add(eyes(pen, (24, -142), 15))
     h.add(pen.curve((18, -152), (24, -154), (30, -151), OUTLINE, 3.5))
     h.add(pen.curve((34, -152), (39, -154), (44, -151), OUTLINE, 3.5))
-    hair = Tone("#6b3f26")
+    hair = tone("pistolman.hair")
     h.add(shaded(pen.poly([(-32, -132), (-28, -162), (-6, -158), (-8, -140), (-16, -124)], 6), hair, hl=0))
     # moustache
     h.add(shaded(pen.poly([(24, -128), (34, -133), (44, -131), (48, -124), (36, -126), (28, -122)], 4), hair,
                  line=THIN, hl=0))
-    hat = Tone("#8d5a33", "#603a25", "#b98356")
+    hat = tone("pistolman.hat")
     crown = pen.poly([(-26, -164), (-20, -196), (4, -204), (30, -198), (36, -164)], 10)
     h.add(shaded(crown, hat, k=0.8))
-    h.add(fill(pen.clip([(-60, -176), (60, -176), (60, -166), (-60, -166)], crown), "#3f2a22"))
+    h.add(fill(pen.clip([(-60, -176), (60, -176), (60, -166), (-60, -166)], crown), HERO_TONES["pistolman.hatband"][0]))
     h.add(stroke(crown))
     h.add(pen.curve((-2, -200), (4, -190), (12, -200), hat.shadow, 3))
     h.add(shaded(pen.ell((6, -165), 60, 10), hat, k=0.78, hl=0))
@@ -693,7 +698,7 @@ def pistolman():
     w = rig.part("weapon", hand, "front_arm", note="hand (grip)")
     ang = -25.0
     grip = frame_pts(hand, ang, [(-7, 6), (7, 6), (3, -18), (-11, -16)])
-    w.add(shaded(pen.poly(grip, 3), Tone("#6b4429"), hl=0))
+    w.add(shaded(pen.poly(grip, 3), tone("leather"), hl=0))
     slide = frame_pts(hand, ang, [(-10, 6), (42, 6), (42, 19), (-10, 19)])
     w.add(shaded(pen.poly(slide, 3), DARKSTEEL, k=0.75))
     w.add(shaded(pen.poly(frame_pts(hand, ang, [(0, 4), (38, 4), (38, 9), (0, 9)]), 1), DARKSTEEL, line=3, hl=0))
@@ -704,10 +709,10 @@ def pistolman():
 
 
 def bombman():
-    vest = Tone("#f28a26", "#c45e1c", "#ffc070")
-    shirt = Tone("#4e5676", "#363b58", "#7d86a8")
+    vest = tone("bombman.vest")
+    shirt = tone("bombman.shirt")
     trouser = Tone("#4b4038")
-    skin = Tone("#f6c9a0", "#d89a74", "#fff0dd")
+    skin = tone("bombman.skin")
     rig = hero_frame("bombman", trouser, leg_w=13, spread=8)
     pen = rig.pen
     arm(rig, "back_arm", (-9, SHOULDER_Y), (-15, -62), shirt, skin, width=11, sleeve_to=0.55)
@@ -728,7 +733,7 @@ def bombman():
     t.add(fill(pen.clip([(-60, -84), (60, -84), (60, -78), (-60, -78)], body), "#ffe9a8"))
     t.add(stroke(body))
     # strap over the chest and the grenade satchel on the back hip
-    strap = Tone("#6e5430")
+    strap = tone("bombman.strap")
     t.add(shaded(pen.poly([(18, -112), (26, -106), (-22, -52), (-30, -58)], 2), strap, line=THIN, hl=0))
     sat = Tone("#8c8048", "#655a31", "#b7ab70")
     t.add(shaded(pen.ell((-32, -72), 6.5), Tone("#4f6b3a"), line=THIN + 1, hl=0))
@@ -744,23 +749,23 @@ def bombman():
     h.add(ear(pen, (-5, -136), skin))
     h.add(eyes(pen, (24, -140), 15))
     h.add(pen.curve((26, -122), (34, -117), (41, -123), OUTLINE, 3.5))
-    cap = Tone("#a8372e", "#7a2626", "#e0675a")
+    cap = tone("bombman.cap")
     dome = pen.poly([(-36, -146), (-30, -176), (-6, -190), (22, -188), (42, -170), (46, -152)], 18)
     h.add(shaded(dome, cap, k=0.8))
     h.add(fill(pen.clip([(-60, -158), (60, -158), (60, -146), (-60, -146)], dome), cap.shadow))
     for x in (-20, -6, 8, 22, 34):
         h.add(pen.line([(x, -182 + abs(x - 8) * 0.25), (x + 1, -160)], cap.shadow, 2.5))
     h.add(stroke(dome))
-    h.add(shaded(pen.ell((-8, -196), 11), Tone("#f2e6d2"), hl=0))
+    h.add(shaded(pen.ell((-8, -196), 11), tone("bombman.pompom"), hl=0))
     # goggles pushed up on the cap
-    h.add(shaded(pen.poly([(-34, -160), (44, -160), (44, -152), (-34, -152)], 3), Tone("#3c3a44"), line=THIN, hl=0))
-    h.add(shaded(pen.ell((30, -160), 11), Tone("#9a9eaa"), hl=0))
-    h.add(shaded(pen.ell((30, -160), 6.5), Tone("#7fd3ea", "#4f9ab8", "#d8f6ff"), line=3, hl=0.5))
+    h.add(shaded(pen.poly([(-34, -160), (44, -160), (44, -152), (-34, -152)], 3), tone("bombman.goggle_band"), line=THIN, hl=0))
+    h.add(shaded(pen.ell((30, -160), 11), tone("bombman.goggle_rim"), hl=0))
+    h.add(shaded(pen.ell((30, -160), 6.5), tone("bombman.goggle_lens"), line=3, hl=0.5))
 
     hand = (18, -62)
     arm(rig, "front_arm", (9, SHOULDER_Y), hand, shirt, skin, width=11, sleeve_to=0.55)
     g = rig.part("grenade", hand, "front_arm", note="hand (the grenade in it)")
-    gren = Tone("#56763d", "#3b5530", "#8fb26a")
+    gren = tone("bombman.grenade")
     g.add(shaded(pen.poly([(hand[0] - 3, hand[1] - 23), (hand[0] + 5, hand[1] - 23), (hand[0] + 5, hand[1] - 15),
                            (hand[0] - 3, hand[1] - 15)], 2), DARKSTEEL, line=THIN, hl=0))
     g.add(stroke(pen.ell((hand[0] + 10, hand[1] - 24), 4.5), OUTLINE, 2.5))
@@ -771,15 +776,15 @@ def bombman():
 
 
 def gunman():
-    jacket = Tone("#c9773a", "#98542b", "#eeaa6c")
+    jacket = tone("gunman.jacket")
     trouser = Tone("#5b5138")
-    helmet = Tone("#5e8a38", "#3f6329", "#9cc26a")
+    helmet = tone("gunman.helmet")
     skin = SKIN
     rig = hero_frame("gunman", trouser, leg_w=13, spread=8)
     pen = rig.pen
     arm(rig, "back_arm", (-8, SHOULDER_Y), (10, -68), jacket, skin, width=11, sleeve_to=0.6)
     pts = [(-27, -36), (29, -36), (25, -112), (-23, -112)]
-    t = tunic_torso(rig, jacket, pts, r=13, belt=Tone("#4a3a2b"), belt_y=(-54, -44), skin=skin)
+    t = tunic_torso(rig, jacket, pts, r=13, belt=tone("gunman.strap"), belt_y=(-54, -44), skin=skin)
     body = pen.poly(pts, 13)
     t.add(pen.line([(4, -110), (6, -56)], jacket.shadow, 3))
     band = pen.clip([(-40, -108), (-28, -116), (40, -62), (40, -48)], body)
@@ -802,7 +807,7 @@ def gunman():
     h.add(shaded(pen.poly([(-44, -154), (54, -154), (56, -146), (-46, -146)], 4), helmet, line=OUTLINE_W, hl=0))
     for cx_ in (-8, 14):
         h.add(shaded(pen.ell((cx_, -172), 3.5), helmet, line=2.5, hl=0))
-    h.add(pen.line([(-22, -146), (-12, -120), (8, -112)], "#4a3a2b", 3.5))
+    h.add(pen.line([(-22, -146), (-12, -120), (8, -112)], HERO_TONES["gunman.strap"][0], 3.5))
 
     g = rig.part("weapon", (14, -68), "torso", note="trigger grip")
     gun = DARKSTEEL
@@ -813,7 +818,7 @@ def gunman():
         g.add(fill(pen.ell((x, -75), 3.2, 3.6), OUTLINE))
     g.add(shaded(pen.poly([(-8, -88), (42, -88), (42, -62), (-8, -62)], 5), gun, k=0.78))
     g.add(shaded(pen.poly([(2, -98), (30, -98), (30, -90), (2, -90)], 3), gun, line=THIN + 1, hl=0))
-    g.add(shaded(pen.ell((20, -52), 15, 12), Tone("#6e7480"), hl=0))
+    g.add(shaded(pen.ell((20, -52), 15, 12), tone("gunman.gun_grip"), hl=0))
     g.add(fill(pen.ell((20, -52), 5), gun.shadow))
     g.add(shaded(pen.poly([(6, -64), (16, -64), (12, -50), (3, -52)], 3), WOOD, line=THIN + 1, hl=0))
     g.add(shaded(pen.ell((10, -62), 10), skin, hl=0))
@@ -826,10 +831,10 @@ def gunman():
 
 
 def sawman():
-    yellow = Tone("#f4c22e", "#c8901e", "#ffe37a")
-    black = Tone("#36313f", "#221e2a", "#5a5366")
+    yellow = tone("sawman.yellow")
+    black = tone("sawman.black")
     trouser = Tone("#3b3644")
-    skin = Tone("#cf9266", "#a8694a", "#eab894")
+    skin = tone("sawman.skin")
     boot = Tone("#4a3a2a")
     rig = Rig("sawman", +1, (0, -50), 210)
     leg(rig, "back_leg", -12, -50, trouser, boot, 15, 22)
@@ -852,14 +857,14 @@ def sawman():
     c = (8, -150)
     h.add(head_base(pen, c, 39, skin, nose_r=8))
     h.add(ear(pen, (-6, -144), skin))
-    beard = Tone("#3a2a24", "#241a18", "#5b4236")
+    beard = tone("sawman.beard")
     h.add(shaded(pen.poly([(-10, -140), (8, -128), (30, -134), (48, -128), (44, -112), (20, -104), (-2, -112)], 10),
                  beard, k=0.82, hl=0))
     h.add(eyes(pen, (24, -148), 15, ry=6))
     h.add(pen.line([(15, -158), (31, -155)], OUTLINE, 4.5))
     h.add(pen.line([(34, -155), (46, -158)], OUTLINE, 4.5))
-    h.add(pen.curve((28, -123), (36, -126), (42, -122), "#1c1620", 3.5))
-    hat = Tone("#f6c83c", "#c8901e", "#fff0a0")
+    h.add(pen.curve((28, -123), (36, -126), (42, -122), HERO_TONES["sawman.beard_line"][0], 3.5))
+    hat = tone("sawman.hat")
     dome = pen.poly([(-34, -160), (-28, -186), (-4, -200), (24, -198), (44, -182), (48, -162)], 18)
     h.add(shaded(dome, hat, k=0.8))
     h.add(shaded(pen.poly([(-38, -166), (58, -166), (62, -157), (-38, -157)], 4), hat, line=OUTLINE_W, hl=0))
@@ -869,11 +874,11 @@ def sawman():
     sw.add(shaded(pen.poly([(36, -72), (128, -70), (138, -62), (128, -53), (36, -52)], 8), STEEL, k=0.72))
     for i in range(12):
         x = 40 + i * 8
-        sw.add(flat(pen.poly([(x, -71), (x + 4, -78), (x + 7, -71)]), "#6a6f7c", line=2.5))
-        sw.add(flat(pen.poly([(x, -53.5), (x + 4, -47), (x + 7, -53.5)]), "#6a6f7c", line=2.5))
+        sw.add(flat(pen.poly([(x, -71), (x + 4, -78), (x + 7, -71)]), HERO_TONES["sawman.saw_teeth"][0], line=2.5))
+        sw.add(flat(pen.poly([(x, -53.5), (x + 4, -47), (x + 7, -53.5)]), HERO_TONES["sawman.saw_teeth"][0], line=2.5))
     sw.add(pen.line([(42, -62), (124, -62)], STEEL.shadow, 3))
     case = pen.poly([(-8, -84), (40, -84), (44, -48), (-4, -48)], 8)
-    sw.add(shaded(case, Tone("#e4572e", "#b03a26", "#ff9a6a"), k=0.78))
+    sw.add(shaded(case, tone("sawman.saw_case"), k=0.78))
     sw.add(fill(pen.clip([(-30, -60), (60, -60), (60, -40), (-30, -40)], case), black.base))
     sw.add(stroke(case))
     sw.add(pen.line([(2, -84), (8, -98), (40, -96), (46, -82)], OUTLINE, 14))

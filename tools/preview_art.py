@@ -16,34 +16,23 @@ SDL2_image through ctypes. Labels on the sheets are SVG text, which only rsvg-co
 import argparse
 import ctypes
 import os
-import re
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, '..'))
 sys.path.insert(0, HERE)
 import gen_art  # noqa: E402
+import gen_scene_parts  # noqa: E402
+from artlib import ASSETS, OUTLINE, PPU, REF_H, REF_W, REPO as ROOT, SCREEN_PPU, read_text, rename_ids, svg_inner  # noqa: E402
 
-SPR = os.path.join(ROOT, 'assets', 'sprites')
-SCREEN_W, SCREEN_H, PX_PER_UNIT = 1280, 720, 180.0
+SPR = os.path.join(ASSETS, 'sprites')
+SCREEN_W, SCREEN_H = REF_W, REF_H   # the mock battle screen: 720 lines at 16:9
 
-
-class Meta:
-    def __init__(self):
-        for g in gen_art.GROUPS.values():
-            g()
-        self.m = {n: m for n, _, m in gen_art.IMAGES}
-
-    def __getitem__(self, k):
-        return self.m[k]
-
-
-META = None
+META = None   # gen_art's image data (gen_art.image_data), set by main()
 
 
 class Picture:
-    def __init__(self, w, h, bg=None, ppu=PX_PER_UNIT):
+    def __init__(self, w, h, bg=None, ppu=SCREEN_PPU):
         self.w, self.h = w, h
         self.ppu = ppu
         self.parts = []
@@ -52,14 +41,8 @@ class Picture:
             self.parts.append('<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (w, h, bg))
 
     def _inline(self, name, transform, op=1.0):
-        path = os.path.join(SPR, name + '.svg')
-        with open(path) as fh:
-            src = fh.read()
         self.n += 1
-        pre = 'i%d_' % self.n
-        body = src[src.index('>', src.index('<svg')) + 1:src.rindex('</svg>')]
-        body = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (pre, m.group(1)), body)
-        body = re.sub(r'url\(#([^)]+)\)', lambda m: 'url(#%s%s)' % (pre, m.group(1)), body)
+        body = rename_ids(svg_inner(read_text(os.path.join(SPR, name + '.svg'))), 'i%d_' % self.n)
         o = ' opacity="%g"' % op if op < 1 else ''
         self.parts.append('<g transform="%s"%s>%s</g>' % (transform, o, body))
 
@@ -68,7 +51,7 @@ class Picture:
         m = META[name]
         pw = m['pivot'][0] * m['w_px']
         ph = (1 - m['pivot'][1]) * m['h_px']
-        k = self.ppu / gen_art.PPU
+        k = self.ppu / PPU
         scr_x = self.w / 2 + x * self.ppu
         scr_y = self.h / 2 - y * self.ppu
         t = 'translate(%g %g) rotate(%g) scale(%g %g) translate(%g %g)' % (scr_x, scr_y, -rot, k * sx, k * sy, -pw, -ph)
@@ -128,14 +111,14 @@ def nanosvg_png(svg, png):
 def field_scene(p, with_action=True, with_ui=True):
     for name in ('field/bg', 'field/enemy', 'field/gate', 'field/ground', 'field/basement'):
         p.world(name, *META[name]['place'])
-    if with_action and 'strikes/tank_hull' in META.m:
+    if with_action and 'strikes/tank_hull' in META:
         tank(p, -0.6, -1.5)
-    if with_action and 'strikes/plane' in META.m:
+    if with_action and 'strikes/plane' in META:
         p.world('strikes/plane', -0.6, 0.75)
         hx, hy = gen_art.PLANE_PROP
         p.world('strikes/plane_prop_1', -0.6 + hx, 0.75 + hy)
         p.world('projectiles/airbomb', 0.2, 0.1)
-    if with_action and 'effects/explode_2' in META.m:
+    if with_action and 'effects/explode_2' in META:
         p.world('effects/explode_2', 1.6, -1.42)
         p.world('projectiles/bomb', 0.9, -0.95)
         p.world('projectiles/stone', 2.2, -0.9)
@@ -143,11 +126,12 @@ def field_scene(p, with_action=True, with_ui=True):
     p.world('field/cover', *META['field/cover']['place'])
     # the house's bar over the house, the gate's bar over the gate; the fill is centred on the frame
     # at full width and scaled in x about its left end
-    for name, x, y, frac in [('househp', gen_art.HOUSE_PLACE[0], 0.78, 0.72), ('enemyhpbar', 3.0, 0.86, 0.45)]:
+    for name, x, y, frac in [('househp', gen_art.HOUSE_PLACE[0], gen_scene_parts.HOUSE_BAR_Y, 0.72),
+                             ('enemyhpbar', gen_art.GATE_PLACE[0], gen_scene_parts.GATE_BAR_Y, 0.45)]:
         p.world('field/%s_frame' % name, x, y)
-        fw = META['field/%s_fill' % name]['w_px'] / gen_art.PPU
+        fw = META['field/%s_fill' % name]['w_px'] / PPU
         p.world('field/%s_fill' % name, x - fw / 2 + frac * fw / 2, y, sx=frac)
-    if with_ui and 'ui/topbar' in META.m:
+    if with_ui and 'ui/topbar' in META:
         battle_ui(p)
 
 
@@ -160,7 +144,7 @@ def tank(p, x, y, frame=0, flash=False):
 
 
 def battle_ui(p):
-    p.ui('ui/topbar', 0, 0, 1280, 64)
+    p.ui('ui/topbar', 0, 0, SCREEN_W, 64)
     # counters: coin, people, rage, clock
     x = 16
     for icon, w in (('coin', 150), ('population', 130), ('rage', 150), ('clock', 130)):
@@ -208,32 +192,34 @@ def field_picture(out, renderer):
 
 
 def texts(p):
-    """What the game itself writes over the skin, so the mock reads like a running battle."""
+    """What the game itself writes over the skin, so the mock reads like a running battle: the
+    skin's text colour, gold prices for heroes and red-orange for strikes."""
     font = 'font-family="DejaVu Sans, sans-serif" font-weight="bold"'
     for x, t in ((60, '125'), (222, '3/5'), (364, '1840'), (526, '01:15')):
-        p.raw('<text x="%g" y="39" %s font-size="20" fill="#ece8f4">%s</text>' % (x, font, t))
+        p.raw('<text x="%g" y="39" %s font-size="20" fill="%s">%s</text>' % (x, font, gen_art.TEXT, t))
     prices = ['20', '40', '100', '80', '200', '1500', '2000', '1000', 'x2']
     x = 16
     for i, t in enumerate(prices):
-        col = '#f2c14e' if i < 5 else '#ff6a3d'
+        col = gen_art.GOLD if i < 5 else gen_art.RAGE
         if i == 8:
-            col = '#ece8f4'
+            col = gen_art.TEXT
         p.raw('<text x="%g" y="158" %s font-size="12" fill="%s" text-anchor="middle">%s</text>' % (x + 42, font, col, t))
-        p.raw('<text x="%g" y="88" %s font-size="10" fill="#ece8f4" text-anchor="middle">%s</text>'
-              % (x + 63.9, font, str(i + 1) if i < 8 else 'B'))
+        p.raw('<text x="%g" y="88" %s font-size="10" fill="%s" text-anchor="middle">%s</text>'
+              % (x + 63.9, font, gen_art.TEXT, str(i + 1) if i < 8 else 'B'))
         x += 82 + (14 if i in (4, 7) else 0)
-    for x, y, t in ((-3.0, 0.78, 'Base'), (3.0, 0.86, 'Enemy')):
+    for x, y, t in ((gen_art.HOUSE_PLACE[0], gen_scene_parts.HOUSE_BAR_Y, 'Base'),
+                    (gen_art.GATE_PLACE[0], gen_scene_parts.GATE_BAR_Y, 'Enemy')):
         sx, sy = p.w / 2 + x * p.ppu, p.h / 2 - y * p.ppu
-        p.raw('<text x="%g" y="%g" %s font-size="14" fill="#ece8f4" text-anchor="middle" stroke="#2b2233" '
-              'stroke-width="3" paint-order="stroke">%s</text>' % (sx, sy - 18, font, t))
+        p.raw('<text x="%g" y="%g" %s font-size="14" fill="%s" text-anchor="middle" stroke="%s" '
+              'stroke-width="3" paint-order="stroke">%s</text>' % (sx, sy - 18, font, gen_art.TEXT, OUTLINE, t))
 
 
 def wide_fields(out_dir, renderer, suffix):
     # 21:9 at camera size 2.0 and 4:3 at 2.3: what the edges of the field look like
-    p = Picture(1680, 720)
+    p = Picture(1680, SCREEN_H)
     field_scene(p, with_action=False, with_ui=False)
     p.save(os.path.join(out_dir, 'field-21x9%s.png' % suffix), renderer)
-    p = Picture(960, 720, ppu=720 / 4.6)
+    p = Picture(960, SCREEN_H, ppu=SCREEN_H / 4.6)   # the view is 2 x 2.3 units high
     field_scene(p, with_action=False, with_ui=False)
     p.save(os.path.join(out_dir, 'field-4x3%s.png' % suffix), renderer)
 
@@ -241,13 +227,16 @@ def wide_fields(out_dir, renderer, suffix):
 def bare_field(out, renderer):
     p = Picture(SCREEN_W, SCREEN_H)
     field_scene(p, with_action=False, with_ui=False)
-    # guides: lane band and key heights
-    for y, col in ((-1.45, '#ff3050'), (-1.12, '#30ff90'), (-1.3, '#ffe040'), (-1.5, '#40c0ff')):
-        sy = SCREEN_H / 2 - y * PX_PER_UNIT
-        p.raw('<line x1="0" y1="%g" x2="1280" y2="%g" stroke="%s" stroke-width="1" stroke-dasharray="6 4"/>' % (sy, sy, col))
-    for x in (-3, -2, -1.2, 3, 3.3):
-        sx = SCREEN_W / 2 + x * PX_PER_UNIT
-        p.raw('<line x1="%g" y1="0" x2="%g" y2="720" stroke="#ffffff" stroke-width="1" stroke-dasharray="2 6"/>' % (sx, sx))
+    # guides: the lane band's front and back edges, the tank's start and end heights on the slope
+    for y, col in ((gen_art.FRONT_LANE, '#ff3050'), (gen_art.BACK_LANE, '#30ff90'), (-1.3, '#ffe040'), (-1.5, '#40c0ff')):
+        sy = SCREEN_H / 2 - y * SCREEN_PPU
+        p.raw('<line x1="0" y1="%g" x2="%d" y2="%g" stroke="%s" stroke-width="1" stroke-dasharray="6 4"/>'
+              % (sy, SCREEN_W, sy, col))
+    # the house, the slope's ends, the gate and the enemy's base
+    for x in (gen_art.HOUSE_PLACE[0], -2, -1.2, gen_art.GATE_PLACE[0], gen_art.ENEMY_PLACE[0]):
+        sx = SCREEN_W / 2 + x * SCREEN_PPU
+        p.raw('<line x1="%g" y1="0" x2="%g" y2="%d" stroke="#ffffff" stroke-width="1" stroke-dasharray="2 6"/>'
+              % (sx, sx, SCREEN_H))
     p.save(out, renderer)
 
 
@@ -277,7 +266,7 @@ def main():
     ap.add_argument('--out', default='/tmp/art-preview')
     ap.add_argument('--renderer', choices=('rsvg', 'nanosvg'), default='rsvg')
     a = ap.parse_args()
-    META = Meta()
+    META = gen_art.image_data()
     os.makedirs(a.out, exist_ok=True)
     os.makedirs(os.path.join(ROOT, 'docs', 'images'), exist_ok=True)
     suffix = '' if a.renderer == 'rsvg' else '-nanosvg'
@@ -286,7 +275,7 @@ def main():
     bare_field(os.path.join(a.out, 'field-bare%s.png' % suffix), a.renderer)
     wide_fields(a.out, a.renderer, suffix)
     groups = {}
-    for n in META.m:
+    for n in META:
         groups.setdefault(n.split('/')[0], []).append(n)
     for g, names in groups.items():
         if g == 'field':
