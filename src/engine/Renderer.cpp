@@ -77,10 +77,12 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
     lastSprites_ = 0;
     for (const Item& it : items_) {
         const Sprite& s = *it.sprite;
-        const TextureCache::Entry& tex = textures.get(s.image);
-        if (!tex.texture) continue;
-        const float w = s.size.x > 0 ? s.size.x : static_cast<float>(tex.width) / s.pixelsPerUnit;
-        const float h = s.size.y > 0 ? s.size.y : static_cast<float>(tex.height) / s.pixelsPerUnit;
+        // The image's own size places it; its texture is made (or made larger) only once it is
+        // known to be on screen, at the size it is drawn at.
+        const TextureCache::Entry& info = textures.info(s.image);
+        if (info.failed) continue;
+        const float w = s.size.x > 0 ? s.size.x : static_cast<float>(info.width) / s.pixelsPerUnit;
+        const float h = s.size.y > 0 ? s.size.y : static_cast<float>(info.height) / s.pixelsPerUnit;
 
         // Split the world transform into rotation, scale and a mirror in x. Transform2D::scale()
         // gives the mirror as a negative x scale; the rotation is then that of the unmirrored x axis.
@@ -100,6 +102,9 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
         const float py = (1.0f - s.pivot.y) * ph;
         const SDL_FRect dst{p.x - px, p.y - py, pw, ph};
         const SDL_FPoint centre{px, py};
+        const float drawScale = std::max(pw / static_cast<float>(info.width), ph / static_cast<float>(info.height));
+        const TextureCache::Entry& tex = textures.get(s.image, drawScale);
+        if (!tex.texture) continue;
 
         SDL_SetTextureColorMod(tex.texture, channel(s.color.r), channel(s.color.g), channel(s.color.b));
         SDL_SetTextureAlphaMod(tex.texture, channel(s.color.a));
