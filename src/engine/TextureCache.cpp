@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -119,7 +121,10 @@ TextureCache::Entry& TextureCache::entry(const std::string& image) {
 }
 
 void TextureCache::rasterise(const std::string& image, Entry& e, float scale) {
-    SDL_Surface* s = loadSurface(pathOf(image), e.vector, e.width, e.height, scale);
+    adopt(image, e, loadSurface(pathOf(image), e.vector, e.width, e.height, scale), scale);
+}
+
+void TextureCache::adopt(const std::string& image, Entry& e, SDL_Surface* s, float scale) {
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -137,6 +142,40 @@ void TextureCache::rasterise(const std::string& image, Entry& e, float scale) {
         else e.failed = true;
     }
     if (s) SDL_FreeSurface(s);
+}
+
+void TextureCache::prepare(const std::vector<Request>& requests) {
+    struct Job {
+        const std::string* image;
+        Entry* entry;
+        std::string path;
+        float scale;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const Request& r : requests) {
+        Entry& e = entry(*r.image);
+        if (e.failed || !e.vector) continue;
+        const float s = rasterScale(r.drawScale, e.scale);
+        if (s == e.scale) continue;
+        bool queued = false;
+        for (Job& j : jobs)
+            if (j.entry == &e) j.scale = std::max(j.scale, s), queued = true;
+        if (!queued) jobs.push_back({r.image, &e, pathOf(*r.image), s});
+    }
+    if (jobs.empty()) return;
+    // Each worker takes the next job; the calling thread works too.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].surface = loadSurface(jobs[i].path, true, jobs[i].entry->width, jobs[i].entry->height, jobs[i].scale);
+    };
+    const std::size_t helpers = std::min<std::size_t>({jobs.size() - 1, kMaxWorkers, std::max(1u, std::thread::hardware_concurrency()) - 1});
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    for (Job& j : jobs) adopt(*j.image, *j.entry, j.surface, j.scale);
 }
 
 const TextureCache::Entry& TextureCache::info(const std::string& image) { return entry(image); }

@@ -9,6 +9,7 @@
 // So a 1280x720 window holds textures of about the drawn size, not of the document size.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/LogChannel.h"
 #include "engine/Math.h"
@@ -42,6 +43,16 @@ public:
     // The image as a texture, at least `drawScale` times its own size where it is an SVG (drawn
     // pixels per image pixel, the larger of the two axes); a PNG is always at its own size.
     const Entry& get(const std::string& image, float drawScale = 1.0f);
+    // Makes ready at once every texture that get(image, drawScale) would make for these requests:
+    // the SVGs are rasterised side by side on worker threads (the parse and the rasteriser touch no
+    // shared state), the textures are then made on the calling thread, which owns the renderer.
+    // A frame that shows many new images (the first frame of a scene) waits for the slowest one,
+    // not for all of them in turn.
+    struct Request {
+        const std::string* image;
+        float drawScale;
+    };
+    void prepare(const std::vector<Request>& requests);
     SDL_Renderer* renderer() const { return renderer_; }
 
     // The rasterisation scale rule: the smallest step of kScaleStep at or above `drawScale`, at
@@ -50,6 +61,8 @@ public:
     // a texture is never drawn enlarged by more than that and is never rasterised smaller.
     static constexpr float kScaleStep = 0.125f;
     static constexpr float kScaleSlack = 0.01f;
+    // Threads prepare() rasterises on, besides the calling one.
+    static constexpr std::size_t kMaxWorkers = 7;
     static float rasterScale(float drawScale, float current);
     // An SVG document's width and height in pixels as its root element gives them (plain numbers or
     // "px"); false when it gives them otherwise (then the image is rasterised to learn its size).
@@ -62,6 +75,8 @@ private:
     Entry& entry(const std::string& image);
     std::string pathOf(const std::string& image) const;
     void rasterise(const std::string& image, Entry& e, float scale);
+    // Takes `surface` (null when it could not be made) as the entry's texture at `scale`.
+    void adopt(const std::string& image, Entry& e, SDL_Surface* surface, float scale);
 
     SDL_Renderer* renderer_;
     std::string dir_;
