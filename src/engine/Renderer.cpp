@@ -72,15 +72,20 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
     });
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
 
+    // First the placement of every sprite on screen, then the textures all of them need (made side
+    // by side where many are new), then the drawing.
     const float ppu = camera.pixelsPerUnit();
     const float outW = static_cast<float>(target.width()), outH = static_cast<float>(target.height());
-    lastSprites_ = 0;
+    draws_.clear();
+    requests_.clear();
     for (const Item& it : items_) {
         const Sprite& s = *it.sprite;
-        const TextureCache::Entry& tex = textures.get(s.image);
-        if (!tex.texture) continue;
-        const float w = s.size.x > 0 ? s.size.x : static_cast<float>(tex.width) / s.pixelsPerUnit;
-        const float h = s.size.y > 0 ? s.size.y : static_cast<float>(tex.height) / s.pixelsPerUnit;
+        // The image's own size places it; its texture is made (or made larger) only once it is
+        // known to be on screen, at the size it is drawn at.
+        const TextureCache::Entry& info = textures.info(s.image);
+        if (info.failed) continue;
+        const float w = s.size.x > 0 ? s.size.x : static_cast<float>(info.width) / s.pixelsPerUnit;
+        const float h = s.size.y > 0 ? s.size.y : static_cast<float>(info.height) / s.pixelsPerUnit;
 
         // Split the world transform into rotation, scale and a mirror in x. Transform2D::scale()
         // gives the mirror as a negative x scale; the rotation is then that of the unmirrored x axis.
@@ -98,14 +103,22 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
         // The pivot inside the unrotated destination rectangle (y down); a mirror moves it across.
         const float px = (mirrored ? 1.0f - s.pivot.x : s.pivot.x) * pw;
         const float py = (1.0f - s.pivot.y) * ph;
-        const SDL_FRect dst{p.x - px, p.y - py, pw, ph};
-        const SDL_FPoint centre{px, py};
+        const float drawScale = std::max(pw / static_cast<float>(info.width), ph / static_cast<float>(info.height));
+        draws_.push_back({&s, {p.x - px, p.y - py, pw, ph}, {px, py}, rotation, mirrored, drawScale});
+        requests_.push_back({&s.image, drawScale});
+    }
+    textures.prepare(requests_);
 
+    lastSprites_ = 0;
+    for (const Draw& d : draws_) {
+        const Sprite& s = *d.sprite;
+        const TextureCache::Entry& tex = textures.get(s.image, d.drawScale);
+        if (!tex.texture) continue;
         SDL_SetTextureColorMod(tex.texture, channel(s.color.r), channel(s.color.g), channel(s.color.b));
         SDL_SetTextureAlphaMod(tex.texture, channel(s.color.a));
         // World rotation is counter-clockwise with y up; SDL's angle is clockwise with y down.
-        SDL_RenderCopyExF(r, tex.texture, nullptr, &dst, -static_cast<double>(rotation), &centre,
-                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(r, tex.texture, nullptr, &d.dst, -static_cast<double>(d.rotation), &d.centre,
+                          d.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         ++lastSprites_;
     }
 

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "engine/LogChannel.h"
+#include "engine/TextureCache.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -69,6 +72,16 @@ private:
         const Sprite* sprite;
     };
     std::vector<Item> items_;  // reused between frames
+    struct Draw {
+        const Sprite* sprite;
+        SDL_FRect dst;
+        SDL_FPoint centre;
+        float rotation;  // degrees, counter-clockwise
+        bool mirrored;
+        float drawScale;  // drawn pixels per image pixel
+    };
+    std::vector<Draw> draws_;
+    std::vector<TextureCache::Request> requests_;
 };
 
 }  // namespace eng

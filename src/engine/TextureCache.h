@@ -1,13 +1,21 @@
 #pragma once
 // Images as textures of one SDL renderer, loaded once by path (relative to the sprites folder) and
-// kept until the cache goes. SVG files are rasterised at their document size.
+// kept until the cache goes.
+//
+// An image has its own size in pixels: a PNG's pixels, an SVG's document size. Sizes in the world
+// and on the canvas are worked out from that size, whatever the texture holds. An SVG is rasterised
+// only when it is first drawn, at the scale it is drawn at (rasterScale), and again, larger, when it
+// is later drawn larger (a grown window, a unit scaled up); it never shrinks while the cache lasts.
+// So a 1280x720 window holds textures of about the drawn size, not of the document size.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/LogChannel.h"
 #include "engine/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -22,13 +30,54 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;  // null when the image could not be read (logged once)
-        int width = 0, height = 0;       // pixels
+        SDL_Texture* texture = nullptr;  // null until drawn, or when the image could not be read (logged once)
+        int width = 0, height = 0;       // the image's own size in pixels (0 when it could not be read)
+        int textureWidth = 0, textureHeight = 0;  // the texture's pixels
+        float scale = 0;                 // texture pixels per image pixel; 0 while not rasterised
+        bool vector = false;             // an SVG, rasterised at a chosen scale
+        bool failed = false;             // logged; nothing more is tried
     };
-    const Entry& get(const std::string& image);
+
+    // The image's own size, without rasterising an SVG whose document gives its size.
+    const Entry& info(const std::string& image);
+    // The image as a texture, at least `drawScale` times its own size where it is an SVG (drawn
+    // pixels per image pixel, the larger of the two axes); a PNG is always at its own size.
+    const Entry& get(const std::string& image, float drawScale = 1.0f);
+    // Makes ready at once every texture that get(image, drawScale) would make for these requests:
+    // the SVGs are rasterised side by side on worker threads (the parse and the rasteriser touch no
+    // shared state), the textures are then made on the calling thread, which owns the renderer.
+    // A frame that shows many new images (the first frame of a scene) waits for the slowest one,
+    // not for all of them in turn.
+    struct Request {
+        const std::string* image;
+        float drawScale;
+    };
+    void prepare(const std::vector<Request>& requests);
     SDL_Renderer* renderer() const { return renderer_; }
 
+    // The rasterisation scale rule: the smallest step of kScaleStep at or above `drawScale`, at
+    // least one step and at most 1 (the document size, the art's full detail); `current` (0 when
+    // not yet rasterised) is kept while it is within kScaleSlack of the drawn scale or above it, so
+    // a texture is never drawn enlarged by more than that and is never rasterised smaller.
+    static constexpr float kScaleStep = 0.125f;
+    static constexpr float kScaleSlack = 0.01f;
+    // Threads prepare() rasterises on, besides the calling one.
+    static constexpr std::size_t kMaxWorkers = 7;
+    static float rasterScale(float drawScale, float current);
+    // An SVG document's width and height in pixels as its root element gives them (plain numbers or
+    // "px"); false when it gives them otherwise (then the image is rasterised to learn its size).
+    static bool documentSize(const std::string& text, int& width, int& height);
+    // The image at `path` as a surface: an SVG at `scale` times its document size when its size is
+    // known (width, height above 0), anything else at its own size. Null when it cannot be read.
+    static SDL_Surface* loadSurface(const std::string& path, bool vector, int width, int height, float scale);
+
 private:
+    Entry& entry(const std::string& image);
+    std::string pathOf(const std::string& image) const;
+    void rasterise(const std::string& image, Entry& e, float scale);
+    // Takes `surface` (null when it could not be made) as the entry's texture at `scale`.
+    void adopt(const std::string& image, Entry& e, SDL_Surface* surface, float scale);
+
     SDL_Renderer* renderer_;
     std::string dir_;
     LogChannel log_;

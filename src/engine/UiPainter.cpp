@@ -103,11 +103,17 @@ UiBox UiPainter::toOutput(const UiBox& b) const {
 // ---------------------------------------------------------------------------------------------
 // Images
 
-const UiPainter::Tex& UiPainter::greyTexture(const std::string& image) {
-    if (auto it = greys_.find(image); it != greys_.end()) return it->second;
-    Tex t;
+const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float drawScale) {
+    // Rasterised by the same rule as the coloured texture, from the image's own size.
+    const TextureCache::Entry& info = textures_->info(image);
+    auto it = greys_.find(image);
+    if (it != greys_.end() && (info.failed || !info.vector || TextureCache::rasterScale(drawScale, it->second.scale) == it->second.scale))
+        return it->second;
+    if (it == greys_.end()) it = greys_.emplace(image, Tex{}).first;
+    if (info.failed) return it->second;
+    const float scale = info.vector ? TextureCache::rasterScale(drawScale, it->second.scale) : 1.0f;
     const std::string path = image[0] == '/' ? image : spritesDir_ + "/" + image;
-    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+    if (SDL_Surface* loaded = TextureCache::loadSurface(path, info.vector, info.width, info.height, scale)) {
         if (SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
             SDL_LockSurface(s);
             for (int y = 0; y < s->h; ++y) {
@@ -119,12 +125,17 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image) {
                 }
             }
             SDL_UnlockSurface(s);
-            t = {toTexture(renderer_, s), s->w, s->h};
+            if (SDL_Texture* t = toTexture(renderer_, s)) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it->second = {t, s->w, s->h, scale};
+            }
             SDL_FreeSurface(s);
         }
         SDL_FreeSurface(loaded);
     }
-    return greys_.emplace(image, t).first->second;
+    // Tried once at this scale, whatever came of it.
+    it->second.scale = scale;
+    return it->second;
 }
 
 const UiPainter::Tex& UiPainter::roundedTexture(int width, int height, int radius) {
@@ -168,14 +179,19 @@ void UiPainter::drawImage(const UiImage& img, const UiBox& box, const Look& look
     Tex tex;
     UiBox layoutBox = box;
     if (!img.image.empty()) {
+        // Laid out by the image's own size; the texture is of about the size it is drawn at.
+        const TextureCache::Entry& info = textures_->info(img.image);
+        if (info.failed) return;  // the cache has logged it
+        if (img.preserveAspect) layoutBox = fitted(box, info.width, info.height);
+        const UiBox out = toOutput(look.press.apply(layoutBox));
+        const float drawScale = std::max(out.w / static_cast<float>(info.width), out.h / static_cast<float>(info.height));
         if (look.grey) {
-            tex = greyTexture(img.image);
+            tex = greyTexture(img.image, drawScale);
         } else {
-            const TextureCache::Entry& e = textures_->get(img.image);
-            tex = {e.texture, e.width, e.height};
+            const TextureCache::Entry& e = textures_->get(img.image, drawScale);
+            tex = {e.texture, e.textureWidth, e.textureHeight};
         }
-        if (!tex.texture) return;  // the cache has logged it
-        if (img.preserveAspect) layoutBox = fitted(box, tex.width, tex.height);
+        if (!tex.texture) return;
     } else if (img.cornerRadius > 0) {
         // Rendered at the laid-out size; the press look only scales it a little.
         const UiBox o = toOutput(layoutBox);

@@ -59,7 +59,8 @@ public:
 private:
     struct Tex {
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0;  // the texture's pixels
+        float scale = 0;            // of a grey image: texture pixels per image pixel, as TextureCache
     };
     struct TextEntry {
         Tex tex;
@@ -74,7 +75,7 @@ private:
     using TextKey = std::tuple<std::uint32_t, std::uint32_t, const UiText*>;
 
     UiBox toOutput(const UiBox& canvas) const;
-    const Tex& greyTexture(const std::string& image);
+    const Tex& greyTexture(const std::string& image, float drawScale);
     const Tex& roundedTexture(int width, int height, int radius);
     void drawFilled(const Tex& tex, const UiBox& out, Color color, float glow, const UiImage& image);
     // The largest size from `pixels` down to `minPixels` at which the label fits `room` (output

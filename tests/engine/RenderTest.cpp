@@ -12,6 +12,7 @@
 #include "engine/OffscreenBackend.h"
 #include "engine/RenderLayer.h"
 #include "engine/Renderer.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -333,6 +334,25 @@ TEST_F(RenderTest, ImageSizeAtPixelsPerUnitWhenNoSizeIsGiven) {
         draw(scene(R"({"name": "s", "components": [{"type": "Sprite", "image": ")" + image("white.png") +
                    R"(", "pixelsPerUnit": )" + std::to_string(ppu) + "}]}"));
         EXPECT_NEAR(drawnWidthOnMiddleRow(), width, 2) << ppu;
+    }
+}
+
+TEST_F(RenderTest, AnSvgIsPlacedByItsDocumentSizeWhateverSizeItIsRasterisedAt) {
+    // disc.svg: a 72 px document, the disc 70 px across with its outline. At 720p (180 px per unit)
+    // and 144 px per unit it is drawn 87.5 px wide, at 720 px per unit 17.5 px: its textures hold
+    // the document size (the drawn scale is above 1) and a quarter of it.
+    struct Case {
+        int ppu;
+        float width;
+        int texturePixels;
+    } cases[] = {{144, 87.5f, 72}, {720, 17.5f, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppu);
+        draw(scene(R"({"name": "s", "components": [{"type": "Sprite", "image": "disc.svg", "pixelsPerUnit": )" +
+                   std::to_string(c.ppu) + "}]}"));
+        EXPECT_NEAR(drawnWidthOnMiddleRow(), c.width, 2);
+        const eng::TextureCache::Entry& e = target->textures()->info("disc.svg");
+        EXPECT_EQ(std::make_pair(e.width, e.textureWidth), std::make_pair(72, c.texturePixels));
     }
 }
 

@@ -1,0 +1,122 @@
+// The texture cache: the scale SVGs are rasterised at, the image's own size read from the document,
+// and the textures an off-screen renderer is given as images are drawn larger.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/OffscreenBackend.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+using eng::TextureCache;
+
+const std::string kSprites = std::string(GB_SOURCE_DIR) + "/tests/fixtures/sprites";
+
+}  // namespace
+
+TEST(TextureCache, RasterScaleIsTheDrawnScaleInStepsNeverSmallerNorAboveTheDocument) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float drawScale, current, want;
+        const char* why;
+    } cases[] = {
+        {0.5f, 0, 0.5f, "units at 720p with camera size 2: drawn at half their document size"},
+        {0.4348f, 0, 0.5f, "camera size 2.3: the next step up"},
+        {0.504f, 0, 0.5f, "within the slack: not a step larger for a rounding"},
+        {0.52f, 0, 0.625f, "beyond the slack: the next step"},
+        {1.0f, 0, 1.0f, "a unit at scale 2: the document size"},
+        {3.0f, 0, 1.0f, "never above the document size"},
+        {kInf, 0, 1.0f, "an infinite scale is the document size"},
+        {0.01f, 0, 0.125f, "at least one step"},
+        {0.0f, 0, 0.125f, "nothing drawn yet: one step"},
+        {-2.0f, 0, 0.125f, "a negative scale: one step"},
+        {kNaN, 0, 0.125f, "not a number: one step"},
+        {0.3f, 0.5f, 0.5f, "drawn smaller (a shrunk window): the texture stays"},
+        {0.504f, 0.5f, 0.5f, "drawn a hair larger: the texture stays"},
+        {0.6f, 0.5f, 0.625f, "drawn larger (a grown window, a swelling part): rasterised larger"},
+        {2.0f, 1.0f, 1.0f, "at the document size already"},
+        {kNaN, 0.75f, 0.75f, "not a number: the texture stays"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(TextureCache::rasterScale(c.drawScale, c.current), c.want)
+            << c.why << " (drawn " << c.drawScale << ", current " << c.current << ")";
+}
+
+TEST(TextureCache, DocumentSizeIsReadFromTheRootElementOnly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="3600" height="1656" viewBox="0 0 3600 1656">)", true, 3600, 1656},
+        {R"(<?xml version="1.0"?><!-- x --><svg height='20' width='40'>)", true, 40, 20},
+        {R"(<svg stroke-width="6" width = "72px" height="72 px">)", true, 72, 72},
+        {R"(<svg width="612.7" height="641.2">)", true, 612, 641},  // whole pixels, as the rasteriser cuts them
+        {"<svg\n  width=\"10\"\n  height=\"12\"\n>", true, 10, 12},
+        {R"(<svg width="100%" height="100%">)", false, 0, 0},
+        {R"(<svg width="10mm" height="10mm">)", false, 0, 0},
+        {R"(<svg viewBox="0 0 10 10">)", false, 0, 0},
+        {R"(<svg width="10">)", false, 0, 0},
+        {R"(<svg width="0" height="10">)", false, 0, 0},
+        {R"(<svg width="nan" height="10">)", false, 0, 0},
+        {R"(<svg width="1e30" height="10">)", false, 0, 0},
+        {R"(<svgx width="5" height="5"><svg width="8" height="9">)", true, 8, 9},
+        {R"(<svg><rect width="5" height="5"/></svg>)", false, 0, 0},
+        {"not an image", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(TextureCache::documentSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.text;
+        }
+    }
+}
+
+TEST(TextureCache, SvgTexturesFollowTheDrawnSizeWhileTheImageKeepsItsOwnSize) {
+    eng::Log log;
+    log.setEcho(false);
+    log.setCapture(true);
+    eng::OffscreenBackend target(64, 64);
+    TextureCache cache(target.renderer(), kSprites, log);
+
+    // disc.svg is a 72 x 72 document.
+    const TextureCache::Entry& disc = cache.info("disc.svg");
+    EXPECT_EQ(disc.width, 72);
+    EXPECT_EQ(disc.height, 72);
+    EXPECT_EQ(disc.texture, nullptr) << "nothing is rasterised before it is drawn";
+
+    struct Step {
+        float drawScale;
+        int texturePixels;
+        bool sameTexture;
+    } steps[] = {{0.5f, 36, false}, {0.3f, 36, true}, {0.5f, 36, true}, {0.9f, 72, false}, {4.0f, 72, true}};
+    const void* last = nullptr;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("drawn at " + std::to_string(s.drawScale));
+        const TextureCache::Entry& e = cache.get("disc.svg", s.drawScale);
+        ASSERT_NE(e.texture, nullptr);
+        EXPECT_EQ(&e, &disc) << "one entry per image";
+        EXPECT_EQ(e.textureWidth, s.texturePixels);
+        EXPECT_EQ(e.textureHeight, s.texturePixels);
+        EXPECT_EQ(e.texture == last, s.sameTexture);
+        EXPECT_EQ(e.width, 72) << "the image's own size never changes";
+        last = e.texture;
+    }
+
+    // A PNG is its own pixels, whatever the drawn size.
+    const TextureCache::Entry& png = cache.get("white.png", 0.1f);
+    ASSERT_NE(png.texture, nullptr);
+    EXPECT_EQ(std::make_pair(png.textureWidth, png.width), std::make_pair(8, 8));
+
+    // A missing image is reported once and then left alone.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(cache.get("nowhere.svg", 0.5f).failed);
+    int reports = 0;
+    for (const std::string& line : log.lines()) reports += line.find("nowhere.svg") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+}
