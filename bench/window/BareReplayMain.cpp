@@ -23,17 +23,13 @@ namespace {
 
 using bench::DrawCall;
 
-std::vector<SDL_Texture*> upload(SDL_Renderer* r, const bench::DrawList& list) {
-    std::vector<SDL_Texture*> out;
-    for (const bench::DrawTexture& t : list.textures) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels.data()), t.width, t.height,
-                                                            32, t.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-        if (s) SDL_FreeSurface(s);
-        if (!tex) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
-        out.push_back(tex);
-    }
-    return out;
+SDL_Texture* upload(SDL_Renderer* r, const bench::DrawTexture& t) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels.data()), t.width, t.height, 32,
+                                                        t.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!tex) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+    return tex;
 }
 
 void replay(SDL_Renderer* r, const bench::DrawFrame& f, const std::vector<SDL_Texture*>& textures) {
@@ -73,23 +69,25 @@ int run(int argc, char** argv) {
         bench::BareWindow window;
         SDL_RenderClear(window.renderer());
         SDL_RenderPresent(window.renderer());
-        std::printf("{\"renderer\":\"%s\",\"vmhwm_kib\":%ld}\n", window.rendererName().c_str(), bench::peakResidentKib());
+        std::printf("{\"renderer\":\"%s\",\"vmhwm_kib\":%ld,\"driver_mapped_kib\":%ld}\n", window.rendererName().c_str(),
+                    bench::peakResidentKib(), bench::driverMappedKib());
         return 0;
     }
     const std::string path = args.text("--draws");
     if (path.empty()) throw std::runtime_error("--draws FILE is needed (written by gb_window_frame)");
     const int frames = args.count("--frames", 500, 1, 1000000);
     const int warmUp = args.count("--warm-up", 200, 0, 1000000);
-    const bench::DrawList list = bench::DrawList::read(path);
-    if (list.frames.empty()) throw std::runtime_error(path + ": no frames recorded");
-
     bench::BareWindow window;
+    SDL_Renderer* r = window.renderer();
+    // The textures are made as they are read: the process never holds the file's pixels whole.
+    std::vector<SDL_Texture*> textures;
+    const bench::DrawList list =
+        bench::DrawList::read(path, [&](const bench::DrawTexture& t) { textures.push_back(upload(r, t)); });
+    if (list.frames.empty()) throw std::runtime_error(path + ": no frames recorded");
     if (window.outputWidth() != list.outputWidth || window.outputHeight() != list.outputHeight)
         throw std::runtime_error("the window's output is " + std::to_string(window.outputWidth()) + "x" +
                                  std::to_string(window.outputHeight()) + ", the recorded frames' " +
                                  std::to_string(list.outputWidth) + "x" + std::to_string(list.outputHeight));
-    SDL_Renderer* r = window.renderer();
-    const std::vector<SDL_Texture*> textures = upload(r, list);
     std::size_t next = 0;
     for (int i = 0; i < warmUp; ++i, next = (next + 1) % list.frames.size()) replay(r, list.frames[next], textures);
     bench::FrameTimes times;
@@ -100,9 +98,9 @@ int run(int argc, char** argv) {
     }
     std::printf(
         "{\"renderer\":\"%s\",\"vsync\":%s,\"frames\":%zu,\"median_us\":%.1f,\"p10_us\":%.1f,\"p90_us\":%.1f,"
-        "\"vmhwm_kib\":%ld,\"draws_per_frame\":%.1f,\"textures\":%zu}\n",
+        "\"vmhwm_kib\":%ld,\"driver_mapped_kib\":%ld,\"draws_per_frame\":%.1f,\"textures\":%zu}\n",
         window.rendererName().c_str(), window.vsync() ? "true" : "false", times.count(), times.quantile(0.5),
-        times.quantile(0.1), times.quantile(0.9), bench::peakResidentKib(),
+        times.quantile(0.1), times.quantile(0.9), bench::peakResidentKib(), bench::driverMappedKib(),
         static_cast<double>(list.drawCount()) / static_cast<double>(list.frames.size()), list.textures.size());
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     return 0;

@@ -80,7 +80,9 @@ void DrawList::write(const std::string& path) const {
     }
 }
 
-DrawList DrawList::read(const std::string& path) {
+DrawList DrawList::read(const std::string& path) { return read(path, {}); }
+
+DrawList DrawList::read(const std::string& path, const std::function<void(const DrawTexture&)>& take) {
     File f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) throw std::runtime_error(path + ": cannot open the draw list");
     char magic[sizeof kMagic];
@@ -106,6 +108,10 @@ DrawList DrawList::read(const std::string& path) {
         if (t.width <= 0 || t.height <= 0 ||
             t.pixels.size() != static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height))
             throw std::runtime_error(path + ": a texture's size does not match its pixels");
+        if (take) {
+            take(t);
+            t.pixels = {};
+        }
     }
     std::uint64_t nf = 0;
     get(f.get(), &nf, 1, path);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct DrawList {
     // Throws std::runtime_error naming the file when it cannot be written or read.
     void write(const std::string& path) const;
     static DrawList read(const std::string& path);
+    // The same, handing each texture to `take` as it is read and keeping only its size (no pixels),
+    // so that a reader which uploads them never holds all the pixels at once.
+    static DrawList read(const std::string& path, const std::function<void(const DrawTexture&)>& take);
 };
 
 }  // namespace bench

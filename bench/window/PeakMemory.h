@@ -5,5 +5,8 @@ namespace bench {
 
 long peakResidentKib();
 long residentKib();
+// The resident part of the mappings of the graphics driver's files (Mesa's drivers, LLVM, the GL
+// and X client libraries), KiB: code and data the driver brings, not what it allocates.
+long driverMappedKib();
 
 }  // namespace bench

@@ -45,6 +45,7 @@ int run(int argc, char** argv) {
     }
     if (world.stepCount() - stepsBefore != frames) throw std::runtime_error("a frame did not run exactly one step");
     const long peak = bench::peakResidentKib();
+    const long driverMapped = bench::driverMappedKib();
     const std::size_t objects = field.objectCount();
 
     bench::DrawRecorder recorder;
@@ -55,10 +56,10 @@ int run(int argc, char** argv) {
 
     std::printf(
         "{\"renderer\":\"%s\",\"vsync\":%s,\"width\":%d,\"height\":%d,\"frames\":%zu,\"median_us\":%.1f,"
-        "\"p10_us\":%.1f,\"p90_us\":%.1f,\"vmhwm_kib\":%ld,\"objects\":%zu,\"zombies\":%d,\"heroes\":%d,"
+        "\"p10_us\":%.1f,\"p90_us\":%.1f,\"vmhwm_kib\":%ld,\"driver_mapped_kib\":%ld,\"objects\":%zu,\"zombies\":%d,\"heroes\":%d,"
         "\"recorded_frames\":%zu,\"draws_per_frame\":%.1f,\"textures\":%zu,\"texture_bytes\":%zu}\n",
         window.rendererName().c_str(), window.vsync() ? "true" : "false", window.width(), window.height(), times.count(),
-        times.quantile(0.5), times.quantile(0.1), times.quantile(0.9), peak, objects, field.zombiesOnField(),
+        times.quantile(0.5), times.quantile(0.1), times.quantile(0.9), peak, driverMapped, objects, field.zombiesOnField(),
         field.heroesOnField(), list.frames.size(),
         static_cast<double>(list.drawCount()) / static_cast<double>(list.frames.size()), list.textures.size(),
         list.texturePixelBytes());
