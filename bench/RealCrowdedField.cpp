@@ -9,8 +9,11 @@
 #include "battle/LevelGenerator.h"
 #include "battle/TestGenerator.h"
 #include "combat/UnitFields.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/SceneOverride.h"
+#include "engine/WindowBackend.h"
 #include "engine/World.h"
 #include "lib/GameApp.h"
 #include "ui/PanelStartMenu.h"
@@ -51,6 +54,11 @@ RealCrowdedField::RealCrowdedField(RealFieldSize size, bool windowed) {
     game_ = std::make_unique<app::GameApp>(o);
     game_->log().setEcho(false);
     eng::World& w = world();
+    if (windowed) {
+        window_ = std::make_unique<eng::WindowBackend>("Gatebreaker");
+        w.camera().setOutputSize(window_->width(), window_->height());
+        game_->renderer().setWindow(window_.get());
+    }
     // The wave generator's first tick lies beyond any run: only the clones below are on the field.
     w.loadSceneNow("Game", {eng::SceneOverride::parse("enemy:LevelGenerator.genGap=1000000")});
     w.frame(eng::kStepSeconds);
@@ -82,6 +90,7 @@ RealCrowdedField::RealCrowdedField(RealFieldSize size, bool windowed) {
 
 RealCrowdedField::~RealCrowdedField() {
     game_.reset();
+    window_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

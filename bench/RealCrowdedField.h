@@ -15,6 +15,7 @@ namespace app {
 class GameApp;
 }
 namespace eng {
+class WindowBackend;
 class World;
 }
 
@@ -34,7 +35,9 @@ public:
     // Hit points every clone is given: no blow of a few minutes takes them down.
     static constexpr float kCrowdHp = 1.0e7f;
 
-    // `windowed`: the app opens its window (for the rendered frame); else headless.
+    // `windowed`: the app runs as the window build does (mixer audio, window log echo) and draws
+    // every frame into a window of the default placement (1280x720, centred) opened as the game
+    // opens its own; else headless.
     explicit RealCrowdedField(RealFieldSize size, bool windowed = false);
     ~RealCrowdedField();
     RealCrowdedField(const RealCrowdedField&) = delete;
@@ -42,6 +45,8 @@ public:
 
     eng::World& world();
     app::GameApp& game() { return *game_; }
+    // The window drawn in; null when headless.
+    eng::WindowBackend* window() { return window_.get(); }
 
     // One frame of exactly one physics step (0.02 s of game time at the battle's time scale).
     void step();
@@ -53,6 +58,7 @@ public:
 private:
     std::string dataDir_;
     std::unique_ptr<app::GameApp> game_;
+    std::unique_ptr<eng::WindowBackend> window_;  // goes after the game, whose UI textures are its renderer's
 };
 
 }  // namespace bench

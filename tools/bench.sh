@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
 # Builds the Release benchmarks if needed, runs them, and prints each figure beside its target.
-# Usage: tools/bench.sh [BUILD_DIR]   (default: build). Medians of the benchmarks' repetitions.
+# Usage: tools/bench.sh [BUILD_DIR] [all|headless|window]   (default: build, all). Medians of the
+# benchmarks' repetitions. The window benchmarks open real windows: on the display when there is
+# one, else under a virtual one (xvfb-run, 1280x720x24). GB_WINDOW_REPS sets their repetitions (5).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
+parts="${2:-all}"
+case "$parts" in all|headless|window) ;; *) echo "bench.sh: parts must be all, headless or window, not '$parts'" >&2; exit 2 ;; esac
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_BENCH=ON
 fi
-cmake --build "$build" -j4 --target gb_bench
+cmake --build "$build" -j4 --target gb_bench gatebreaker gb_window_frame gb_bare_replay gb_bare_startup gb_first_present
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+if [[ "$parts" != headless ]]; then
+  reps="${GB_WINDOW_REPS:-5}"
+  if [[ -n "${DISPLAY:-}" ]]; then
+    python3 "$root/tools/bench_window.py" "$build" "$reps"
+  else
+    xvfb-run -a -s "-screen 0 1280x720x24" python3 "$root/tools/bench_window.py" "$build" "$reps"
+  fi
+fi
+[[ "$parts" == window ]] && exit 0
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 "$build/gb_bench" --benchmark_filter='BM_RealCrowdedField|BM_TestModeBattleTenMinutes' \
   --benchmark_report_aggregates_only=true --benchmark_out="$out/bench.json" --benchmark_out_format=json \
