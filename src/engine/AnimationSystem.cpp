@@ -8,10 +8,7 @@ namespace eng {
 
 void AnimationSystem::step(World& world) {
     // Collected first: events run game code, which may add, remove or deactivate objects.
-    order_.clear();
-    world.forEach([this](GameObject& o) {
-        if (o.get<Animator>()) order_.push_back(o.id());
-    });
+    world.objectsWith(ComponentKind::animator, order_);
     for (ObjectId id : order_) {
         GameObject* o = world.get(id);
         if (!o || !o->activeInHierarchy()) continue;

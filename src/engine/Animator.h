@@ -28,8 +28,9 @@ class AnimationControllerCache;
 
 class Animator : public Component {
 public:
+    static constexpr OwnKind<Animator> kKind{ComponentKind::animator};
     // Scene files name the controller; `controllers` reads it (the animation system's cache).
-    explicit Animator(AnimationControllerCache* controllers = nullptr) : controllers_(controllers) {}
+    explicit Animator(AnimationControllerCache* controllers = nullptr) : controllers_(controllers) { addKind(kKind.kind); }
 
     // Playback speed multiplier; game code may change it at any time. Below 0 counts as 0.
     float speed = 1.0f;

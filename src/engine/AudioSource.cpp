@@ -10,7 +10,7 @@
 
 namespace eng {
 
-AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) {}
+AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) { addKind(kKind.kind); }
 
 void AudioSource::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"clip", "loop", "volume", "playOnAwake", "minDistance", "maxDistance", "rollOff", "category"});

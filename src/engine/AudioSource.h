@@ -28,6 +28,7 @@ enum class AudioCategory { effects, music };
 
 class AudioSource : public Component {
 public:
+    static constexpr OwnKind<AudioSource> kKind{ComponentKind::audioSource};
     AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;

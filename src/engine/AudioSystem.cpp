@@ -39,12 +39,11 @@ void AudioSystem::sync(World& world) {
     });
 
     // Requests and volumes of every player, inactive objects included (they may have just stopped).
-    world.forEach(
-        [this](GameObject& o) {
-            for (const auto& c : o.components())
-                if (auto* s = dynamic_cast<AudioSource*>(c.get())) apply(*s);
-        },
-        true);
+    world.objectsWith(ComponentKind::audioSource, players_);
+    for (ObjectId id : players_)
+        if (GameObject* o = world.get(id))
+            for (const auto& c : o->components())
+                if (auto* s = GameObject::as<AudioSource>(c.get())) apply(*s);
 
     // Sounds that have ended.
     std::erase_if(voices_, [this, &world](const Tracked& t) {

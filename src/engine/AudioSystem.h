@@ -61,6 +61,7 @@ private:
     float outputVolume(const AudioSource& s) const { return s.volume_ * masterVolume_ * categoryVolume(s.category_); }
     bool warnedNoVoice_ = false;
     std::vector<Tracked> voices_;
+    std::vector<ObjectId> players_;  // the objects with players, taken each sync
 };
 
 }  // namespace eng

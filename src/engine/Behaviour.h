@@ -27,6 +27,8 @@ struct Contact {
 
 class Behaviour : public Component {
 public:
+    static constexpr OwnKind<Behaviour> kKind{ComponentKind::behaviour};
+    Behaviour() { addKind(kKind.kind); }
     std::string_view typeName() const override;
     const ClassInfo& classInfo() const { return *info_; }
 
@@ -62,6 +64,10 @@ public:
 private:
     friend class World;
     friend class BehaviourRegistry;
+    void addHookKinds(ComponentKinds kinds) {
+        if (kinds & kindBit(ComponentKind::fixedUpdate)) addKind(ComponentKind::fixedUpdate);
+        if (kinds & kindBit(ComponentKind::update)) addKind(ComponentKind::update);
+    }
     friend class SceneBuilder;
     const ClassInfo* info_ = nullptr;
     bool enabled_ = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Behaviour.h"
@@ -25,10 +26,18 @@ public:
     void add(std::string name, Make make) {
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
+        // A class that declares neither hook (itself or through a base between it and Behaviour)
+        // runs the empty ones: the world need not visit it in the steps and frames.
+        constexpr bool ownFixedUpdate = !std::is_same_v<decltype(&B::fixedUpdate), void (Behaviour::*)()>;
+        constexpr bool ownUpdate = !std::is_same_v<decltype(&B::update), void (Behaviour::*)()>;
+        info->hookKinds = (ownFixedUpdate ? kindBit(ComponentKind::fixedUpdate) : 0) |
+                          (ownUpdate ? kindBit(ComponentKind::update) : 0);
         ClassInfo* raw = info.get();
         info->make = [raw, make = std::move(make)]() -> std::unique_ptr<Behaviour> {
             std::unique_ptr<B> b = make();
-            static_cast<Behaviour&>(*b).info_ = raw;
+            Behaviour& base = *b;
+            base.info_ = raw;
+            base.addHookKinds(raw->hookKinds);
             return b;
         };
         ClassBuilder<B> builder(*info);

@@ -10,6 +10,8 @@ namespace eng {
 
 class Body : public Component {
 public:
+    static constexpr OwnKind<Body> kKind{ComponentKind::body};
+    Body() { addKind(kKind.kind); }
     enum class Type { staticBody, kinematic, dynamic };
 
     std::string_view typeName() const override { return "Body"; }

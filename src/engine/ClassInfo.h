@@ -22,6 +22,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/ComponentKind.h"
 #include "engine/Math.h"
 #include "engine/ObjectId.h"
 #include "engine/Value.h"
@@ -70,6 +71,8 @@ struct MessageInfo {
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
+    // ComponentKind::fixedUpdate / update where the class overrides that hook.
+    ComponentKinds hookKinds = 0;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MessageInfo> messages;
 

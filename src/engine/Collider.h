@@ -13,6 +13,8 @@ namespace eng {
 
 class Collider : public Component {
 public:
+    static constexpr OwnKind<Collider> kKind{ComponentKind::collider};
+    Collider() { addKind(kKind.kind); }
     enum class Shape { box, circle };
 
     Shape shape = Shape::box;

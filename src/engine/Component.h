@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/ClassInfo.h"
+#include "engine/ComponentKind.h"
 #include "engine/ObjectId.h"
 
 namespace eng {
@@ -35,6 +36,13 @@ public:
     // Marked for removal (itself or its object): from that moment it gets no hook, contact or
     // message; its memory goes at the end of the frame.
     bool isRemoving() const;
+    // The kinds this component is (ComponentKind.h); fixed once it is made.
+    ComponentKinds kinds() const { return kinds_; }
+    bool is(ComponentKind k) const { return (kinds_ & kindBit(k)) != 0; }
+
+protected:
+    // Called by the constructor of each class that has a kind of its own.
+    void addKind(ComponentKind k) { kinds_ |= kindBit(k); }
 
 private:
     friend class World;
@@ -43,6 +51,7 @@ private:
     GameObject* object_ = nullptr;
     World* world_ = nullptr;
     bool removing_ = false;  // removed on its own (GameObject::removeComponent)
+    ComponentKinds kinds_ = 0;
 };
 
 // A scene description error within one component: names the field and what was wrong.

@@ -81,7 +81,7 @@ void GameObject::removeComponent(Component& c) {
     if (std::find(componentsToRemove_.begin(), componentsToRemove_.end(), &c) != componentsToRemove_.end()) return;
     c.removing_ = true;
     c.onDeactivated();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->stopRoutines(*b);
+    if (auto* b = GameObject::as<Behaviour>(&c)) world_->stopRoutines(*b);
     componentsToRemove_.push_back(&c);
     world_->objects_.queueComponentRemoval(id_);  // dropped at the end of the frame
 }

@@ -60,18 +60,31 @@ public:
 
     // Components, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // A type with a kind of its own (T::kKind) is found by its kind bit; a game's behaviour class
+    // by a type query among the behaviours only.
     template <class T>
     T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = as<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null when it is not one.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (HasOwnKind<T>) {
+            return c->is(T::kKind.kind) ? static_cast<T*>(c) : nullptr;
+        } else if constexpr (std::is_base_of_v<Behaviour, T>) {
+            return c->is(ComponentKind::behaviour) ? dynamic_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
     // This object's component of type T, else the first found depth-first among its children.
     template <class T>

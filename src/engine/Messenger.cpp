@@ -35,7 +35,7 @@ bool Messenger::send(ObjectId target, const std::string& message, const Value& a
     if (o->activeInHierarchy()) {
         std::vector<Behaviour*> receivers;
         for (const auto& c : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isRemoving()) receivers.push_back(b);
+            if (auto* b = GameObject::as<Behaviour>(c.get()); b && !b->isRemoving()) receivers.push_back(b);
         for (Behaviour* b : receivers) {
             if (b->isRemoving() || o->isRemoving()) continue;  // an earlier receiver removed it
             const MessageInfo* m = b->classInfo().message(message);

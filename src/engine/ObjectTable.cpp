@@ -28,25 +28,36 @@ void ObjectTable::release(ObjectId id) {
     freeSlots_.push_back(id.index);
 }
 
-void ObjectTable::forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    std::function<void(ObjectId)> visit = [&](ObjectId id) {
-        GameObject* o = get(id);
-        if (!o || (!includeInactive && !o->activeInHierarchy())) return;
-        fn(*o);
-        for (ObjectId c : std::vector<ObjectId>(o->children())) visit(c);
-    };
-    for (ObjectId r : std::vector<ObjectId>(roots_)) visit(r);
+namespace {
+
+// Depth-first, children after their parent; the children are taken before the subtrees are
+// visited, so `fn` may change the trees.
+void visitTree(const ObjectTable& table, ObjectId id, const std::function<void(GameObject&)>& fn, bool includeInactive) {
+    GameObject* o = table.get(id);
+    if (!o || (!includeInactive && !o->activeInHierarchy())) return;
+    fn(*o);
+    if (o->children().empty()) return;
+    for (ObjectId c : std::vector<ObjectId>(o->children())) visitTree(table, c, fn, includeInactive);
 }
 
-void ObjectTable::collectSceneOrder(std::vector<ObjectId>& out) const {
-    out.clear();
-    std::function<void(ObjectId)> visit = [&](ObjectId id) {
-        const GameObject* o = get(id);
-        if (!o || !o->activeInHierarchy()) return;
-        out.push_back(id);
-        for (ObjectId c : o->children()) visit(c);
-    };
-    for (ObjectId r : roots_) visit(r);
+}  // namespace
+
+void ObjectTable::forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    for (ObjectId r : std::vector<ObjectId>(roots_)) visitTree(*this, r, fn, includeInactive);
+}
+
+ComponentKinds ObjectTable::kindsOf(const GameObject& o) {
+    ComponentKinds k = 0;
+    for (const auto& c : o.components()) k |= c->kinds();
+    return k;
+}
+
+ComponentKinds ObjectTable::subtreeKinds(ObjectId id) const {
+    const GameObject* o = get(id);
+    if (!o) return 0;
+    ComponentKinds k = kindsOf(*o);
+    for (ObjectId c : o->children()) k |= subtreeKinds(c);
+    return k;
 }
 
 GameObject* ObjectTable::find(std::string_view name) const {

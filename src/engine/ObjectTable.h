@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ComponentKind.h"
 #include "engine/GameObject.h"
+#include "engine/KindLists.h"
 #include "engine/ObjectId.h"
 
 namespace eng {
@@ -40,7 +42,16 @@ public:
     std::vector<ObjectId> findWithTag(std::string_view tag) const;
     // The visit may change the trees: children are taken before their subtrees are visited.
     void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
-    void collectSceneOrder(std::vector<ObjectId>& out) const;
+
+    // --- the per-kind lists of the step and frame walks (KindLists.h)
+    // The world reports every change that decides them: kinds that came, left, were activated or
+    // deactivated, or moved in the trees.
+    void kindsChanged(ComponentKinds kinds) { kindLists_.changed(kinds); }
+    // `out` becomes the objects holding a component of `kind` (a listed kind), in scene order.
+    void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) { kindLists_.objectsWith(kind, *this, out); }
+    // The kinds of the object's components, and of its whole subtree's.
+    static ComponentKinds kindsOf(const GameObject& o);
+    ComponentKinds subtreeKinds(ObjectId id) const;
 
     // --- what leaves at the end of the frame
     void queueRemoval(ObjectId id) { removals_.push_back(id); }
@@ -67,6 +78,7 @@ private:
     std::vector<ObjectId> removals_;
     std::vector<ObjectId> componentRemovals_;
     std::vector<std::pair<ObjectId, long long>> timedRemovals_;
+    KindLists kindLists_;
 };
 
 }  // namespace eng

@@ -66,7 +66,7 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
     std::size_t index = 0;
     world.forEach([&](GameObject& o) {
         for (const auto& c : o.components()) {
-            const auto* s = dynamic_cast<const Sprite*>(c.get());
+            const auto* s = GameObject::as<Sprite>(c.get());
             if (s && s->visible && !s->image.empty() && s->color.a > 0) items_.push_back({s->sortingOrder, index++, &o, s});
         }
     });

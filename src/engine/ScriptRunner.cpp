@@ -178,7 +178,7 @@ Json ScriptRunner::objectJson(const World& world, const GameObject& o) {
     Json behaviours = Json::object();
     Json components = Json::object();
     for (const auto& c : o.components()) {
-        if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) {
+        if (const auto* b = GameObject::as<Behaviour>(c.get())) {
             Json fields = Json::object();
             fields["enabled"] = b->enabled();
             for (const FieldInfo& f : b->classInfo().fields) fields[f.name] = f.get(*b, world);

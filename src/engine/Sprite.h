@@ -10,6 +10,8 @@ namespace eng {
 
 class Sprite : public Component {
 public:
+    static constexpr OwnKind<Sprite> kKind{ComponentKind::sprite};
+    Sprite() { addKind(kKind.kind); }
     std::string image;        // "units/blademan.svg"; empty draws nothing
     Color color;              // tint and alpha
     bool visible = true;

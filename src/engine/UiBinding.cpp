@@ -24,7 +24,7 @@ bool accepts(ArgKind want, UiBinding::Arg have) {
 
 Behaviour* behaviourOn(const GameObject& o, const std::string& className) {
     for (const auto& c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->typeName() == className) return b;
+        if (auto* b = GameObject::as<Behaviour>(c.get()); b && b->typeName() == className) return b;
     return nullptr;
 }
 

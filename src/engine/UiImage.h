@@ -12,6 +12,8 @@ namespace eng {
 
 class UiImage : public Component {
 public:
+    static constexpr OwnKind<UiImage> kKind{ComponentKind::uiImage};
+    UiImage() { addKind(kKind.kind); }
     enum class Fill { horizontal, vertical, radial };
     // Where the filled part starts: horizontal fills grow from the left or the right, vertical ones
     // from the bottom or the top; a radial fill sweeps from the top, clockwise unless `counterClockwise`.

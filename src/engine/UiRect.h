@@ -23,6 +23,8 @@ namespace eng {
 
 class UiRect : public Component {
 public:
+    static constexpr OwnKind<UiRect> kKind{ComponentKind::uiRect};
+    UiRect() { addKind(kKind.kind); }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

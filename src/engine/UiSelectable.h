@@ -8,6 +8,8 @@ namespace eng {
 
 class UiSelectable : public Component {
 public:
+    static constexpr OwnKind<UiSelectable> kKind{ComponentKind::uiSelectable};
+    UiSelectable() { addKind(kKind.kind); }
     bool interactable = true;  // false greys the widget and everything inside it
     bool enabled = true;       // false: the widget takes no presses (and looks as usual)
 

@@ -17,6 +17,8 @@ class Input;
 
 class UiShortcut : public Component {
 public:
+    static constexpr OwnKind<UiShortcut> kKind{ComponentKind::uiShortcut};
+    UiShortcut() { addKind(kKind.kind); }
     std::vector<std::string> keys;
 
     // Whether one of the keys went down in the current frame.

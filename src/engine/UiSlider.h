@@ -16,6 +16,8 @@ namespace eng {
 
 class UiSlider : public UiSelectable {
 public:
+    static constexpr OwnKind<UiSlider> kKind{ComponentKind::uiSlider};
+    UiSlider() { addKind(kKind.kind); }
     float minValue = 0;
     float maxValue = 1;
     float step = 0;

@@ -30,18 +30,18 @@ void registerUiComponents(ComponentTypes& types) {
 namespace {
 
 bool isWidget(const GameObject& o) {
+    constexpr ComponentKinds widgetKinds = kindBit(ComponentKind::uiRect) | kindBit(ComponentKind::uiImage) |
+                                           kindBit(ComponentKind::uiText) | kindBit(ComponentKind::uiSelectable);
     for (const auto& c : o.components())
-        if (dynamic_cast<const UiRect*>(c.get()) || dynamic_cast<const UiImage*>(c.get()) ||
-            dynamic_cast<const UiText*>(c.get()) || dynamic_cast<const UiSelectable*>(c.get()))
-            return true;
+        if (c->kinds() & widgetKinds) return true;
     return false;
 }
 
 // An enabled image or label marked to take presses.
 bool isRaycastTarget(const GameObject& o) {
     for (const auto& c : o.components()) {
-        if (const auto* i = dynamic_cast<const UiImage*>(c.get()); i && i->enabled && i->raycastTarget) return true;
-        if (const auto* t = dynamic_cast<const UiText*>(c.get()); t && t->enabled && t->raycastTarget) return true;
+        if (const auto* i = GameObject::as<UiImage>(c.get()); i && i->enabled && i->raycastTarget) return true;
+        if (const auto* t = GameObject::as<UiText>(c.get()); t && t->enabled && t->raycastTarget) return true;
     }
     return false;
 }
@@ -155,7 +155,7 @@ void UiSystem::act(UiSelectable& widget) {
 UiSystem::ClickCheck UiSystem::canClick(const GameObject& o) {
     const UiSelectable* s = o.get<UiSelectable>();
     // A slider is set by dragging (or the runner's slide), not clicked.
-    if (!s || dynamic_cast<const UiSlider*>(s)) return ClickCheck::noWidget;
+    if (!s || s->is(ComponentKind::uiSlider)) return ClickCheck::noWidget;
     if (!o.activeInHierarchy() || !s->acceptsPointer()) return ClickCheck::notInteractable;
     return ClickCheck::ok;
 }
@@ -168,9 +168,10 @@ UiSlider* UiSystem::slidable(GameObject& o) {
 void UiSystem::pressShortcuts(World& world) {
     const Input& in = world.input();
     std::vector<ObjectId> keyed;
-    world.forEach([&](GameObject& o) {
-        if (const UiShortcut* s = o.get<UiShortcut>(); s && s->pressedIn(in)) keyed.push_back(o.id());
-    });
+    world.objectsWith(ComponentKind::uiShortcut, shortcuts_);
+    for (ObjectId id : shortcuts_)
+        if (const GameObject* o = world.get(id); o && o->activeInHierarchy())
+            if (const UiShortcut* s = o->get<UiShortcut>(); s && s->pressedIn(in)) keyed.push_back(id);
     for (ObjectId id : keyed) {
         GameObject* o = world.get(id);
         if (!o || canClick(*o) != ClickCheck::ok) continue;
@@ -217,16 +218,15 @@ void UiSystem::processInput(World& world) {
 }
 
 void UiSystem::showCheckmarks(World& world) {
-    std::vector<ObjectId> toggles;
-    world.forEach([&](GameObject& o) {
-        if (o.get<UiToggle>()) toggles.push_back(o.id());
-    });
-    for (ObjectId id : toggles)
+    world.objectsWith(ComponentKind::uiToggle, toggles_);
+    for (ObjectId id : toggles_)
         if (GameObject* o = world.get(id))
             for (UiToggle* t : o->getAll<UiToggle>()) t->showCheckmark();
-    world.forEach([](GameObject& o) {
-        if (UiSlider* s = o.get<UiSlider>()) s->showValue();
-    });
+    // Taken after the checkmarks, which may have shown or hidden objects.
+    world.objectsWith(ComponentKind::uiSlider, sliders_);
+    for (ObjectId id : sliders_)
+        if (GameObject* o = world.get(id); o && o->activeInHierarchy())
+            if (UiSlider* s = o->get<UiSlider>()) s->showValue();
 }
 
 void UiSystem::lateUpdate(World& world, double frameSeconds) {
@@ -250,8 +250,8 @@ void UiSystem::draw(World& world, SDL_Renderer* renderer, const Viewport& viewpo
     painter->begin(viewport_);
     for (const Node& n : collect(world)) {
         for (const auto& c : n.object->components()) {
-            if (const auto* image = dynamic_cast<const UiImage*>(c.get())) painter->drawImage(*image, n.box, n.look);
-            else if (const auto* text = dynamic_cast<const UiText*>(c.get()))
+            if (const auto* image = GameObject::as<UiImage>(c.get())) painter->drawImage(*image, n.box, n.look);
+            else if (const auto* text = GameObject::as<UiText>(c.get()))
                 painter->drawText(*text, n.object->id(), n.box, n.look);
         }
     }

@@ -150,6 +150,8 @@ private:
     std::vector<std::pair<ObjectId, float>> queuedSlides_;
     float scale_ = 1.0f;
     float applied_ = 1.0f;
+    // The kind lists taken for one walk each (World::objectsWith).
+    std::vector<ObjectId> shortcuts_, toggles_, sliders_;
 };
 
 }  // namespace eng

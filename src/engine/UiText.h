@@ -13,6 +13,8 @@ namespace eng {
 
 class UiText : public Component {
 public:
+    static constexpr OwnKind<UiText> kKind{ComponentKind::uiText};
+    UiText() { addKind(kKind.kind); }
     enum class Align { start, centre, end };  // left/top, centre/middle, right/bottom
 
     std::string text;

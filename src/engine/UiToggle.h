@@ -12,6 +12,8 @@ namespace eng {
 
 class UiToggle : public UiSelectable {
 public:
+    static constexpr OwnKind<UiToggle> kKind{ComponentKind::uiToggle};
+    UiToggle() { addKind(kKind.kind); }
     bool isOn = false;
     ObjectId checkmark;  // shown while on; none for a toggle without one
     std::vector<UiBinding> onChange;

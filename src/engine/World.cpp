@@ -143,20 +143,23 @@ void World::runPendingStarts() {
     }
 }
 
-void World::runFixedUpdates() { runStartedHook(&Behaviour::fixedUpdate); }
-void World::runUpdates() { runStartedHook(&Behaviour::update); }
+void World::runFixedUpdates() { runStartedHook(ComponentKind::fixedUpdate, &Behaviour::fixedUpdate); }
+void World::runUpdates() { runStartedHook(ComponentKind::update, &Behaviour::update); }
 
-// Calls `hook` on every enabled, started behaviour of the active objects, in scene order. The order
-// is taken first, so objects made by a hook join at the next call; a hook that deactivates or removes
-// an object (or removes a behaviour) stops the calls on it at once.
-void World::runStartedHook(void (Behaviour::*hook)()) {
-    objects_.collectSceneOrder(orderScratch_);
+// Calls `hook` on every enabled, started behaviour of the active objects, in scene order, visiting
+// only the behaviours whose class overrides it (`kind`; the others would run an empty hook). The
+// order is taken first, so objects made by a hook join at the next call; a hook that deactivates or
+// removes an object (or removes a behaviour) stops the calls on it at once.
+void World::runStartedHook(ComponentKind kind, void (Behaviour::*hook)()) {
+    objects_.objectsWith(kind, orderScratch_);
     for (ObjectId id : orderScratch_) {
         GameObject* o = get(id);
-        for (std::size_t i = 0; o && o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
-                b && b->enabled_ && b->started_ && !b->removing_)
-                (b->*hook)();
+        for (std::size_t i = 0; o && o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->is(kind)) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->enabled_ && b->started_ && !b->removing_) (b->*hook)();
+        }
     }
 }
 
@@ -169,7 +172,7 @@ void World::dispatchContacts() {
             if (!o || !o->activeInHierarchy_ || o->removing_ || !with || with->removing_) return;
             const Contact c{other.object, other.collider, self.collider};
             for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_ && !o->removing_; ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->removing_) {
+                if (auto* b = GameObject::as<Behaviour>(o->components_[i].get()); b && !b->removing_) {
                     if (e.trigger) b->onTriggerEnter(c);
                     else b->onCollisionEnter(c);
                 }
@@ -195,6 +198,7 @@ void World::adoptRoot(ObjectId id) {
     GameObject* o = get(id);
     if (!o) return;
     objects_.addRoot(id);
+    objects_.kindsChanged(objects_.subtreeKinds(id));
     refreshActive(*o, true);
 }
 
@@ -264,7 +268,7 @@ void World::markRemoved(GameObject& o) {
     std::function<void(GameObject&)> mark = [&](GameObject& g) {
         g.removing_ = true;
         for (const auto& c : g.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(b);
+            if (auto* b = GameObject::as<Behaviour>(c.get())) routines_.stopAll(b);
         for (ObjectId id : g.children_)
             if (GameObject* k = get(id)) mark(*k);
     };
@@ -283,7 +287,8 @@ void World::flushRemovals() {
                 // Only a component the object still holds is touched: the queue keeps addresses.
                 auto holds = [c](const auto& p) { return p.get() == c; };
                 if (std::none_of(o->components_.begin(), o->components_.end(), holds)) continue;
-                if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) b->onDestroy();
+                if (auto* b = GameObject::as<Behaviour>(c); b && b->awoken_) b->onDestroy();
+                objects_.kindsChanged(c->kinds());
                 std::erase_if(o->components_, holds);
             }
         }
@@ -295,14 +300,15 @@ void World::destroyObject(ObjectId id) {
     if (!o) return;
     deactivateComponents(*o, o->activeInHierarchy_);
     for (const auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+        if (auto* b = GameObject::as<Behaviour>(c.get()); b && b->awoken_) b->onDestroy();
     for (ObjectId c : std::vector<ObjectId>(o->children_)) destroyObject(c);
     o = get(id);  // onDestroy handlers only mark, but stay safe
     if (!o) return;
     if (GameObject* p = get(o->parent_)) std::erase(p->children_, id);
     else objects_.dropRoot(id);
+    objects_.kindsChanged(ObjectTable::kindsOf(*o));
     for (const auto& c : o->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopAll(b);
+        if (auto* b = GameObject::as<Behaviour>(c.get())) routines_.stopAll(b);
     destroyDetached(id);
 }
 
@@ -319,10 +325,11 @@ void World::refreshActive(GameObject& obj, bool parentActive) {
         if (now) {
             obj.activeInHierarchy_ = true;
             obj.everActivated_ = true;
+            objects_.kindsChanged(ObjectTable::kindsOf(obj));
             for (std::size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
                 Component* c = obj.components_[i].get();
                 c->onActivated();
-                if (auto* b = dynamic_cast<Behaviour*>(c)) activateBehaviour(obj, *b);
+                if (auto* b = GameObject::as<Behaviour>(c)) activateBehaviour(obj, *b);
             }
         } else {
             deactivateComponents(obj, true);
@@ -349,8 +356,9 @@ void World::activateBehaviour(GameObject& obj, Behaviour& b) {
 void World::deactivateComponents(GameObject& obj, bool wasActive) {
     obj.activeInHierarchy_ = false;
     if (!wasActive) return;
+    objects_.kindsChanged(ObjectTable::kindsOf(obj));
     for (const auto& c : obj.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = GameObject::as<Behaviour>(c.get())) {
             routines_.stopAll(b);
             if (b->awoken_ && b->enabled_) b->onDisable();
         }
@@ -369,9 +377,10 @@ void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     c->world_ = this;
     Component* raw = c.get();
     obj.components_.push_back(std::move(c));
+    objects_.kindsChanged(raw->kinds());
     if (obj.activeInHierarchy_) {
         raw->onActivated();
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) activateBehaviour(obj, *b);
+        if (auto* b = GameObject::as<Behaviour>(raw)) activateBehaviour(obj, *b);
     }
 }
 
@@ -387,6 +396,7 @@ void World::setParent(GameObject& obj, ObjectId parent) {
     if (p) p->children_.push_back(obj.id());
     else objects_.addRoot(obj.id());
     obj.setPosition(worldPos);
+    objects_.kindsChanged(objects_.subtreeKinds(obj.id()));  // the subtree moved in scene order
     refreshActive(obj, p ? p->activeInHierarchy_ : true);
 }
 

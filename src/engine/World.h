@@ -106,6 +106,10 @@ public:
     // Visits every object in scene order (depth-first, children after their parent).
     void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive = false) const;
     const std::vector<ObjectId>& roots() const { return objects_.roots(); }
+    // `out` becomes the objects holding a component of `kind`, in scene order: the lists the step
+    // and frame walks read instead of visiting every object (KindLists.h says which kinds are
+    // listed and which objects count). A copy: the walk may change the trees.
+    void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) { objects_.objectsWith(kind, out); }
 
     // An empty active object at the root (or under `parent`).
     GameObject& createObject(std::string name, ObjectId parent = {});
@@ -178,7 +182,7 @@ private:
     void runPendingStarts();
     void runFixedUpdates();
     void runUpdates();
-    void runStartedHook(void (Behaviour::*hook)());
+    void runStartedHook(ComponentKind kind, void (Behaviour::*hook)());
     void dispatchContacts();
     void runTimedRemovals();
     void flushRemovals();

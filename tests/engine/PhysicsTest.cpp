@@ -1,5 +1,7 @@
 // Physics: queries, contacts read after the step (trigger entry between non-dynamic bodies too),
 // bodies switching type and forces.
+#include <box2d/box2d.h>
+
 #include "engine/Body.h"
 #include "engine/EngineFixture.h"
 
@@ -87,4 +89,26 @@ TEST_F(EngineTest, KinematicBodyTurnsDynamicAndTakesForces) {
     steps(10);
     EXPECT_GT(s.position().y, 0.0f);
     EXPECT_NE(s.localRotation(), 0.0f);
+}
+
+TEST(PhysicsClock, BoxStepsReadNoClock) {
+    // A world of many islands, stepped through the library's own code: with the clock read, its
+    // profile would show the time each step took.
+    b2World w({0, -10});
+    for (int i = 0; i < 300; ++i) {
+        b2BodyDef def;
+        def.type = i % 2 ? b2_dynamicBody : b2_kinematicBody;
+        def.position.Set(static_cast<float>(i % 30), static_cast<float>(i / 30));
+        def.linearVelocity.Set(1, 0);
+        b2PolygonShape box;
+        box.SetAsBox(0.4f, 0.4f);
+        w.CreateBody(&def)->CreateFixture(&box, 1);
+    }
+    float total = 0;
+    for (int i = 0; i < 50; ++i) {
+        w.Step(0.02f, 8, 3);
+        const b2Profile& p = w.GetProfile();
+        total += p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase;
+    }
+    EXPECT_EQ(total, 0.0f);
 }
