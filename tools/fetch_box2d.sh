@@ -42,7 +42,7 @@ SOURCES
   apt_opts=(-o Dir::Etc::sourcelist="$cache/apt/debsrc.sources" -o Dir::Etc::sourceparts=-
     -o Dir::State::Lists="$cache/apt/lists" -o Dir::Cache="$cache/apt/cache"
     -o Acquire::Retries=0 -o Acquire::http::Timeout=20 -o APT::Sandbox::User="$(id -un)" -qq)
-  if ! apt-get "${apt_opts[@]}" update >"$cache/apt/update.log" 2>&1; then
+  if ! apt-get "${apt_opts[@]}" --error-on=any update >"$cache/apt/update.log" 2>&1; then
     fallback "could not read the Debian source index (no network? see $cache/apt/update.log)"
   fi
   if ! (cd "$dl" && apt-get "${apt_opts[@]}" source --download-only box2d >"$cache/apt/source.log" 2>&1); then
