@@ -35,12 +35,13 @@ TEST_P(Box2dPairSearch, AContactFormsExactlyWhenTheFilterAcceptsThePair) {
 
     b2PolygonShape box;
     box.SetAsBox(0.5f, 0.5f);
-    // A crowd of movers that collide with nothing, on the same lane, so the tree is not trivial.
-    for (int i = 0; i < 8; ++i) {
+    // A crowd that collides with nothing on the same lane, on both sides of the resting body (with a
+    // gap wider than the fat margins): the resting body sits in the tree among leaves that cannot pair.
+    for (int i = 0; i <= 8; ++i) {
+        if (i == 4) continue;
         b2BodyDef def;
         def.type = b2_kinematicBody;
-        def.position.Set(-20.0f + 0.3f * static_cast<float>(i), 5.0f);
-        def.linearVelocity.Set(4.0f, 0.0f);
+        def.position.Set(-6.0f + 1.5f * static_cast<float>(i), 0.0f);
         b2FixtureDef fd;
         fd.shape = &box;
         fd.filter.maskBits = 0;
