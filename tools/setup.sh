@@ -2,6 +2,8 @@
 # Installs the Debian packages the project builds and tests with, when any is missing (python3 runs
 # the asset generators and their check, which use its standard library only).
 # As root it installs them; otherwise it prints the exact apt-get line to run and stops.
+# Then it prepares the patched Box2D source (tools/fetch_box2d.sh; without the network the build
+# falls back to the system libbox2d, with one line saying so).
 set -euo pipefail
 
 packages=(
@@ -10,7 +12,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
-  python3
+  python3 patch xz-utils debian-archive-keyring
 )
 
 missing=()
@@ -21,7 +23,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+  exec "$(dirname "$0")/fetch_box2d.sh"
 fi
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"
@@ -35,3 +37,4 @@ echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 $line
+exec "$(dirname "$0")/fetch_box2d.sh"

@@ -12,16 +12,17 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
+#if GB_BOX2D_SYSTEM
 // Box2D's step reads the wall clock for its profile (b2World::GetProfile, which nothing here reads)
 // several times per island, and every awake kinematic unit is an island of its own: in a headless
-// battle those clock reads cost about a third of the time. These definitions take the place of the
-// shared library's own (the library reaches them through its dynamic symbol table, so the program's
-// definition wins), and the step reads no clock: its profile stays at zero, nothing else changes.
-// Linked into this file because the program always links it; a static Box2D would fail to link
-// with a duplicate definition rather than keep its clock silently.
+// battle those clock reads cost about a third of the time. With the system's shared library these
+// definitions take the place of its own (the library reaches them through its dynamic symbol table,
+// so the program's definition wins), and the step reads no clock: its profile stays at zero, nothing
+// else changes. The patched static Box2D (third_party/box2d/) has the same stub in its own source.
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
 
 namespace eng {
 
