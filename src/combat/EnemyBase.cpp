@@ -22,26 +22,21 @@ EnemyBase::EnemyBase(std::shared_ptr<const UnitTable> units, std::string_view ki
     for (const ZombieKind& k : units->zombies())
         if (k.kind == kind) kind_ = k.figures;
     const ZombieFigures& c = units->zombieClass();
-    speed = c.speed;
-    detectDis = c.detectDis;
-    damage = c.damage;
-    dieCoin = c.dieCoin;
-    dieRage = c.dieRage;
-    dieScore = c.dieScore;
-    hp = c.hp;
-    attackSFX = c.attackSFX;
-    startSFX = c.startSFX;
+    takeFigures(c);
+    hp = c.hp;  // the class row's only: a kind's hit points are its template's
 }
 
-void EnemyBase::initOther() {
-    speed = kind_.speed;
-    detectDis = kind_.detectDis;
-    damage = kind_.damage;
-    dieCoin = kind_.dieCoin;
-    dieRage = kind_.dieRage;
-    dieScore = kind_.dieScore;
-    attackSFX = kind_.attackSFX;
-    startSFX = kind_.startSFX;
+void EnemyBase::initOther() { takeFigures(kind_); }
+
+void EnemyBase::takeFigures(const ZombieFigures& f) {
+    speed = f.speed;
+    detectDis = f.detectDis;
+    damage = f.damage;
+    dieCoin = f.dieCoin;
+    dieRage = f.dieRage;
+    dieScore = f.dieScore;
+    attackSFX = f.attackSFX;
+    startSFX = f.startSFX;
 }
 
 eng::Sprite* EnemyBase::sp() const { return gameObject().get<eng::Sprite>(); }

@@ -134,6 +134,8 @@ private:
     // One look ahead; false once the zombie has been dropped off the left edge.
     bool look();
     void dieAnim();
+    // Every figure of a row but the hit points.
+    void takeFigures(const ZombieFigures& f);
 
     ZombieFigures kind_;
 };
