@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +34,15 @@ int Args::count(const std::string& name, int fallback, int lo, int hi) const {
         throw std::runtime_error("option " + name + ": '" + s + "' is not a whole number from " + std::to_string(lo) +
                                  " to " + std::to_string(hi));
     return v;
+}
+
+int runMain(const char* program, int (*run)(int, char**), int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
 }
 
 }  // namespace bench

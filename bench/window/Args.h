@@ -19,4 +19,8 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// A benchmark program's main: runs `run`, and an exception becomes one line on standard error,
+// "PROGRAM: what", and exit status 1.
+int runMain(const char* program, int (*run)(int, char**), int argc, char** argv);
+
 }  // namespace bench

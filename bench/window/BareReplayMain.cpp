@@ -108,11 +108,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gb_bare_replay: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return bench::runMain("gb_bare_replay", run, argc, argv); }

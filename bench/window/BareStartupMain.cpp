@@ -73,11 +73,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gb_bare_startup: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return bench::runMain("gb_bare_startup", run, argc, argv); }
