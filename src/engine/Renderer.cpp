@@ -104,7 +104,7 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
         const float px = (mirrored ? 1.0f - s.pivot.x : s.pivot.x) * pw;
         const float py = (1.0f - s.pivot.y) * ph;
         const float drawScale = std::max(pw / static_cast<float>(info.width), ph / static_cast<float>(info.height));
-        draws_.push_back({&s, {p.x - px, p.y - py, pw, ph}, {px, py}, rotation, mirrored, drawScale});
+        draws_.push_back({&s, {p.x - px, p.y - py}, {pw, ph}, {px, py}, rotation, mirrored, drawScale});
         requests_.push_back({&s.image, drawScale});
     }
     textures.prepare(requests_);
@@ -116,8 +116,10 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
         if (!tex.texture) continue;
         SDL_SetTextureColorMod(tex.texture, channel(s.color.r), channel(s.color.g), channel(s.color.b));
         SDL_SetTextureAlphaMod(tex.texture, channel(s.color.a));
+        const SDL_FRect dst{d.topLeft.x, d.topLeft.y, d.size.x, d.size.y};
+        const SDL_FPoint centre{d.centre.x, d.centre.y};
         // World rotation is counter-clockwise with y up; SDL's angle is clockwise with y down.
-        SDL_RenderCopyExF(r, tex.texture, nullptr, &d.dst, -static_cast<double>(d.rotation), &d.centre,
+        SDL_RenderCopyExF(r, tex.texture, nullptr, &dst, -static_cast<double>(d.rotation), &centre,
                           d.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         ++lastSprites_;
     }

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL_rect.h>
-
 #include "engine/LogChannel.h"
 #include "engine/TextureCache.h"
 #include "engine/World.h"
@@ -74,8 +72,9 @@ private:
     std::vector<Item> items_;  // reused between frames
     struct Draw {
         const Sprite* sprite;
-        SDL_FRect dst;
-        SDL_FPoint centre;
+        Vec2 topLeft;  // the unrotated destination rectangle, output pixels (y down)
+        Vec2 size;
+        Vec2 centre;   // the pivot within it, which the rotation turns about
         float rotation;  // degrees, counter-clockwise
         bool mirrored;
         float drawScale;  // drawn pixels per image pixel
