@@ -283,10 +283,14 @@ bool GameManager::isPlayingSfx(const std::string& str) {
 void GameManager::buy(int index) {
     static constexpr const char* packs[] = {CONSUMABLE0, CONSUMABLE1, CONSUMABLE2, CONSUMABLE3};
     if (index < 0 || index > 3) return;
-    // Buying needs only the glue's class-level state, so it goes on after "Purchaser" has left
+    // Buying needs only the glue's state in the session, so it goes on after "Purchaser" has left
     // with its scene; without one in the first scene the game never started the store.
-    if (!session_.purchaser || !session_.buyConsumable) {
+    if (!session_.purchaser) {
         hubLog(platform()).warning("buy: the first scene held no \"Purchaser\"; nothing can be bought this run");
+        return;
+    }
+    if (!session_.buyConsumable) {
+        hubLog(platform()).warning("buy: no purchase glue is connected to this game; nothing can be bought");
         return;
     }
     session_.buyConsumable(world(), packs[index]);
