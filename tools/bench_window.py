@@ -63,6 +63,8 @@ def main():
                               "--draws", draws], env))
         bare.append(run_json([os.path.join(build, "gb_bare_replay"), "--draws", draws, "--frames", "500"], env))
     window_only = run_json([os.path.join(build, "gb_bare_replay"), "--window-only", "1"], env)
+    # What the same draws would peak at drawn from one atlas texture (no change of texture between them).
+    atlas = run_json([os.path.join(build, "gb_bare_replay"), "--draws", draws, "--frames", "500", "--atlas", "1"], env)
 
     g = statistics.median(r["median_us"] for r in game)
     b = statistics.median(r["median_us"] for r in bare)
@@ -78,6 +80,8 @@ def main():
     wm = window_only["vmhwm_kib"] * 1024 / MB
     print(f"peak memory (VmHWM): windowed crowded field {gm:.0f} MB, bare SDL2 replay {bm:.0f} MB, bare window "
           f"with nothing drawn {wm:.0f} MB (driver libraries mapped: {window_only['driver_mapped_kib'] * 1024 / MB:.0f} MB)")
+    print(f"the bare replay's draws from one atlas texture: peak {atlas['vmhwm_kib'] * 1024 / MB:.0f} MB, "
+          f"frame {atlas['median_us'] / 1000:.2f} ms (one run)")
     line("window peak memory, crowded field", f"{gm:.0f} MB", "<= 150 MB", gm <= 150)
 
     images = os.path.join(tmp, "images.txt")

@@ -56,6 +56,12 @@ MixerBackend::~MixerBackend() {
 std::shared_ptr<AudioClip> MixerBackend::load(const std::filesystem::path& file, std::string clipName) {
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) throw std::runtime_error(Mix_GetError());
+    // The mixer converts into a buffer sized for the worst case of its conversion (eight times the
+    // file's samples for a 22 050 Hz file at the device's 44 100 Hz) and keeps all of it: the
+    // 27 s stereo file held 19 MB, resident, for 4.8 MB of sound. Given back here, before any channel
+    // can play it; Mix_FreeChunk frees it with SDL_free as before.
+    if (chunk->allocated && chunk->alen > 0)
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
     const double seconds = bytesPerSecond_ > 0 ? chunk->alen / bytesPerSecond_ : 0.0;
     return std::make_shared<AudioClip>(std::move(clipName), seconds, std::make_unique<MixerClipData>(chunk));
 }
