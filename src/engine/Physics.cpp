@@ -1,6 +1,7 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -31,6 +32,8 @@ namespace eng {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+bool sameBits(float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); }
 
 Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
 
@@ -255,7 +258,13 @@ void Physics::attach(GameObject& obj) {
     buildFixtures(obj, body, scale);
     if (b) b->body_ = body;
     index_[obj.id()] = entries_.size();
-    entries_.push_back({obj.id(), body, {t.tx, t.ty}, t.rotationDeg(), scale});
+    Entry e{};
+    e.object = obj.id();
+    e.body = body;
+    e.pos = {t.tx, t.ty};
+    e.rot = t.rotationDeg();
+    e.scale = scale;
+    entries_.push_back(e);
 }
 
 void Physics::detach(GameObject& obj) {
@@ -283,8 +292,15 @@ void Physics::syncToBodies() {
         if (!o) continue;
         const Transform2D t = o->worldTransform();
         const Vec2 pos{t.tx, t.ty};
-        const float rot = t.rotationDeg();
-        const Vec2 scale = t.scale();
+        // Compared bit for bit: 0 and -0 give different angles (atan2), and NaN is never equal.
+        if (!e.seen || !sameBits(t.a, e.la) || !sameBits(t.b, e.lb) || !sameBits(t.c, e.lc) || !sameBits(t.d, e.ld)) {
+            e.lastRot = t.rotationDeg();
+            e.lastScale = t.scale();
+            e.la = t.a, e.lb = t.b, e.lc = t.c, e.ld = t.d;
+            e.seen = true;
+        }
+        const float rot = e.lastRot;
+        const Vec2 scale = e.lastScale;
         if (std::fabs(std::fabs(scale.x) - std::fabs(e.scale.x)) > 1e-6f || std::fabs(std::fabs(scale.y) - std::fabs(e.scale.y)) > 1e-6f ||
             (scale.x < 0) != (e.scale.x < 0)) {
             while (b2Fixture* f = e.body->GetFixtureList()) {

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/Body.h"
@@ -213,6 +214,41 @@ TEST_F(EngineTest, QueriesAnswerAsBox2dAloneAtEveryDistanceFromAnEdge) {
     }
     EXPECT_GT(hits, cases / 4) << "the placements reach the colliders";
     EXPECT_LT(hits, cases) << "and miss them too";
+}
+
+TEST_F(EngineTest, BodiesFollowTheirTransformsTurnAndFlipStepByStep) {
+    // A kinematic box moved by its transform: after each step its body stands where the world
+    // transform puts it, at its angle (atan2 of the transform, so a flipped box at -0 degrees is
+    // at +180 and at 0 degrees at -180), its box as wide as the scale makes it.
+    loadJson(R"({"objects": [
+      {"name": "mover", "position": [0, 0], "components": [{"type": "Body", "bodyType": "kinematic"}, {"type": "Collider", "size": [0.4, 0.2], "offset": [0.1, 0]}]}
+    ]})");
+    eng::GameObject& o = obj("mover");
+    const b2Body* body = nullptr;
+    for (const b2Body* b = world->physics().box2d().GetBodyList(); b; b = b->GetNext())
+        if (hitOf(b->GetFixtureList()).object == o.id()) body = b;
+    ASSERT_NE(body, nullptr);
+    struct Case {
+        float x, rotation;
+        Vec2 scale;
+    };
+    const Case cases[] = {{0, 0, {1, 1}},       {0.5f, 0, {1, 1}},     {0.5f, 30, {1, 1}},   {0.5f, 30, {1, 1}},
+                          {0.5f, 0, {-1, 1}},    {0.5f, -0.0f, {-1, 1}}, {0.5f, 0, {-1, 1}},  {0.5f, 0, {2, 1}},
+                          {0.5f, 0, {2, 1}},     {0.5f, 90, {2, 1}},     {0.5f, 0, {1, 1}}};
+    for (const Case& c : cases) {
+        o.setLocalPosition({c.x, 0, 0});
+        o.setLocalRotation(c.rotation);
+        o.setLocalScale(c.scale);
+        steps(1);
+        const eng::Transform2D t = o.worldTransform();
+        const std::string at = "rotation " + std::to_string(c.rotation) + (std::signbit(c.rotation) ? " (-0)" : "") +
+                               ", scale " + std::to_string(c.scale.x);
+        EXPECT_EQ(body->GetPosition().x, t.tx) << at;
+        EXPECT_EQ(body->GetAngle(), t.rotationDeg() * (3.14159265358979f / 180.0f)) << at;
+        b2AABB box;
+        body->GetFixtureList()->GetShape()->ComputeAABB(&box, b2Transform({0, 0}, b2Rot(0)), 0);
+        EXPECT_NEAR(box.upperBound.x - box.lowerBound.x, 0.4f * std::fabs(c.scale.x) + 0.02f, 1e-5f) << at;
+    }
 }
 
 TEST(PhysicsClock, BoxStepsReadNoClock) {
