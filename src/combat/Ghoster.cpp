@@ -10,10 +10,15 @@ namespace combat {
 
 void Ghoster::otherUpdate() {
     const eng::GameObject* base = world().get(enemyBase);
-    if (!base || isRoutineRunning("unvisible") || isRoutineRunning("revisible")) return;
+    if (!base) return;
+    if (vanishStarted_) {
+        if (isRoutineRunning("unvisible") || isRoutineRunning("revisible")) return;
+        vanishStarted_ = false;
+    }
     const float line = base->position().x - kLineOffset;
     const float x = gameObject().position().x;
     if (x >= line && x + speed <= line) {
+        vanishStarted_ = true;
         startRoutine("unvisible", unvisible());
         const eng::GameObject* cloud = find("disappear");
         dust = cloud ? cloud->id() : eng::ObjectId{};

@@ -31,6 +31,10 @@ public:
 
 private:
     eng::Routine unvisible();
+    // Set when this ghost starts a vanishing: until then neither routine can run, so the crossing
+    // test need not ask the routines (a walk of every routine of the field, each step, per ghost).
+    // Cleared once both have ended, however they ended (finished, or stopped by a deactivation).
+    bool vanishStarted_ = false;
     eng::Routine revisible();
 };
 

@@ -20,12 +20,6 @@ constexpr float kReachSlack = 1e-3f;
 // is never below its distance along x, except for differences so small that their square is lost.
 constexpr float kDistanceSlack = 1e-6f;
 
-struct Seen {
-    float dis = 0;
-    eng::ObjectId id;
-    bool taken = false;  // beyond minDis along x
-};
-
 }  // namespace
 
 void UnitIndex::refreshIfStale(eng::World& world) {
@@ -88,7 +82,8 @@ std::optional<UnitIndex::Sighting> UnitIndex::look(eng::World& world, eng::Vec3 
     // x, so once an entry is farther along x than the nearest object taken, nothing beyond it can
     // come first; and no entry beyond the reach of the side's bounds can touch the box.
     float best = std::numeric_limits<float>::infinity();
-    std::vector<Seen> seen;
+    std::vector<Seen>& seen = seen_;
+    seen.clear();
     bool moved = false;
     auto visit = [&](const Entry& e) {
         if (e.lo > hi.x || e.hi < lo.x || e.ylo > hi.y || e.yhi < lo.y) return;

@@ -72,6 +72,12 @@ private:
         float reachLeft = 0;         // the farthest any entry's bounds reach left of its x
         float reachRight = 0;        // and right of it
     };
+    // An object a look found in its box, with its distance.
+    struct Seen {
+        float dis = 0;
+        eng::ObjectId id;
+        bool taken = false;  // beyond minDis along x
+    };
     void refreshIfStale(eng::World& world);
     void rebuild(eng::World& world);
 
@@ -81,6 +87,7 @@ private:
     std::uint64_t builtAttaches_ = 0;
     std::uint64_t builtTags_ = 0;
     Counts counts_;
+    std::vector<Seen> seen_;  // a look's finds, kept between looks for its memory only
 };
 
 }  // namespace combat

@@ -68,21 +68,44 @@ struct MessageInfo {
     std::function<void(Behaviour&, const Value&)> call;  // the value already has kind `arg`
 };
 
+// A message name with its hash, worked out once for a send that asks every behaviour of an object.
+struct MessageKey {
+    explicit MessageKey(std::string_view n) : name(n), hash(std::hash<std::string_view>{}(n)) {}
+    std::string_view name;
+    std::size_t hash;
+};
+// The hash and comparison of the message table, taking names and keys alike.
+struct MessageNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
+    std::size_t operator()(const MessageKey& k) const { return k.hash; }
+};
+struct MessageNameEqual {
+    using is_transparent = void;
+    static std::string_view nameOf(std::string_view n) { return n; }
+    static std::string_view nameOf(const MessageKey& k) { return k.name; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return nameOf(a) == nameOf(b);
+    }
+};
+
 struct ClassInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
     // ComponentKind::fixedUpdate / update where the class overrides that hook.
     ComponentKinds hookKinds = 0;
     std::vector<FieldInfo> fields;
-    std::unordered_map<std::string, MessageInfo> messages;
+    std::unordered_map<std::string, MessageInfo, MessageNameHash, MessageNameEqual> messages;
 
     const FieldInfo* field(std::string_view n) const {
         for (const auto& f : fields)
             if (f.name == n) return &f;
         return nullptr;
     }
-    const MessageInfo* message(const std::string& n) const {
-        auto it = messages.find(n);
+    const MessageInfo* message(std::string_view n) const { return message(MessageKey(n)); }
+    const MessageInfo* message(const MessageKey& k) const {
+        auto it = messages.find(k);
         return it == messages.end() ? nullptr : &it->second;
     }
 };

@@ -1,5 +1,6 @@
 #include "engine/Messenger.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace eng {
 
 namespace {
+// Behaviours of one object a send keeps without the heap.
+constexpr std::size_t kInlineReceivers = 8;
+
 std::optional<Value> convertArg(const Value& v, ArgKind want) {
     const ArgKind have = kindOf(v);
     if (want == ArgKind::none) return Value{};
@@ -33,12 +37,22 @@ bool Messenger::send(ObjectId target, const std::string& message, const Value& a
         return false;
     }
     if (o->activeInHierarchy()) {
-        std::vector<Behaviour*> receivers;
+        // The receivers are the behaviours the object holds now (one a handler adds hears nothing
+        // of this message); kept in place, as few objects hold more than kInlineReceivers.
+        std::array<Behaviour*, kInlineReceivers> held;
+        std::vector<Behaviour*> heldBeyond;
+        std::size_t count = 0;
         for (const auto& c : o->components())
-            if (auto* b = GameObject::as<Behaviour>(c.get()); b && !b->isRemoving()) receivers.push_back(b);
-        for (Behaviour* b : receivers) {
+            if (auto* b = GameObject::as<Behaviour>(c.get()); b && !b->isRemoving()) {
+                if (count < held.size()) held[count] = b;
+                else heldBeyond.push_back(b);
+                ++count;
+            }
+        const MessageKey key(message);
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = i < held.size() ? held[i] : heldBeyond[i - held.size()];
             if (b->isRemoving() || o->isRemoving()) continue;  // an earlier receiver removed it
-            const MessageInfo* m = b->classInfo().message(message);
+            const MessageInfo* m = b->classInfo().message(key);
             if (!m) continue;
             const auto converted = convertArg(arg, m->arg);
             if (!converted) {

@@ -1,7 +1,10 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -29,6 +32,8 @@ namespace eng {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+bool sameBits(float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); }
 
 Collider* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
 
@@ -66,8 +71,87 @@ QueryBox queryBoxOf(Vec2 a, Vec2 b) {
     return q;
 }
 
+// How close to the edge the decisions below leave a shape to Box2D's own test, in world units: a
+// fixed part, and a part that grows with the size of the coordinates involved (`scale`, the
+// largest of them), since Box2D's distances are good to a few units in the last place of those
+// (about 1e-6 on the field, about 1e-3 along a sweep 10 km long).
+constexpr float kEdgeMargin = 1e-4f;
+constexpr float kEdgeMarginPerUnit = 1e-6f;
+
+// The core of a fixture's shape (the shape without the skin Box2D puts round polygons) in world
+// units: an axis-aligned box for a box on an unrotated body (every unit and field collider), a
+// point for a circle. None for any other shape, which always takes Box2D's own test.
+struct Core {
+    bool point = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // a point has x0 == x1, y0 == y1
+    float radius = 0;                      // the skin (polygons) or the circle's radius
+};
+std::optional<Core> coreOf(const b2Shape* shape, const b2Transform& xf) {
+    if (shape->GetType() == b2Shape::e_circle) {
+        const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+        return Core{true, c.x, c.y, c.x, c.y, shape->m_radius};
+    }
+    if (shape->GetType() != b2Shape::e_polygon || xf.q.s != 0.0f || xf.q.c != 1.0f) return std::nullopt;
+    const auto* poly = static_cast<const b2PolygonShape*>(shape);
+    const b2Vec2* v = poly->m_vertices;
+    // SetAsBox's corners, in its order: lower left, lower right, upper right, upper left.
+    if (poly->m_count != 4 || v[0].y != v[1].y || v[1].x != v[2].x || v[2].y != v[3].y || v[3].x != v[0].x)
+        return std::nullopt;
+    return Core{false,
+                std::min(v[0].x, v[1].x) + xf.p.x,
+                std::min(v[0].y, v[2].y) + xf.p.y,
+                std::max(v[0].x, v[1].x) + xf.p.x,
+                std::max(v[0].y, v[2].y) + xf.p.y,
+                shape->m_radius};
+}
+
+// Whether two shapes whose cores lie `dx` and `dy` apart along x and y (0 where they overlap along
+// that axis) lie within `reach` of each other, or none when their distance is too close to it to
+// tell (see kEdgeMargin).
+std::optional<bool> clearlyWithin(float dx, float dy, float reach, float scale) {
+    const float margin = kEdgeMargin + kEdgeMarginPerUnit * scale;
+    const float d2 = dx * dx + dy * dy;
+    const float outer = reach + margin;
+    if (d2 > outer * outer) return false;
+    const float inner = reach - margin;
+    if (inner > 0 && d2 < inner * inner) return true;
+    return std::nullopt;
+}
+
+float largestOf(std::initializer_list<float> values) {
+    float m = 0;
+    for (float v : values) m = std::max(m, std::fabs(v));
+    return m;
+}
+
+// b2TestOverlap's answer for the query box against a fixture's core, without its distance
+// iterations where the answer is clear: Box2D counts two shapes as overlapping when their cores
+// are no farther apart than the sum of their radii.
+std::optional<bool> clearBoxOverlap(const QueryBox& q, const b2Fixture* f) {
+    const std::optional<Core> c = coreOf(f->GetShape(), f->GetBody()->GetTransform());
+    if (!c) return std::nullopt;
+    const b2Vec2* v = q.shape.m_vertices;  // lower left, lower right, upper right, upper left
+    const float dx = std::max({v[0].x - c->x1, c->x0 - v[1].x, 0.0f});
+    const float dy = std::max({v[0].y - c->y1, c->y0 - v[2].y, 0.0f});
+    return clearlyWithin(dx, dy, q.shape.m_radius + c->radius, largestOf({v[0].x, v[0].y, v[2].x, v[2].y, c->x0, c->y0, c->x1, c->y1}));
+}
+
+// sweepCircle's answer for a fixture's core against a sweep straight along y from `from` to `to`
+// (equal x), where it is clear: a hit when the core comes within the sweep's `radius` of the
+// path, a circle's own radius added.
+std::optional<bool> clearSweepHit(b2Vec2 from, b2Vec2 to, float radius, const b2Fixture* f) {
+    const std::optional<Core> c = coreOf(f->GetShape(), f->GetBody()->GetTransform());
+    if (!c) return std::nullopt;
+    const float ylo = std::min(from.y, to.y), yhi = std::max(from.y, to.y);
+    const float dx = std::max({c->x0 - from.x, from.x - c->x1, 0.0f});
+    const float dy = std::max({c->y0 - yhi, ylo - c->y1, 0.0f});
+    const float reach = radius + (c->point ? c->radius : 0.0f);
+    return clearlyWithin(dx, dy, reach, largestOf({from.x, ylo, yhi, c->x0, c->y0, c->x1, c->y1}));
+}
+
 // The exact test of overlapBox, after the broad phase: the fixture's shape against the box.
 bool shapeOverlaps(const QueryBox& q, const b2Fixture* f) {
+    if (const std::optional<bool> clear = clearBoxOverlap(q, f)) return *clear;
     b2Transform identity;
     identity.SetIdentity();
     return b2TestOverlap(&q.shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
@@ -174,7 +258,13 @@ void Physics::attach(GameObject& obj) {
     buildFixtures(obj, body, scale);
     if (b) b->body_ = body;
     index_[obj.id()] = entries_.size();
-    entries_.push_back({obj.id(), body, {t.tx, t.ty}, t.rotationDeg(), scale});
+    Entry e{};
+    e.object = obj.id();
+    e.body = body;
+    e.pos = {t.tx, t.ty};
+    e.rot = t.rotationDeg();
+    e.scale = scale;
+    entries_.push_back(e);
 }
 
 void Physics::detach(GameObject& obj) {
@@ -202,8 +292,15 @@ void Physics::syncToBodies() {
         if (!o) continue;
         const Transform2D t = o->worldTransform();
         const Vec2 pos{t.tx, t.ty};
-        const float rot = t.rotationDeg();
-        const Vec2 scale = t.scale();
+        // Compared bit for bit: 0 and -0 give different angles (atan2), and NaN is never equal.
+        if (!e.seen || !sameBits(t.a, e.la) || !sameBits(t.b, e.lb) || !sameBits(t.c, e.lc) || !sameBits(t.d, e.ld)) {
+            e.lastRot = t.rotationDeg();
+            e.lastScale = t.scale();
+            e.la = t.a, e.lb = t.b, e.lc = t.c, e.ld = t.d;
+            e.seen = true;
+        }
+        const float rot = e.lastRot;
+        const Vec2 scale = e.lastScale;
         if (std::fabs(std::fabs(scale.x) - std::fabs(e.scale.x)) > 1e-6f || std::fabs(std::fabs(scale.y) - std::fabs(e.scale.y)) > 1e-6f ||
             (scale.x < 0) != (e.scale.x < 0)) {
             while (b2Fixture* f = e.body->GetFixtureList()) {
@@ -333,7 +430,13 @@ std::vector<ColliderHit> Physics::sweepCircle(Vec2 origin, float radius, Vec2 di
     identity.SetIdentity();
     const b2AABB box{{std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius},
                      {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius}};
+    const bool alongY = end.x == origin.x;
     queryAabb(*world_, box, [&](b2Fixture* f) {
+        if (alongY)
+            if (const std::optional<bool> clear = clearSweepHit({origin.x, origin.y}, {end.x, end.y}, radius, f)) {
+                if (*clear) out.push_back(hitOf(f));
+                return;
+            }
         b2DistanceInput in;
         in.proxyA = pathProxy;
         in.proxyB.Set(f->GetShape(), 0);

@@ -100,6 +100,12 @@ private:
         Vec2 pos;
         float rot;
         Vec2 scale;
+        // The linear part of the world transform at the last sync, with the rotation and scale
+        // worked out from it: most bodies neither turn nor scale, so the next sync reuses them.
+        float la = 0, lb = 0, lc = 0, ld = 0;
+        float lastRot = 0;
+        Vec2 lastScale;
+        bool seen = false;
     };
     class Listener;
     ColliderHit hitOf(const b2Fixture* f) const;

@@ -169,6 +169,26 @@ TEST_F(SpecialEnemyTest, GhostVanishesOnceAtItsLineAndShowsAgainWithoutRestartin
     EXPECT_FLOAT_EQ(ghost.hp, 190.0f);
 }
 
+TEST_F(SpecialEnemyTest, GhostDeactivatedDuringItsWaitVanishesAnewOnceBack) {
+    // Deactivation stops the vanishing's routines; back on the line, the ghost starts a new one
+    // and vanishes one second after its return, not one second after the first crossing.
+    const float line = world->findByPath("enemy")->position().x - 1.0f;
+    const eng::ObjectId id = spawn("ghost", {line, kLane, 0}, "", "enemy");
+    steps(1);
+    auto& ghost = unit<combat::Ghoster>(id);
+    eng::GameObject& o = *world->get(id);
+    steps(20);
+    o.setActive(false);
+    steps(20);
+    o.setActive(true);
+    steps(48);
+    EXPECT_TRUE(ghost.canAttack) << "the first wait was stopped with its object";
+    steps(2);
+    EXPECT_FALSE(ghost.canAttack) << "a new wait began at the first step back";
+    EXPECT_EQ(o.tag(), "Untagged");
+    EXPECT_EQ(clonesOf("disappear").size(), 1u);
+}
+
 TEST_F(SpecialEnemyTest, ThrowsGoHigherForFartherTargets) {
     struct Case {
         const char* templ;

@@ -36,3 +36,61 @@ TEST_F(EngineTest, RequireReceiverLogsWhenNoBehaviourHandlesTheMessage) {
     EXPECT_FALSE(world->send(obj("gate").id(), "hurt", 5, false));
     EXPECT_EQ(log.lines().size(), 1u) << "without requireReceiver nothing is logged";
 }
+
+namespace {
+// Notes its label when pinged; it may remove the behaviour labelled `removes` of its object and
+// add a new one (labelled "added") as it handles the message.
+class Relay : public eng::Behaviour {
+public:
+    std::string label;
+    std::string removes;
+    bool adds = false;
+    static void describe(eng::ClassBuilder<Relay>& c) {
+        c.field("label", &Relay::label);
+        c.field("removes", &Relay::removes);
+        c.field("adds", &Relay::adds);
+        c.message("ping", &Relay::ping);
+    }
+    void ping() {
+        events().push_back(label);
+        for (Relay* r : gameObject().getAll<Relay>())
+            if (!removes.empty() && r->label == removes) gameObject().removeComponent(*r);
+        if (adds) {
+            if (auto* r = static_cast<Relay*>(gameObject().addBehaviour("Relay"))) r->label = "added";
+        }
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, EveryBehaviourHeldWhenTheMessageIsSentHearsItInComponentOrder) {
+    // Eleven receivers and one behaviour without the handler; the second receiver removes one
+    // (near the front, or among the last) and adds another, which hears only later messages.
+    reg.add<Relay>("Relay");
+    struct Case {
+        const char* removes;
+        std::vector<std::string> heard;
+    };
+    const std::vector<std::string> all = {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"};
+    auto without = [&](const std::string& gone) {
+        std::vector<std::string> v;
+        for (const auto& l : all)
+            if (l != gone) v.push_back(l);
+        return v;
+    };
+    for (const Case& c : {Case{"", all}, Case{"r4", without("r4")}, Case{"r9", without("r9")}, Case{"r0", all}}) {
+        std::string comps;
+        for (const auto& l : all) {
+            comps += std::string(comps.empty() ? "" : ", ") + R"({"type": "Relay", "label": ")" + l + "\"" +
+                     (l == "r1" ? std::string(R"(, "removes": ")") + c.removes + R"(", "adds": true)" : "") + "}";
+            if (l == "r3") comps += R"(, {"type": "Waiter"})";
+        }
+        loadJson(R"({"objects": [{"name": "crowd", "components": [)" + comps + "]}]}");
+        events().clear();
+        EXPECT_TRUE(world->send(obj("crowd").id(), "ping", {}, true));
+        EXPECT_EQ(events(), c.heard) << "removing " << c.removes;
+        events().clear();
+        frame();
+        world->send(obj("crowd").id(), "ping", {}, true);
+        EXPECT_EQ(events().back(), "added") << "the added receiver hears the next message, last";
+    }
+}

@@ -1,8 +1,14 @@
 // Physics: queries, contacts read after the step (trigger entry between non-dynamic bodies too),
 // bodies switching type and forces.
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/Body.h"
+#include "engine/Collider.h"
 #include "engine/EngineFixture.h"
 
 using namespace fixture;
@@ -89,6 +95,160 @@ TEST_F(EngineTest, KinematicBodyTurnsDynamicAndTakesForces) {
     steps(10);
     EXPECT_GT(s.position().y, 0.0f);
     EXPECT_NE(s.localRotation(), 0.0f);
+}
+
+namespace {
+// The queries as Box2D alone answers them, every candidate of the broad phase through its own
+// distance test, in the broad phase's order: what the engine's queries must give, order included.
+struct EachFixture : b2QueryCallback {
+    std::function<void(b2Fixture*)> fn;
+    bool ReportFixture(b2Fixture* f) override {
+        fn(f);
+        return true;
+    }
+};
+eng::ColliderHit hitOf(const b2Fixture* f) {
+    const auto* c = reinterpret_cast<const eng::Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    return {c->objectId(), c->index()};
+}
+std::vector<eng::ColliderHit> box2dOverlapBox(const b2World& w, Vec2 a, Vec2 b) {
+    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    b2PolygonShape box;
+    box.SetAsBox(std::max((hi.x - lo.x) * 0.5f, 1e-4f), std::max((hi.y - lo.y) * 0.5f, 1e-4f),
+                 {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f}, 0);
+    b2Transform identity;
+    identity.SetIdentity();
+    std::vector<eng::ColliderHit> out;
+    EachFixture q;
+    q.fn = [&](b2Fixture* f) {
+        if (b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) out.push_back(hitOf(f));
+    };
+    w.QueryAABB(&q, b2AABB{{lo.x, lo.y}, {hi.x, hi.y}});
+    return out;
+}
+std::vector<eng::ColliderHit> box2dSweepUp(const b2World& w, Vec2 origin, float radius) {
+    const b2Vec2 end{origin.x, origin.y + 10000.0f};
+    b2EdgeShape path;
+    path.SetTwoSided({origin.x, origin.y}, end);
+    b2Transform identity;
+    identity.SetIdentity();
+    std::vector<eng::ColliderHit> out;
+    EachFixture q;
+    q.fn = [&](b2Fixture* f) {
+        b2DistanceInput in;
+        in.proxyA.Set(&path, 0);
+        in.proxyB.Set(f->GetShape(), 0);
+        in.transformA = identity;
+        in.transformB = f->GetBody()->GetTransform();
+        in.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput res;
+        b2Distance(&res, &cache, &in);
+        const float own = f->GetShape()->GetType() == b2Shape::e_circle ? f->GetShape()->m_radius : 0.0f;
+        if (res.distance - own <= radius) out.push_back(hitOf(f));
+    };
+    w.QueryAABB(&q, b2AABB{{origin.x - radius, origin.y - radius}, {origin.x + radius, end.y + radius}});
+    return out;
+}
+}  // namespace
+
+TEST_F(EngineTest, QueriesAnswerAsBox2dAloneAtEveryDistanceFromAnEdge) {
+    // Boxes on unrotated bodies (kinematic, static, flipped, offset, far out), a circle, a turned
+    // box; the queries' edges are put at distances from every collider's bounds that run across
+    // the skin Box2D puts round polygons (0.01 each), the circle's radius and the sweep's.
+    loadJson(R"({"objects": [
+      {"name": "unit", "position": [1.15, 0], "components": [{"type": "Body", "bodyType": "kinematic"}, {"type": "Collider", "size": [0.3, 0.5], "offset": [0, 0.25]}]},
+      {"name": "lane", "position": [-1, -0.5], "components": [{"type": "Collider", "size": [2, 0.2]}]},
+      {"name": "ball", "position": [0.3, 0.7], "components": [{"type": "Collider", "shape": "circle", "radius": 0.05, "trigger": true}]},
+      {"name": "turned", "position": [-0.5, 0.6], "rotation": 30, "components": [{"type": "Collider", "size": [0.4, 0.4]}]},
+      {"name": "flipped", "position": [0.6, -0.2], "scale": [-1, 1], "components": [{"type": "Collider", "size": [0.2, 0.3], "offset": [0.05, 0]}]},
+      {"name": "far", "position": [250, 3], "components": [{"type": "Collider", "size": [0.3, 0.5]}]}
+    ]})");
+    steps(1);
+    const eng::Physics& ph = world->physics();
+    const b2World& w = world->physics().box2d();
+    std::vector<b2AABB> bounds;
+    for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+            bounds.push_back(box);
+        }
+    ASSERT_EQ(bounds.size(), 6u);
+    // Offsets from a bound, in world units: wide, and fine round the skins.
+    std::vector<float> offsets;
+    for (int i = -40; i <= 40; ++i) offsets.push_back(static_cast<float>(i) * 0.001f);
+    for (float edge : {0.0f, 0.01f, 0.02f})
+        for (float fine : {-2e-4f, -1e-5f, -1e-6f, 1e-6f, 1e-5f, 2e-4f}) offsets.push_back(edge + fine);
+    int cases = 0, hits = 0;
+    const auto check = [&](const std::vector<eng::ColliderHit>& engine, const std::vector<eng::ColliderHit>& alone,
+                           const char* what, Vec2 at) {
+        ++cases;
+        hits += static_cast<int>(alone.size());
+        EXPECT_EQ(engine, alone) << what << " at " << at.x << ", " << at.y;
+    };
+    constexpr float kHalf = 0.3f;  // a blast's square
+    for (const b2AABB& b : bounds) {
+        const Vec2 mid{(b.lowerBound.x + b.upperBound.x) * 0.5f, (b.lowerBound.y + b.upperBound.y) * 0.5f};
+        for (float d : offsets) {
+            // A square beside each side, level with the middle, and one off each corner.
+            const Vec2 centres[] = {{b.upperBound.x + d + kHalf, mid.y}, {b.lowerBound.x - d - kHalf, mid.y},
+                                    {mid.x, b.upperBound.y + d + kHalf}, {mid.x, b.lowerBound.y - d - kHalf},
+                                    {b.upperBound.x + d * 0.7f + kHalf, b.upperBound.y + d * 0.7f + kHalf},
+                                    {b.lowerBound.x - d * 0.7f - kHalf, b.lowerBound.y - d * 0.7f - kHalf}};
+            for (const Vec2 c : centres) {
+                const Vec2 lo{c.x - kHalf, c.y + kHalf}, hi{c.x + kHalf, c.y - kHalf};
+                check(ph.overlapBox(lo, hi), box2dOverlapBox(w, lo, hi), "box", c);
+            }
+            // Sweeps of radius 0.5 beside each side, from below and from above the collider.
+            for (float r : {0.5f, 0.05f}) {
+                const Vec2 origins[] = {{b.upperBound.x + d + r, b.lowerBound.y - 1},
+                                        {b.lowerBound.x - d - r, mid.y},
+                                        {b.upperBound.x - 0.01f + d + r, mid.y},
+                                        {mid.x, b.upperBound.y + d + r},
+                                        {b.upperBound.x + d * 0.7f + r * 0.7f, b.upperBound.y + d * 0.7f + r * 0.7f}};
+                for (const Vec2 o : origins) check(ph.sweepCircle(o, r, {0, 1}), box2dSweepUp(w, o, r), "sweep", o);
+            }
+        }
+    }
+    EXPECT_GT(hits, cases / 4) << "the placements reach the colliders";
+    EXPECT_LT(hits, cases) << "and miss them too";
+}
+
+TEST_F(EngineTest, BodiesFollowTheirTransformsTurnAndFlipStepByStep) {
+    // A kinematic box moved by its transform: after each step its body stands where the world
+    // transform puts it, at its angle (atan2 of the transform, so a flipped box at -0 degrees is
+    // at +180 and at 0 degrees at -180), its box as wide as the scale makes it.
+    loadJson(R"({"objects": [
+      {"name": "mover", "position": [0, 0], "components": [{"type": "Body", "bodyType": "kinematic"}, {"type": "Collider", "size": [0.4, 0.2], "offset": [0.1, 0]}]}
+    ]})");
+    eng::GameObject& o = obj("mover");
+    const b2Body* body = nullptr;
+    for (const b2Body* b = world->physics().box2d().GetBodyList(); b; b = b->GetNext())
+        if (hitOf(b->GetFixtureList()).object == o.id()) body = b;
+    ASSERT_NE(body, nullptr);
+    struct Case {
+        float x, rotation;
+        Vec2 scale;
+    };
+    const Case cases[] = {{0, 0, {1, 1}},       {0.5f, 0, {1, 1}},     {0.5f, 30, {1, 1}},   {0.5f, 30, {1, 1}},
+                          {0.5f, 0, {-1, 1}},    {0.5f, -0.0f, {-1, 1}}, {0.5f, 0, {-1, 1}},  {0.5f, 0, {2, 1}},
+                          {0.5f, 0, {2, 1}},     {0.5f, 90, {2, 1}},     {0.5f, 0, {1, 1}}};
+    for (const Case& c : cases) {
+        o.setLocalPosition({c.x, 0, 0});
+        o.setLocalRotation(c.rotation);
+        o.setLocalScale(c.scale);
+        steps(1);
+        const eng::Transform2D t = o.worldTransform();
+        const std::string at = "rotation " + std::to_string(c.rotation) + (std::signbit(c.rotation) ? " (-0)" : "") +
+                               ", scale " + std::to_string(c.scale.x);
+        EXPECT_EQ(body->GetPosition().x, t.tx) << at;
+        EXPECT_EQ(body->GetAngle(), t.rotationDeg() * (3.14159265358979f / 180.0f)) << at;
+        b2AABB box;
+        body->GetFixtureList()->GetShape()->ComputeAABB(&box, b2Transform({0, 0}, b2Rot(0)), 0);
+        EXPECT_NEAR(box.upperBound.x - box.lowerBound.x, 0.4f * std::fabs(c.scale.x) + 0.02f, 1e-5f) << at;
+    }
 }
 
 TEST(PhysicsClock, BoxStepsReadNoClock) {
