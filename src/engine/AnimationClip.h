@@ -3,6 +3,7 @@
 // until the next key; transform keys (offsets from the rest pose, scale factors, rotation in degrees)
 // are interpolated linearly; events call a method on the animated object's behaviours when the clip
 // time reaches them. Clips are immutable once read and shared by every animator of a controller.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,15 @@ public:
     static const std::string& sample(const std::vector<Key<std::string>>& keys, double t);
     static Vec2 sample(const std::vector<Key<Vec2>>& keys, double t);
     static float sample(const std::vector<Key<float>>& keys, double t);
+
+    // The same values, found from `cursor`: the index of the key the track stood on at the last
+    // sample, updated here. Within a cycle the clip time only grows, so the key is found by
+    // stepping on from there instead of by a search; an earlier time (a wrap, a new state) starts
+    // again from the first key. Any cursor gives the value sample() gives; the track must not be
+    // empty.
+    static const std::string& sample(const std::vector<Key<std::string>>& keys, std::size_t& cursor, double t);
+    static Vec2 sample(const std::vector<Key<Vec2>>& keys, std::size_t& cursor, double t);
+    static float sample(const std::vector<Key<float>>& keys, std::size_t& cursor, double t);
 };
 
 }  // namespace eng
