@@ -233,26 +233,28 @@ void Animator::applyPose() {
     const int clip = controller_->states()[static_cast<std::size_t>(state_)].clip;
     if (clip != channelsClip_) bindChannels(clip);
     const auto& targets = controller_->targets();
+    const World& w = world();
+    const double t = time_;
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         const Bound& b = bound_[i];
-        GameObject* o = b.captured ? world().get(b.id) : nullptr;
+        GameObject* o = b.captured ? w.get(b.id) : nullptr;
         if (!o) continue;
         const auto& tg = targets[i];
         Channels& ch = channels_[i];
         if (tg.position) {
-            const Vec2 offset = ch.position ? AnimationClip::sample(*ch.position, ch.positionKey, time_) : Vec2{};
+            const Vec2 offset = ch.position ? AnimationClip::sample(*ch.position, ch.positionKey, t) : Vec2{};
             o->setLocalPosition({b.position.x + offset.x, b.position.y + offset.y, b.position.z});
         }
         if (tg.scale) {
-            const Vec2 scale = ch.scale ? AnimationClip::sample(*ch.scale, ch.scaleKey, time_) : Vec2{1, 1};
+            const Vec2 scale = ch.scale ? AnimationClip::sample(*ch.scale, ch.scaleKey, t) : Vec2{1, 1};
             o->setLocalScale({b.scale.x * scale.x, b.scale.y * scale.y});
         }
         if (tg.rotation) {
-            const float rotation = ch.rotation ? AnimationClip::sample(*ch.rotation, ch.rotationKey, time_) : 0.0f;
+            const float rotation = ch.rotation ? AnimationClip::sample(*ch.rotation, ch.rotationKey, t) : 0.0f;
             o->setLocalRotation(b.rotation + rotation);
         }
         if (tg.sprite) {
-            const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, time_) : b.image;
+            const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
             if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
         }
     }
