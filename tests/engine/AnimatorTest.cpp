@@ -1,6 +1,6 @@
 // The animator: triggers and states, events at the step that reaches them, the time scale, sprite
-// frames and child transforms against the rest pose, one-shot states, shared controllers, and load
-// errors that name the controller file.
+// frames and child transforms against the rest pose, one-shot states, shared controllers, load
+// errors that name the controller file, and the game's own controllers against a plain evaluation.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -300,6 +300,41 @@ TEST_F(AnimatorTest, ABadControllerStopsTheSceneLoadWithAMessageNamingIt) {
         }
     }
     EXPECT_EQ(animation.controllers().size(), 1u) << "only the good controller is kept";
+}
+
+// A track sampled from a remembered key gives the value the search gives, bit for bit, whatever
+// the cursor and whichever way the time moves: forward in steps, across a wrap, back to the start,
+// onto key times and within 1e-6 s of them, past the last key; with keys at the same time, one
+// key only, and a cursor left past the end by a longer track.
+TEST(AnimationClipSample, FromAnyCursorItMatchesTheSearch) {
+    using Keys = std::vector<eng::AnimationClip::Key<float>>;
+    const Keys tracks[] = {
+        {{0.0, 1.0f}, {0.1, 3.0f}, {0.1, -2.0f}, {0.25, 4.5f}, {0.4, 0.0f}},  // a tie at 0.1 s
+        {{0.05, 7.0f}},                                                     // one key, after 0
+        {{0.0, 0.0f}, {0.3333, 10.0f}, {0.6667, -10.0f}, {0.8, 0.0f}},
+        {{0.2, 2.0f}, {0.2, 5.0f}, {0.2, 9.0f}},                            // every key at one time
+    };
+    std::vector<double> times;
+    for (double t = 0; t < 0.9; t += 0.02 * 1.7) times.push_back(t);          // steps at an odd speed
+    for (double t : {0.0, 0.1, 0.1 - 5e-7, 0.1 - 2e-6, 0.4, 1.0, 0.05, 0.0, 0.3333, 0.3333 - 1e-6, 0.8}) times.push_back(t);
+    for (const Keys& keys : tracks) {
+        std::vector<eng::AnimationClip::Key<eng::Vec2>> pairs;
+        std::vector<eng::AnimationClip::Key<std::string>> frames;
+        for (const auto& k : keys) {
+            pairs.push_back({k.time, {k.value, -k.value}});
+            frames.push_back({k.time, std::to_string(k.value)});
+        }
+        for (std::size_t start : {std::size_t{0}, keys.size() - 1, std::size_t{7}}) {
+            std::size_t a = start, b = start, c = start;
+            for (double t : times) {
+                const float f = eng::AnimationClip::sample(keys, a, t);
+                ASSERT_EQ(f, eng::AnimationClip::sample(keys, t)) << "t " << t << " from key " << start;
+                const eng::Vec2 v = eng::AnimationClip::sample(pairs, b, t);
+                ASSERT_EQ(v, eng::AnimationClip::sample(pairs, t)) << "t " << t << " from key " << start;
+                ASSERT_EQ(eng::AnimationClip::sample(frames, c, t), eng::AnimationClip::sample(frames, t)) << "t " << t;
+            }
+        }
+    }
 }
 
 // The game's own controllers, played for many steps through state changes, speed changes and
