@@ -58,21 +58,12 @@ std::string trackPath(const Json& track, const std::string& where) {
     return p == "." ? "" : p;
 }
 
-// Index of the last key at or before t (0 when t precedes every key). A key within 1e-6 s counts as
-// reached, as events do, so that the frame keyed at 0.3 s shows in the step that fires an event there.
+// Index of the last key reached at t (0 when t precedes every key), by a search of the track.
 template <class T>
 std::size_t keyAt(const std::vector<AnimationClip::Key<T>>& keys, double t) {
-    const double reached = t + 1e-6;
+    const double reached = t + AnimationClip::kReached;
     auto it = std::upper_bound(keys.begin(), keys.end(), reached, [](double v, const auto& k) { return v < k.time; });
     return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
-}
-
-// Fraction of the way from key i to key i+1 at time t, or -1 when t is past the last key.
-template <class T>
-double between(const std::vector<AnimationClip::Key<T>>& keys, std::size_t i, double t) {
-    if (i + 1 >= keys.size() || t <= keys[i].time) return -1;
-    const double span = keys[i + 1].time - keys[i].time;
-    return span <= 0 ? 1.0 : std::clamp((t - keys[i].time) / span, 0.0, 1.0);
 }
 
 }  // namespace
@@ -155,20 +146,11 @@ const std::string& AnimationClip::sample(const std::vector<Key<std::string>>& ke
 }
 
 Vec2 AnimationClip::sample(const std::vector<Key<Vec2>>& keys, double t) {
-    if (keys.empty()) return {};
-    const std::size_t i = keyAt(keys, t);
-    const double f = between(keys, i, t);
-    if (f < 0) return keys[i].value;
-    const Vec2 a = keys[i].value, b = keys[i + 1].value;
-    return a + (b - a) * static_cast<float>(f);
+    return keys.empty() ? Vec2{} : valueAt(keys, keyAt(keys, t), t);
 }
 
 float AnimationClip::sample(const std::vector<Key<float>>& keys, double t) {
-    if (keys.empty()) return 0;
-    const std::size_t i = keyAt(keys, t);
-    const double f = between(keys, i, t);
-    if (f < 0) return keys[i].value;
-    return keys[i].value + (keys[i + 1].value - keys[i].value) * static_cast<float>(f);
+    return keys.empty() ? 0.0f : valueAt(keys, keyAt(keys, t), t);
 }
 
 }  // namespace eng

@@ -12,7 +12,12 @@ void AnimationSystem::step(World& world) {
     for (ObjectId id : order_) {
         GameObject* o = world.get(id);
         if (!o || !o->activeInHierarchy()) continue;
-        for (Animator* a : o->getAll<Animator>()) a->advance(kStepSeconds);
+        // The object's animators as they stand now (an event may add one): taken into a buffer
+        // kept from step to step rather than a fresh vector per object.
+        animators_.clear();
+        for (const auto& c : o->components())
+            if (Animator* a = GameObject::as<Animator>(c.get())) animators_.push_back(a);
+        for (Animator* a : animators_) a->advance(kStepSeconds);
     }
 }
 

@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class Animator;
+
 class AnimationSystem : public WorldSystem {
 public:
     // `controllerDir` is where scene files' "controller" names are looked up (assets/anim).
@@ -26,6 +28,7 @@ public:
 private:
     AnimationControllerCache controllers_;
     std::vector<ObjectId> order_;
+    std::vector<Animator*> animators_;  // one object's, within one step only
 };
 
 // Scene-file component "Animator", reading its controllers through `system`. The system must

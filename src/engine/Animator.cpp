@@ -48,6 +48,7 @@ void Animator::load(const Json& d, LoadContext& ctx) {
     // The children the clips animate must exist: resolved, and checked, once the tree is built.
     const auto& targets = controller_->targets();
     bound_.assign(targets.size(), Bound{});
+    channelsClip_ = -1;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Json path = targets[i].path.empty() ? Json(".") : Json("./" + targets[i].path);
         ctx.reference("Animator.controller", path, [this, i](ObjectId id) { bound_[i].id = id; });
@@ -214,32 +215,48 @@ void Animator::fire(const std::vector<const AnimationClip::Event*>& due, unsigne
     }
 }
 
+void Animator::bindChannels(int clipIndex) {
+    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
+    channels_.assign(bound_.size(), Channels{});
+    // The last track of a target in the file wins for each channel it keys.
+    for (const auto& tr : clip.transforms) {
+        Channels& ch = channels_[static_cast<std::size_t>(tr.target)];
+        if (!tr.position.empty()) ch.position = &tr.position;
+        if (!tr.scale.empty()) ch.scale = &tr.scale;
+        if (!tr.rotation.empty()) ch.rotation = &tr.rotation;
+    }
+    for (const auto& tr : clip.sprites) channels_[static_cast<std::size_t>(tr.target)].image = &tr.keys;
+    channelsClip_ = clipIndex;
+}
+
 void Animator::applyPose() {
-    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
-    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(st.clip)];
+    const int clip = controller_->states()[static_cast<std::size_t>(state_)].clip;
+    if (clip != channelsClip_) bindChannels(clip);
     const auto& targets = controller_->targets();
+    const World& w = world();
+    const double t = time_;
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         const Bound& b = bound_[i];
-        GameObject* o = b.captured ? world().get(b.id) : nullptr;
+        GameObject* o = b.captured ? w.get(b.id) : nullptr;
         if (!o) continue;
         const auto& tg = targets[i];
-        Vec2 offset;
-        Vec2 scale{1, 1};
-        float rotation = 0;
-        const std::string* image = &b.image;
-        for (const auto& tr : clip.transforms) {
-            if (static_cast<std::size_t>(tr.target) != i) continue;
-            if (!tr.position.empty()) offset = AnimationClip::sample(tr.position, time_);
-            if (!tr.scale.empty()) scale = AnimationClip::sample(tr.scale, time_);
-            if (!tr.rotation.empty()) rotation = AnimationClip::sample(tr.rotation, time_);
+        Channels& ch = channels_[i];
+        if (tg.position) {
+            const Vec2 offset = ch.position ? AnimationClip::sample(*ch.position, ch.positionKey, t) : Vec2{};
+            o->setLocalPosition({b.position.x + offset.x, b.position.y + offset.y, b.position.z});
         }
-        for (const auto& tr : clip.sprites)
-            if (static_cast<std::size_t>(tr.target) == i) image = &AnimationClip::sample(tr.keys, time_);
-        if (tg.position) o->setLocalPosition({b.position.x + offset.x, b.position.y + offset.y, b.position.z});
-        if (tg.scale) o->setLocalScale({b.scale.x * scale.x, b.scale.y * scale.y});
-        if (tg.rotation) o->setLocalRotation(b.rotation + rotation);
-        if (tg.sprite)
-            if (Sprite* s = o->get<Sprite>(); s && s->image != *image) s->image = *image;
+        if (tg.scale) {
+            const Vec2 scale = ch.scale ? AnimationClip::sample(*ch.scale, ch.scaleKey, t) : Vec2{1, 1};
+            o->setLocalScale({b.scale.x * scale.x, b.scale.y * scale.y});
+        }
+        if (tg.rotation) {
+            const float rotation = ch.rotation ? AnimationClip::sample(*ch.rotation, ch.rotationKey, t) : 0.0f;
+            o->setLocalRotation(b.rotation + rotation);
+        }
+        if (tg.sprite) {
+            const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
+            if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 //   0 fires when the state is entered and, in a loop, again each time the clip wraps around.
 // - Channels the controller animates but the current clip leaves alone stand at the rest pose (the
 //   values from the scene file). Objects marked for removal no longer animate.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,19 @@ private:
         std::string image;
     };
 
+    // What the current clip plays on one bound target: its track for each channel (null: the rest
+    // pose) and the key each stood on at the last sample. The tracks belong to the controller,
+    // which this animator keeps alive; they are looked up once per clip, not once per step.
+    struct Channels {
+        const std::vector<AnimationClip::Key<Vec2>>* position = nullptr;
+        const std::vector<AnimationClip::Key<Vec2>>* scale = nullptr;
+        const std::vector<AnimationClip::Key<float>>* rotation = nullptr;
+        const std::vector<AnimationClip::Key<std::string>>* image = nullptr;
+        std::size_t positionKey = 0, scaleKey = 0, rotationKey = 0, imageKey = 0;
+    };
+
     void enter(int state);
+    void bindChannels(int clip);
     void applyRequests();
     void fireEntryEvents();
     void advanceClip(double dt);
@@ -86,6 +99,8 @@ private:
     std::string controllerName_;
     int startState_ = 0;
     std::vector<Bound> bound_;
+    std::vector<Channels> channels_;  // by target, for clip channelsClip_
+    int channelsClip_ = -1;
     std::vector<Request> requests_;
     int state_ = -1;
     double time_ = 0;

@@ -1,15 +1,20 @@
 // The animator: triggers and states, events at the step that reaches them, the time scale, sprite
-// frames and child transforms against the rest pose, one-shot states, shared controllers, and load
-// errors that name the controller file.
+// frames and child transforms against the rest pose, one-shot states, shared controllers, load
+// errors that name the controller file, and the game's own controllers against a plain evaluation.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/AnimationClip.h"
 #include "engine/AnimationSystem.h"
 #include "engine/Animator.h"
 #include "engine/BehaviourRegistry.h"
@@ -295,6 +300,220 @@ TEST_F(AnimatorTest, ABadControllerStopsTheSceneLoadWithAMessageNamingIt) {
         }
     }
     EXPECT_EQ(animation.controllers().size(), 1u) << "only the good controller is kept";
+}
+
+// A track sampled from a remembered key gives the value the search gives, bit for bit, whatever
+// the cursor and whichever way the time moves: forward in steps, across a wrap, back to the start,
+// onto key times and within 1e-6 s of them, past the last key; with keys at the same time, one
+// key only, and a cursor left past the end by a longer track.
+TEST(AnimationClipSample, FromAnyCursorItMatchesTheSearch) {
+    using Keys = std::vector<eng::AnimationClip::Key<float>>;
+    const Keys tracks[] = {
+        {{0.0, 1.0f}, {0.1, 3.0f}, {0.1, -2.0f}, {0.25, 4.5f}, {0.4, 0.0f}},  // a tie at 0.1 s
+        {{0.05, 7.0f}},                                                     // one key, after 0
+        {{0.0, 0.0f}, {0.3333, 10.0f}, {0.6667, -10.0f}, {0.8, 0.0f}},
+        {{0.2, 2.0f}, {0.2, 5.0f}, {0.2, 9.0f}},                            // every key at one time
+    };
+    std::vector<double> times;
+    for (double t = 0; t < 0.9; t += 0.02 * 1.7) times.push_back(t);          // steps at an odd speed
+    for (double t : {0.0, 0.1, 0.1 - 5e-7, 0.1 - 2e-6, 0.4, 1.0, 0.05, 0.0, 0.3333, 0.3333 - 1e-6, 0.8}) times.push_back(t);
+    for (const Keys& keys : tracks) {
+        std::vector<eng::AnimationClip::Key<eng::Vec2>> pairs;
+        std::vector<eng::AnimationClip::Key<std::string>> frames;
+        for (const auto& k : keys) {
+            pairs.push_back({k.time, {k.value, -k.value}});
+            frames.push_back({k.time, std::to_string(k.value)});
+        }
+        for (std::size_t start : {std::size_t{0}, keys.size() - 1, std::size_t{7}}) {
+            std::size_t a = start, b = start, c = start;
+            for (double t : times) {
+                const float f = eng::AnimationClip::sample(keys, a, t);
+                ASSERT_EQ(f, eng::AnimationClip::sample(keys, t)) << "t " << t << " from key " << start;
+                const eng::Vec2 v = eng::AnimationClip::sample(pairs, b, t);
+                ASSERT_EQ(v, eng::AnimationClip::sample(pairs, t)) << "t " << t << " from key " << start;
+                ASSERT_EQ(eng::AnimationClip::sample(frames, c, t), eng::AnimationClip::sample(frames, t)) << "t " << t;
+            }
+        }
+    }
+}
+
+// The game's own controllers, played for many steps through state changes, speed changes and
+// wrap-arounds, against the plain evaluation of their clips: every animated target's transform and
+// frame, in every step, is exactly what a search of each track at the animator's clip time gives
+// (the rest pose plus the clip's offset, times its scale, plus its turn), and the events fire at
+// the steps they always have.
+class AnimatorRealClipTest : public ::testing::Test {
+protected:
+    struct Action {
+        int step;          // applied before this step
+        const char* kind;  // "trigger", "play" or "speed"
+        const char* name;  // trigger or state
+        float speed;
+    };
+    struct Case {
+        const char* controller;
+        std::vector<Action> actions;
+        int steps;
+        std::vector<std::pair<int, std::string>> events;  // (step, method), in firing order
+    };
+
+    AnimatorRealClipTest() {
+        eng::registerSpriteComponents(types);
+        eng::registerAnimationComponents(types, animation);
+        log.setEcho(false);
+        log.setCapture(true);
+        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{::testing::TempDir()}});
+        world->addSystem(&animation);
+    }
+
+    // Rest pose of the n-th node of the rig: values a float holds exactly, different for each node.
+    static eng::Vec3 restPosition(int n) { return {0.25f * static_cast<float>(n), 0.5f, 0.125f * static_cast<float>(n)}; }
+    static eng::Vec2 restScale(int n) { return {1.5f, 0.75f + 0.25f * static_cast<float>(n)}; }
+    static float restRotation(int n) { return 30.0f - 5.0f * static_cast<float>(n); }
+    static std::string restImage(int n) { return "rest" + std::to_string(n) + ".svg"; }
+
+    // The object "unit" with the controller and a child for every path its clips name, each node
+    // with a Sprite and a rest pose of its own. Returns the rest index of each target path.
+    std::map<std::string, int> loadRig(const std::string& controller) {
+        using nlohmann::json;
+        const auto shared = animation.controllers().get(controller);
+        int next = 0;
+        std::map<std::string, int> rest;
+        auto node = [&](const std::string& name, const std::string& path) {
+            const int n = next++;
+            rest[path] = n;
+            const eng::Vec3 p = restPosition(n);
+            const eng::Vec2 sc = restScale(n);
+            return json{{"name", name},
+                        {"position", {p.x, p.y, p.z}},
+                        {"scale", {sc.x, sc.y}},
+                        {"rotation", restRotation(n)},
+                        {"components", json::array({json{{"type", "Sprite"}, {"image", restImage(n)}}})},
+                        {"children", json::array()}};
+        };
+        json unit = node("unit", "");
+        unit["components"].push_back(json{{"type", "Animator"}, {"controller", controller}});
+        for (const auto& target : shared->targets()) {
+            json* at = &unit;
+            std::string path;
+            for (std::size_t from = 0; from <= target.path.size() && !target.path.empty();) {
+                const std::size_t slash = std::min(target.path.find('/', from), target.path.size());
+                const std::string name = target.path.substr(from, slash - from);
+                path += (path.empty() ? "" : "/") + name;
+                json* found = nullptr;
+                for (json& c : (*at)["children"])
+                    if (c["name"] == name) found = &c;
+                if (!found) {
+                    (*at)["children"].push_back(node(name, path));
+                    found = &(*at)["children"].back();
+                }
+                at = found;
+                from = slash + 1;
+            }
+        }
+        const std::string file = ::testing::TempDir() + "AnimatorRig-" + std::to_string(::getpid()) + ".json";
+        FILE* f = std::fopen(file.c_str(), "w");
+        std::fputs(json{{"objects", json::array({unit})}}.dump().c_str(), f);
+        std::fclose(f);
+        world->loadSceneNow(file);
+        return rest;
+    }
+
+    // What the plain evaluation puts on each target at the animator's present state and clip time.
+    void expectPlainPose(const eng::Animator& anim, const std::map<std::string, int>& rest, int step) {
+        const eng::AnimationController& c = *anim.controller();
+        const int state = c.findState(anim.stateName());
+        const eng::AnimationClip& clip = c.clips()[static_cast<std::size_t>(c.states()[static_cast<std::size_t>(state)].clip)];
+        const double t = anim.stateTime();
+        for (std::size_t i = 0; i < c.targets().size(); ++i) {
+            const auto& tg = c.targets()[i];
+            const int n = rest.at(tg.path);
+            eng::Vec2 offset, scale{1, 1};
+            float rotation = 0;
+            std::string image = restImage(n);
+            for (const auto& tr : clip.transforms) {
+                if (static_cast<std::size_t>(tr.target) != i) continue;
+                if (!tr.position.empty()) offset = eng::AnimationClip::sample(tr.position, t);
+                if (!tr.scale.empty()) scale = eng::AnimationClip::sample(tr.scale, t);
+                if (!tr.rotation.empty()) rotation = eng::AnimationClip::sample(tr.rotation, t);
+            }
+            for (const auto& tr : clip.sprites)
+                if (static_cast<std::size_t>(tr.target) == i) image = eng::AnimationClip::sample(tr.keys, t);
+            const eng::GameObject& o = *world->findByPath(tg.path.empty() ? "unit" : "unit/" + tg.path);
+            const eng::Vec3 p = restPosition(n);
+            const eng::Vec2 sc = restScale(n);
+            const std::string where = c.file() + " '" + tg.path + "' in " + anim.stateName() + " at step " + std::to_string(step);
+            // Exact: the same arithmetic on the same clip time, whichever way the key is found.
+            ASSERT_EQ(o.localPosition(), (eng::Vec3{p.x + offset.x, p.y + offset.y, p.z})) << where;
+            ASSERT_EQ(o.localScale(), (eng::Vec2{sc.x * scale.x, sc.y * scale.y})) << where;
+            ASSERT_EQ(o.localRotation(), restRotation(n) + rotation) << where;
+            ASSERT_EQ(o.get<eng::Sprite>()->image, image) << where;
+        }
+    }
+
+    eng::BehaviourRegistry reg;
+    eng::ComponentTypes types;
+    eng::Log log;
+    eng::Random rnd{1};
+    eng::AnimationSystem animation{std::string(GB_SOURCE_DIR) + "/assets/anim"};
+    std::unique_ptr<eng::World> world;
+};
+
+TEST_F(AnimatorRealClipTest, PosesMatchThePlainEvaluationAndEventsKeepTheirSteps) {
+    const Case cases[] = {
+        // A zombie runs, attacks (attackTrigger at 0.55 s of a 1 s loop), speeds up as an upgrade
+        // does, idles, is told to attack while attacking (no restart), and is restarted by play().
+        {"units/zombie1.json",
+         {{20, "trigger", "attack", 0}, {75, "speed", "", 1.7f}, {140, "trigger", "idle", 0},
+          {180, "trigger", "attack", 0}, {200, "trigger", "attack", 0}, {230, "play", "attack", 0},
+          {260, "speed", "", 0.35f}, {330, "trigger", "walk", 0}},
+         420,
+         {{47, "attackTrigger"}, {88, "attackTrigger"}, {117, "attackTrigger"}, {196, "attackTrigger"},
+          {225, "attackTrigger"}, {246, "attackTrigger"}}},
+        // A hero whose attack also swaps the frame of its "slash" child (an empty image between).
+        {"units/blademan.json",
+         {{1, "trigger", "attack", 0}, {60, "speed", "", 2.5f}, {100, "trigger", "walk", 0},
+          {150, "trigger", "attack", 0}, {151, "speed", "", 1.0f}, {260, "trigger", "idle", 0}},
+         360,
+         {{18, "attackTrigger"}, {53, "attackTrigger"}, {71, "attackTrigger"}, {85, "attackTrigger"},
+          {99, "attackTrigger"}, {165, "attackTrigger"}, {200, "attackTrigger"}, {235, "attackTrigger"}}},
+        // A one-shot with frames that exits to its idle loop, fired again and again.
+        {"strikes/tanksmoke.json",
+         {{5, "trigger", "fire", 0}, {40, "trigger", "fire", 0}, {45, "trigger", "fire", 0},
+          {90, "speed", "", 3.0f}, {95, "trigger", "fire", 0}},
+         160,
+         {}},
+        // A short loop (0.16 s) that wraps every few steps, at an odd speed.
+        {"strikes/plane_prop.json", {{30, "speed", "", 1.3f}, {90, "speed", "", 0.6f}}, 200, {}},
+        // A one-shot that holds its last frame.
+        {"effects/explode.json", {{100, "play", "play", 0}}, 200, {}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        const auto rest = loadRig(c.controller);
+        eng::Animator& anim = *world->findByPath("unit")->get<eng::Animator>();
+        std::vector<std::pair<int, std::string>> fired;
+        std::size_t seen = log.lines().size();
+        expectPlainPose(anim, rest, 0);
+        for (int s = 1; s <= c.steps; ++s) {
+            for (const Action& a : c.actions) {
+                if (a.step != s) continue;
+                if (std::string(a.kind) == "trigger") anim.setTrigger(a.name);
+                else if (std::string(a.kind) == "play") anim.play(a.name);
+                else anim.speed = a.speed;
+            }
+            world->frame(eng::kStepSeconds, 1);
+            for (; seen < log.lines().size(); ++seen) {
+                const std::string& line = log.lines()[seen];
+                const std::size_t from = line.find("message '");
+                if (from != std::string::npos)
+                    fired.emplace_back(s, line.substr(from + 9, line.find('\'', from + 9) - from - 9));
+            }
+            expectPlainPose(anim, rest, s);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        EXPECT_EQ(fired, c.events) << c.controller;
+    }
 }
 
 }  // namespace
