@@ -79,10 +79,21 @@ void AudioSystem::putInSceneOrder(World& world) {
             const auto it = std::find(players_.begin(), players_.end(), s->objectId());
             rank = static_cast<std::size_t>(it - players_.begin());  // not in a tree: after the rest
         }
-        // From the back: the players that report are mostly the newest.
+        // From both ends at once: the players that report are mostly the newest (a sound started)
+        // or the oldest (trimmed, which stops them).
         const auto& components = s->gameObject().components();
-        std::size_t index = components.size();
-        while (index > 0 && components[index - 1].get() != s) --index;
+        const std::size_t n = components.size();
+        std::size_t index = n;
+        for (std::size_t i = 0; i < n - i; ++i) {
+            if (components[i].get() == s) {
+                index = i;
+                break;
+            }
+            if (components[n - 1 - i].get() == s) {
+                index = n - 1 - i;
+                break;
+            }
+        }
         placed.push_back({rank, index, s});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
