@@ -79,25 +79,44 @@ void AudioSystem::putInSceneOrder(World& world) {
             const auto it = std::find(players_.begin(), players_.end(), s->objectId());
             rank = static_cast<std::size_t>(it - players_.begin());  // not in a tree: after the rest
         }
+        placed.push_back({rank, 0, s});
+    }
+    // Objects together, each object's players by address, to find their places in one pass.
+    auto component = [](const Placed& p) { return static_cast<const Component*>(p.source); };
+    auto holder = [](const Placed& p) { return &p.source->gameObject(); };
+    std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+        if (a.object != b.object) return a.object < b.object;
+        if (holder(a) != holder(b)) return std::less<>()(holder(a), holder(b));
+        return std::less<>()(component(a), component(b));
+    });
+    for (std::size_t from = 0; from < placed.size();) {
+        const GameObject& object = placed[from].source->gameObject();
+        std::size_t to = from + 1;
+        while (to < placed.size() && &placed[to].source->gameObject() == &object) ++to;
         // From both ends at once: the players that report are mostly the newest (a sound started)
         // or the oldest (trimmed, which stops them).
-        const auto& components = s->gameObject().components();
+        const auto& components = object.components();
         const std::size_t n = components.size();
-        std::size_t index = n;
-        for (std::size_t i = 0; i < n - i; ++i) {
-            if (components[i].get() == s) {
-                index = i;
-                break;
-            }
-            if (components[n - 1 - i].get() == s) {
-                index = n - 1 - i;
-                break;
-            }
+        std::size_t left = to - from;
+        auto place = [&](std::size_t index) {
+            const Component* c = components[index].get();
+            const auto end = placed.begin() + static_cast<std::ptrdiff_t>(to);
+            const auto it = std::lower_bound(placed.begin() + static_cast<std::ptrdiff_t>(from), end, c,
+                                             [&](const Placed& p, const Component* q) { return std::less<>()(component(p), q); });
+            if (it == end || component(*it) != c) return;
+            it->component = index;
+            --left;
+        };
+        for (std::size_t i = 0; left > 0 && i < n - i; ++i) {
+            place(i);
+            if (left > 0 && n - 1 - i != i) place(n - 1 - i);
         }
-        placed.push_back({rank, index, s});
+        from = to;
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return a.object != b.object ? a.object < b.object : a.component < b.component;
+    std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+        if (a.object != b.object) return a.object < b.object;
+        if (holder(a) != holder(b)) return std::less<>()(holder(a), holder(b));  // only off the trees
+        return a.component < b.component;
     });
     for (std::size_t i = 0; i < placed.size(); ++i) pending_[i] = placed[i].source;
 }
