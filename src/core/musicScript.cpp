@@ -98,10 +98,9 @@ eng::Routine musicScript::recycle() {
         co_await eng::wait(kRecycleSeconds);
         if (asgroups.size() <= kMaxOneShots) continue;
         // Finished or not: the oldest go, so the pile stays bounded however fast effects come.
-        for (std::size_t i = 0; i < kTrimCount; ++i) {
-            if (eng::AudioSource* p = asgroups.front().get(world())) gameObject().removeComponent(*p);
-            asgroups.erase(asgroups.begin());
-        }
+        for (std::size_t i = 0; i < kTrimCount; ++i)
+            if (eng::AudioSource* p = asgroups[i].get(world())) gameObject().removeComponent(*p);
+        asgroups.erase(asgroups.begin(), asgroups.begin() + static_cast<std::ptrdiff_t>(kTrimCount));
     }
 }
 

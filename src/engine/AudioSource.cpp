@@ -7,10 +7,21 @@
 #include "engine/GameObject.h"
 #include "engine/SceneBuilder.h"
 #include "engine/SceneFields.h"
+#include "engine/World.h"
 
 namespace eng {
 
 AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) { addKind(kKind.kind); }
+
+AudioSource::~AudioSource() {
+    // Only a player that reported has a world to tell (it reports once attached). Its sound, if
+    // any, is stopped by the audio system, which sees the ref expire.
+    if (queueSlot_ != AudioSourceQueue::kNoSlot) world().audioQueue().drop(queueSlot_);
+}
+
+void AudioSource::report() {
+    if (queueSlot_ == AudioSourceQueue::kNoSlot) queueSlot_ = world().audioQueue().add(*this);
+}
 
 void AudioSource::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"clip", "loop", "volume", "playOnAwake", "minDistance", "maxDistance", "rollOff", "category"});
@@ -67,6 +78,7 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
 void AudioSource::setClipPath(std::string resourcePath) {
     clipPath_ = std::move(resourcePath);
     clip_.reset();
+    report();  // the audio system looks the clip up at its next sync, played or not
 }
 
 void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
@@ -84,11 +96,13 @@ void AudioSource::play() {
     if (!clip_ && clipPath_.empty()) return;
     playing_ = true;
     command_ = Command::start;
+    report();
 }
 
 void AudioSource::stop() {
     playing_ = false;
     command_ = voice_ != AudioBackend::kNoVoice ? Command::stop : Command::none;
+    if (command_ == Command::stop) report();
 }
 
 AudioSourceRef AudioSource::ref() const { return AudioSourceRef(objectId(), self_); }

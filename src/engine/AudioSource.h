@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/AudioBackend.h"
+#include "engine/AudioSourceQueue.h"
 #include "engine/AudioSourceRef.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -30,6 +31,7 @@ class AudioSource : public Component {
 public:
     static constexpr OwnKind<AudioSource> kKind{ComponentKind::audioSource};
     AudioSource();
+    ~AudioSource() override;
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
 
@@ -87,11 +89,16 @@ private:
     AudioRollOff rollOff_ = AudioRollOff::logarithmic;
     AudioCategory category_ = AudioCategory::effects;
 
+    // Tells the audio system, through the world's AudioSourceQueue, that this player has something
+    // for its next sync. Once between syncs.
+    void report();
+
     // What the audio system keeps in step with the back end.
     bool playing_ = false;
     Command command_ = Command::none;
     AudioBackend::Voice voice_ = AudioBackend::kNoVoice;
     float sentVolume_ = -1;  // the volume the voice was last given, master volume included
+    std::size_t queueSlot_ = AudioSourceQueue::kNoSlot;  // reported and not yet taken
     std::shared_ptr<AudioSource* const> self_;  // what refs watch
 };
 

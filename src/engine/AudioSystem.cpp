@@ -31,30 +31,94 @@ void AudioSystem::lateUpdate(World& world, double) {
 void AudioSystem::sceneLoaded(World& world) { sync(world); }
 
 void AudioSystem::sync(World& world) {
-    // Sounds of players that are gone.
+    // Sounds of players that are gone, or that belong to another world.
     std::erase_if(voices_, [this, &world](const Tracked& t) {
-        if (t.source.get(world)) return false;
+        if (!t.ref.isNone() && &t.source->world() == &world) return false;
         backend_->stop(t.voice);
         return true;
     });
 
-    // Requests and volumes of every player, inactive objects included (they may have just stopped).
-    world.objectsWith(ComponentKind::audioSource, players_);
-    for (ObjectId id : players_)
-        if (GameObject* o = world.get(id))
-            for (const auto& c : o->components())
-                if (auto* s = GameObject::as<AudioSource>(c.get())) apply(*s);
+    // Requests and clip paths of the players that reported, inactive objects included (they may
+    // have just stopped).
+    world.audioQueue().takeSources(pending_);
+    for (AudioSource* s : pending_) s->queueSlot_ = AudioSourceQueue::kNoSlot;
+    putInSceneOrder(world);
+    for (AudioSource* s : pending_) apply(*s);
 
-    // Sounds that have ended.
-    std::erase_if(voices_, [this, &world](const Tracked& t) {
+    // Volumes of the sounds playing, and the sounds that have ended.
+    std::erase_if(voices_, [this](const Tracked& t) {
+        AudioSource& s = *t.source;
+        const bool current = s.voice_ == t.voice;  // else a voice its player has just replaced
+        if (current) sendVolume(s);
         if (backend_->isPlaying(t.voice)) return false;
-        if (AudioSource* s = t.source.get(world); s && s->voice_ == t.voice) {
-            s->voice_ = AudioBackend::kNoVoice;
-            s->playing_ = false;
+        if (current) {
+            s.voice_ = AudioBackend::kNoVoice;
+            s.playing_ = false;
         }
         backend_->stop(t.voice);
         return true;
     });
+}
+
+void AudioSystem::putInSceneOrder(World& world) {
+    if (pending_.size() < 2) return;
+    struct Placed {
+        std::size_t object;     // rank in scene order
+        std::size_t component;  // index among the object's components
+        AudioSource* source;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(pending_.size());
+    const GameObject* first = &pending_.front()->gameObject();
+    const bool oneObject = std::all_of(pending_.begin(), pending_.end(),
+                                       [first](const AudioSource* s) { return &s->gameObject() == first; });
+    if (!oneObject) world.objectsWith(ComponentKind::audioSource, players_);
+    for (AudioSource* s : pending_) {
+        std::size_t rank = 0;
+        if (!oneObject) {
+            const auto it = std::find(players_.begin(), players_.end(), s->objectId());
+            rank = static_cast<std::size_t>(it - players_.begin());  // not in a tree: after the rest
+        }
+        placed.push_back({rank, 0, s});
+    }
+    // Objects together, each object's players by address, to find their places in one pass.
+    auto component = [](const Placed& p) { return static_cast<const Component*>(p.source); };
+    auto holder = [](const Placed& p) { return &p.source->gameObject(); };
+    std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+        if (a.object != b.object) return a.object < b.object;
+        if (holder(a) != holder(b)) return std::less<>()(holder(a), holder(b));
+        return std::less<>()(component(a), component(b));
+    });
+    for (std::size_t from = 0; from < placed.size();) {
+        const GameObject& object = placed[from].source->gameObject();
+        std::size_t to = from + 1;
+        while (to < placed.size() && &placed[to].source->gameObject() == &object) ++to;
+        // From both ends at once: the players that report are mostly the newest (a sound started)
+        // or the oldest (trimmed, which stops them).
+        const auto& components = object.components();
+        const std::size_t n = components.size();
+        std::size_t left = to - from;
+        auto place = [&](std::size_t index) {
+            const Component* c = components[index].get();
+            const auto end = placed.begin() + static_cast<std::ptrdiff_t>(to);
+            const auto it = std::lower_bound(placed.begin() + static_cast<std::ptrdiff_t>(from), end, c,
+                                             [&](const Placed& p, const Component* q) { return std::less<>()(component(p), q); });
+            if (it == end || component(*it) != c) return;
+            it->component = index;
+            --left;
+        };
+        for (std::size_t i = 0; left > 0 && i < n - i; ++i) {
+            place(i);
+            if (left > 0 && n - 1 - i != i) place(n - 1 - i);
+        }
+        from = to;
+    }
+    std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+        if (a.object != b.object) return a.object < b.object;
+        if (holder(a) != holder(b)) return std::less<>()(holder(a), holder(b));  // only off the trees
+        return a.component < b.component;
+    });
+    for (std::size_t i = 0; i < placed.size(); ++i) pending_[i] = placed[i].source;
 }
 
 void AudioSystem::apply(AudioSource& s) {
@@ -65,12 +129,15 @@ void AudioSystem::apply(AudioSource& s) {
         s.voice_ = AudioBackend::kNoVoice;  // the tracked entry goes as ended below
     }
     if (command == AudioSource::Command::start) startVoice(s);
-    if (s.voice_ != AudioBackend::kNoVoice) {
-        const float v = outputVolume(s);
-        if (v != s.sentVolume_) {
-            backend_->setVolume(s.voice_, v);
-            s.sentVolume_ = v;
-        }
+    sendVolume(s);
+}
+
+void AudioSystem::sendVolume(AudioSource& s) {
+    if (s.voice_ == AudioBackend::kNoVoice) return;
+    const float v = outputVolume(s);
+    if (v != s.sentVolume_) {
+        backend_->setVolume(s.voice_, v);
+        s.sentVolume_ = v;
     }
 }
 
@@ -90,7 +157,7 @@ void AudioSystem::startVoice(AudioSource& s) {
         warnedNoVoice_ = true;
         return;
     }
-    voices_.push_back({s.ref(), s.voice_});
+    voices_.push_back({&s, s.ref(), s.voice_});
 }
 
 }  // namespace eng

@@ -4,6 +4,11 @@
 // sounds go on at any time scale, paused included), players asked to play or stop are started or
 // stopped, volumes are sent, and players whose sound has ended stop reading as playing. A sound
 // whose player is gone (component removed, object removed, scene changed) is stopped.
+//
+// The work of a sync follows what changed, not the number of players: the players that asked for
+// something since the last sync (the world's AudioSourceQueue), taken in scene order and, on one
+// object, in component order, as a walk of every player would meet them; then the sounds playing
+// (volumes, sounds that ended). One audio system per world: it takes the world's queue.
 #include <filesystem>
 #include <array>
 #include <memory>
@@ -47,11 +52,16 @@ public:
 
 private:
     struct Tracked {
-        AudioSourceRef source;
+        AudioSource* source;  // read only while ref says it exists
+        AudioSourceRef ref;
         AudioBackend::Voice voice;
     };
     void apply(AudioSource& s);
     void startVoice(AudioSource& s);
+    void sendVolume(AudioSource& s);
+    // Puts pending_ in the order of a walk of every player: objects in scene order, each object's
+    // players in component order.
+    void putInSceneOrder(World& world);
 
     std::unique_ptr<AudioBackend> backend_;
     AudioClips clips_;
@@ -60,8 +70,10 @@ private:
     std::array<float, 2> categoryVolume_{1.0f, 1.0f};
     float outputVolume(const AudioSource& s) const { return s.volume_ * masterVolume_ * categoryVolume(s.category_); }
     bool warnedNoVoice_ = false;
-    std::vector<Tracked> voices_;
-    std::vector<ObjectId> players_;  // the objects with players, taken each sync
+    std::vector<Tracked> voices_;  // oldest first
+    // Scratch of a sync, kept for their capacity.
+    std::vector<AudioSource*> pending_;
+    std::vector<ObjectId> players_;  // the objects with players, when the pending ones span several
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace eng {
@@ -10,35 +11,67 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::start(Behaviour& owner, ObjectId object, std::string name, Routine::Handle routine, long long now) {
-    entries_.push_back({object, &owner, std::move(name), routine, 0});
+    const std::uint64_t serial = nextSerial_++;
+    entries_.push_back({object, &owner, std::move(name), routine, 0, serial});
+    byOwner_[&owner].push_back(serial);
     resume(entries_.size() - 1, now);
 }
 
+std::size_t RoutineScheduler::indexOf(std::uint64_t serial) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
+                                     [](const Entry& e, std::uint64_t s) { return e.serial < s; });
+    return static_cast<std::size_t>(it - entries_.begin());
+}
+
+void RoutineScheduler::markDead(std::uint64_t serial) {
+    entries_[indexOf(serial)].dead = true;
+    dirty_ = true;
+}
+
+void RoutineScheduler::unindex(const Behaviour* owner, std::uint64_t serial) {
+    const auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    std::erase(it->second, serial);
+    if (it->second.empty()) byOwner_.erase(it);
+}
+
 void RoutineScheduler::stop(const Behaviour& owner, std::string_view name) {
-    for (auto& e : entries_)
-        if (!e.dead && e.owner == &owner && e.name == name) {
-            e.dead = true;
-            dirty_ = true;
-        }
+    const auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    std::erase_if(it->second, [&](std::uint64_t serial) {
+        Entry& e = entries_[indexOf(serial)];
+        if (e.name != name) return false;
+        e.dead = true;
+        dirty_ = true;
+        return true;
+    });
+    if (it->second.empty()) byOwner_.erase(it);
 }
 
 void RoutineScheduler::stopAll(const Behaviour* owner) {
-    for (auto& e : entries_)
-        if (!e.dead && e.owner == owner) {
-            e.dead = true;
-            dirty_ = true;
-        }
+    const auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    for (std::uint64_t serial : it->second) markDead(serial);
+    byOwner_.erase(it);
 }
 
 void RoutineScheduler::stopEverything() {
     for (auto& e : entries_) e.dead = true;
+    byOwner_.clear();
     dirty_ = true;
 }
 
 bool RoutineScheduler::isRunning(const Behaviour& owner, std::string_view name) const {
-    for (const auto& e : entries_)
-        if (!e.dead && e.owner == &owner && e.name == name) return true;
-    return false;
+    const auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](std::uint64_t serial) { return entries_[indexOf(serial)].name == name; });
+}
+
+std::size_t RoutineScheduler::runningCount() const {
+    std::size_t n = 0;
+    for (const auto& [owner, serials] : byOwner_) n += serials.size();
+    return n;
 }
 
 void RoutineScheduler::runDue(long long now) {
@@ -61,6 +94,7 @@ void RoutineScheduler::resume(std::size_t i, long long now) {
     }
     e.dead = true;
     dirty_ = true;
+    unindex(e.owner, e.serial);
     if (h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);

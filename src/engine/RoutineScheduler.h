@@ -5,8 +5,14 @@
 //
 // Stopping only marks a routine; its coroutine frame is freed by compact() (at the end of the step
 // or frame), never while it might be running.
+//
+// The routines run in the order they were started (one list, oldest first). Beside it each owner's
+// running routines are indexed by owner, so that asking whether one runs and stopping an owner's
+// routines cost the owner's few routines, not a walk of every routine of the world.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/LogChannel.h"
@@ -30,11 +36,15 @@ public:
     void stop(const Behaviour& owner, std::string_view name);
     void stopAll(const Behaviour* owner);
     void stopEverything();
+    // True from the start of a routine of that name (its first run included) until it is stopped
+    // or has finished.
     bool isRunning(const Behaviour& owner, std::string_view name) const;
     // Resumes, in the order they were started, the routines due by step `now` that were running
     // before the call; routines started meanwhile wait for the next call. Frees the stopped ones.
     void runDue(long long now);
     void compact();
+    // Routines not stopped or finished.
+    std::size_t runningCount() const;
 
 private:
     struct Entry {
@@ -43,12 +53,20 @@ private:
         std::string name;
         Routine::Handle handle;
         long long due;
+        std::uint64_t serial;  // start order: entries_ stays sorted by it
         bool dead = false;
     };
     void resume(std::size_t index, long long now);
+    // Marks the entry of `serial` dead (it is running: it is in the index).
+    void markDead(std::uint64_t serial);
+    // Takes the entry of `serial` out of its owner's index.
+    void unindex(const Behaviour* owner, std::uint64_t serial);
+    std::size_t indexOf(std::uint64_t serial) const;
 
     LogChannel log_;
     std::vector<Entry> entries_;
+    std::unordered_map<const Behaviour*, std::vector<std::uint64_t>> byOwner_;  // serials, oldest first
+    std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
 };
 

@@ -14,8 +14,15 @@ std::shared_ptr<AudioClip> SilentBackend::load(const std::filesystem::path& file
 
 AudioBackend::Voice SilentBackend::play(const AudioClip& clip, bool loop, float volume) {
     const Voice v = next_++;
-    voices_[v] = Playing{now_ + clip.seconds(), loop, volume};
+    const double endsAt = now_ + clip.seconds();
+    voices_[v] = Playing{endsAt, loop, volume};
+    if (!loop) endings_.emplace(endsAt, v);
     return v;
+}
+
+void SilentBackend::stopAll() {
+    voices_.clear();
+    endings_ = {};
 }
 
 void SilentBackend::setVolume(Voice voice, float volume) {
@@ -29,7 +36,11 @@ bool SilentBackend::isPlaying(Voice voice) const {
 
 void SilentBackend::advance(double seconds) {
     if (seconds > 0) now_ += seconds;
-    std::erase_if(voices_, [this](const auto& v) { return ended(v.second); });
+    // Ended as ended() says: a one-shot voice once now_ >= endsAt.
+    while (!endings_.empty() && now_ >= endings_.top().first) {
+        voices_.erase(endings_.top().second);
+        endings_.pop();
+    }
 }
 
 }  // namespace eng

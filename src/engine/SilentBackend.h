@@ -2,7 +2,12 @@
 // The back end with no sound at all: it keeps the state a real one would. A voice that does not
 // loop plays until its clip's length has passed in the time it is told about (advance), or until
 // stopped; a looping one until stopped. Clip lengths are read from the files' headers.
+// advance() costs the voices that end, not every voice playing: one-shot voices wait in the order
+// they end.
+#include <queue>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/AudioBackend.h"
 
@@ -14,7 +19,7 @@ public:
     std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string clipName) override;
     Voice play(const AudioClip& clip, bool loop, float volume) override;
     void stop(Voice voice) override { voices_.erase(voice); }
-    void stopAll() override { voices_.clear(); }
+    void stopAll() override;
     void setVolume(Voice voice, float volume) override;
     bool isPlaying(Voice voice) const override;
     void advance(double seconds) override;
@@ -33,6 +38,10 @@ private:
     bool ended(const Playing& p) const { return !p.loop && now_ >= p.endsAt; }
 
     std::unordered_map<Voice, Playing> voices_;
+    // (endsAt, voice) of every one-shot voice started, soonest first; one stopped early stays until
+    // its time comes and then finds nothing to let go (ids are never reused).
+    using Ending = std::pair<double, Voice>;
+    std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings_;
     Voice next_ = 1;
     double now_ = 0;
 };

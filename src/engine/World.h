@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AudioSourceQueue.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -75,6 +76,8 @@ public:
     // The system joins the phases it names (WorldSystem::phases), after the systems added before it.
     void addSystem(WorldSystem* system) { systems_.add(*system); }
     const SystemPhases& systems() const { return systems_; }
+    // What the audio players have for the audio system (AudioSourceQueue.h).
+    AudioSourceQueue& audioQueue() { return audioQueue_; }
     const WorldConfig& config() const { return config_; }
 
     // --- the frame
@@ -209,6 +212,8 @@ private:
     std::unique_ptr<Physics> physics_;
     SystemPhases systems_;
 
+    // Declared before the objects: players report to it up to the moment they go.
+    AudioSourceQueue audioQueue_;
     // Declared after the physics world: objects (and their bodies) go first.
     ObjectTable objects_;
     RoutineScheduler routines_;

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -304,6 +307,202 @@ TEST_F(AudioTest, MusicAndEffectsFollowTheirOwnVolumes) {
     }
 }
 
+TEST_F(AudioTest, RequestsOfOneFrameReachTheBackEndAsThePlayerWasLeft) {
+    // What one frame does to a looping player, playing or idle before it; the back end hears of it
+    // at that frame's sync, and a player that has gone is silenced at the next one.
+    struct Case {
+        const char* what;
+        bool playingBefore;
+        std::function<void(eng::AudioSource&)> act;
+        bool playingAfter;     // isPlaying() after the frame (a player still there)
+        std::size_t starts;    // voices started by the frame
+        std::size_t voices;    // voices after the frame
+        std::size_t voicesNext;  // after one more frame
+    };
+    auto object = [](eng::AudioSource& s) -> eng::GameObject& { return s.gameObject(); };
+    const Case cases[] = {
+        {"idle: play, stop", false, [](eng::AudioSource& s) { s.play(); s.stop(); }, false, 0, 0, 0},
+        {"idle: stop, play", false, [](eng::AudioSource& s) { s.stop(); s.play(); }, true, 1, 1, 1},
+        {"playing: stop, play restarts it", true, [](eng::AudioSource& s) { s.stop(); s.play(); }, true, 1, 1, 1},
+        {"playing: play, stop", true, [](eng::AudioSource& s) { s.play(); s.stop(); }, false, 0, 0, 0},
+        {"playing: play twice starts once", true, [](eng::AudioSource& s) { s.play(); s.play(); }, true, 1, 1, 1},
+        {"playing: deactivated and reactivated", true,
+         [&](eng::AudioSource& s) { object(s).setActive(false); object(s).setActive(true); }, false, 0, 0, 0},
+        {"playing on awake: deactivated and reactivated restarts it", true,
+         [&](eng::AudioSource& s) { s.setPlayOnAwake(true); object(s).setActive(false); object(s).setActive(true); }, true, 1, 1, 1},
+        {"idle: played on an inactive object", false,
+         [&](eng::AudioSource& s) { object(s).setActive(false); s.play(); }, true, 1, 1, 1},
+        {"playing: component removed", true, [&](eng::AudioSource& s) { object(s).removeComponent(s); }, false, 0, 0, 0},
+        {"idle: played, then its component removed", false,
+         [&](eng::AudioSource& s) { s.play(); object(s).removeComponent(s); }, false, 0, 0, 0},
+        {"playing: object removed", true, [&](eng::AudioSource& s) { world->remove(s.objectId()); }, true, 0, 1, 0},
+        {"idle: played, then its object removed", false,
+         [&](eng::AudioSource& s) { s.play(); world->remove(s.objectId()); }, true, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(silent->voices().size(), 0u);
+        eng::AudioSource& s = player(true, c.what);
+        const eng::AudioSourceRef ref = s.ref();
+        const eng::ObjectId id = s.objectId();
+        if (c.playingBefore) s.play();
+        frame();
+        const std::size_t before = silent->startCount();
+        c.act(s);
+        const bool playing = s.isPlaying();  // as the frame's code sees it before the sync
+        frame();
+        if (eng::AudioSource* p = ref.get(*world)) EXPECT_EQ(p->isPlaying(), c.playingAfter);
+        else EXPECT_EQ(playing, c.playingAfter);
+        EXPECT_EQ(silent->startCount() - before, c.starts);
+        EXPECT_EQ(silent->voices().size(), c.voices);
+        EXPECT_EQ(audio->voiceCount(), c.voices);
+        frame();
+        EXPECT_EQ(silent->voices().size(), c.voicesNext);
+        EXPECT_EQ(audio->voiceCount(), c.voicesNext);
+        world->remove(id);
+        frame(2);
+    }
+}
+
+TEST_F(AudioTest, StartsReachTheBackEndInSceneOrderAndComponentOrder) {
+    // However the requests of a frame were made, the back end starts them as a walk of the scene
+    // meets them: objects in scene order, each object's players in component order. A mixer gives
+    // out its channels in that order, so this is what decides who is heard at the channel limit.
+    eng::GameObject& a = world->createObject("a");
+    eng::GameObject& b = world->createObject("b");
+    std::vector<eng::AudioSource*> players;  // a0 a1 a2 b0 b1 b2
+    for (eng::GameObject* o : {&a, &b})
+        for (int i = 0; i < 3; ++i) {
+            auto& s = o->add<eng::AudioSource>();
+            s.setClip(audio->clips().load("sound\\beep"));
+            s.setLoop(true);
+            s.setVolume(0.1f * static_cast<float>(players.size() + 1));  // tells the voices apart
+            players.push_back(&s);
+        }
+    auto startedVolumes = [&](std::size_t from) {
+        std::map<eng::AudioBackend::Voice, float> byVoice;
+        for (const auto& [voice, v] : silent->voices())
+            if (voice > from) byVoice[voice] = v.volume;
+        std::vector<float> out;
+        for (const auto& [voice, volume] : byVoice) out.push_back(volume);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> playOrder;  // indices into players
+    };
+    const Case cases[] = {
+        {"in order", {0, 1, 2, 3, 4, 5}},
+        {"backwards", {5, 4, 3, 2, 1, 0}},
+        {"the second object first", {4, 3, 5, 1, 2, 0}},
+        {"one object, oldest player last", {2, 1, 0}},
+        {"one player of each object", {4, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        players[0]->play();  // already playing: played again, it restarts in its place
+        frame();
+        const std::size_t from = silent->startCount();
+        for (int i : c.playOrder) players[static_cast<std::size_t>(i)]->play();
+        frame();
+        std::vector<int> sorted = c.playOrder;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<float> expected;
+        for (int i : sorted) expected.push_back(players[static_cast<std::size_t>(i)]->volume());
+        const std::vector<float> got = startedVolumes(from);
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_FLOAT_EQ(got[i], expected[i]) << i;
+        for (eng::AudioSource* p : players) p->stop();
+        frame();
+    }
+}
+
+TEST_F(AudioTest, ClipPathsAreLookedUpAtTheNextSyncWhetherPlayedOrNot) {
+    loadJson(R"({"objects": [{"name": "shelf", "components": [
+        {"type": "AudioSource", "clip": "sound\\beep"},
+        {"type": "AudioSource", "clip": "sound\\absent"}]}]})");
+    const std::vector<eng::AudioSource*> ps = obj("shelf").getAll<eng::AudioSource>();
+    ASSERT_EQ(ps.size(), 2u);
+    ASSERT_NE(ps[0]->clip(), nullptr) << "looked up when the scene came in";
+    EXPECT_EQ(ps[0]->clip()->name(), "beep");
+    EXPECT_FALSE(ps[0]->isPlaying());
+    EXPECT_EQ(ps[1]->clip(), nullptr);
+    EXPECT_TRUE(log.contains("'sound\\absent'"));
+
+    // Set in code on a running player: there at the next frame; a missing one plays nothing.
+    ps[0]->setClipPath("sound\\beep");
+    EXPECT_EQ(ps[0]->clip(), nullptr);
+    frame();
+    EXPECT_NE(ps[0]->clip(), nullptr);
+    ps[1]->play();
+    EXPECT_TRUE(ps[1]->isPlaying());
+    frame();
+    EXPECT_FALSE(ps[1]->isPlaying());
+    EXPECT_EQ(silent->voices().size(), 0u);
+}
+
+TEST(SilentBackendTest, SeededRunsMatchAWalkOfEveryVoice) {
+    // Against the plain definition: after any advance, the voices are those started and not stopped
+    // whose clip has not run out (loops never do), and isPlaying agrees at every point.
+    const auto clips = {std::make_shared<eng::AudioClip>("none", 0.0), std::make_shared<eng::AudioClip>("short", 0.05),
+                        std::make_shared<eng::AudioClip>("beep", 0.25), std::make_shared<eng::AudioClip>("long", 1.0)};
+    const std::vector<std::shared_ptr<eng::AudioClip>> clip(clips);
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        eng::SilentBackend silent;
+        std::map<eng::AudioBackend::Voice, eng::SilentBackend::Playing> model;
+        double now = 0;
+        eng::AudioBackend::Voice last = 0;
+        for (int op = 0; op < 3000; ++op) {
+            switch (pick(6)) {
+            case 0: case 1: {
+                const eng::AudioClip& c = *clip[pick(clip.size())];
+                const bool loop = pick(4) == 0;
+                last = silent.play(c, loop, 0.5f);
+                model[last] = {now + c.seconds(), loop, 0.5f};
+                break;
+            }
+            case 2: {
+                const eng::AudioBackend::Voice v = 1 + pick(static_cast<std::size_t>(last) + 1);  // stale ids too
+                silent.stop(v);
+                model.erase(v);
+                break;
+            }
+            case 3: {
+                const eng::AudioBackend::Voice v = 1 + pick(static_cast<std::size_t>(last) + 1);
+                const float volume = static_cast<float>(pick(10)) / 10.0f;
+                silent.setVolume(v, volume);
+                if (auto it = model.find(v); it != model.end()) it->second.volume = volume;
+                break;
+            }
+            default: {
+                const double seconds[] = {0.0, 1.0 / 60.0, 0.1, 0.3};
+                const double dt = seconds[pick(4)];
+                silent.advance(dt);
+                now += dt;
+                std::erase_if(model, [now](const auto& v) { return !v.second.loop && now >= v.second.endsAt; });
+                ASSERT_EQ(silent.voices().size(), model.size()) << "op " << op;
+                for (const auto& [voice, p] : model) {
+                    const auto it = silent.voices().find(voice);
+                    ASSERT_NE(it, silent.voices().end()) << "voice " << voice;
+                    EXPECT_EQ(it->second.volume, p.volume);
+                }
+                break;
+            }
+            }
+            for (eng::AudioBackend::Voice v = 1; v <= last; ++v) {
+                const auto it = model.find(v);
+                const bool playing = it != model.end() && (it->second.loop || now < it->second.endsAt);
+                ASSERT_EQ(silent.isPlaying(v), playing) << "voice " << v << " at op " << op;
+            }
+        }
+        silent.stopAll();
+        EXPECT_TRUE(silent.voices().empty());
+    }
+}
+
 TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // ctest sets it; a direct run may not
     std::unique_ptr<eng::MixerBackend> mixer;
@@ -353,4 +552,39 @@ TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
     EXPECT_TRUE(players[2]->isPlaying());
     EXPECT_EQ(audio.voiceCount(), 18u);
     EXPECT_FALSE(log.contains("cannot play"));
+}
+
+TEST(AudioMixerTest, OverTheChannelLimitThePlayersLaterInSceneOrderGoUnheard) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::unique_ptr<eng::MixerBackend> mixer;
+    try {
+        mixer = std::make_unique<eng::MixerBackend>(4);
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << e.what();
+    }
+    eng::BehaviourRegistry reg;
+    eng::ComponentTypes types;
+    eng::registerAudioComponents(types);
+    eng::Log log;
+    log.setEcho(false);
+    log.setCapture(true);
+    eng::Random rnd(1);
+    eng::AudioSystem audio(std::move(mixer), audioFixtures(), log);
+    eng::World world(reg, types, log, rnd);
+    world.addSystem(&audio);
+    const auto clip = audio.clips().load("sound\\beep");
+    ASSERT_NE(clip, nullptr);
+    std::vector<eng::AudioSource*> players;
+    for (int i = 0; i < 6; ++i) {
+        auto& s = world.createObject("p" + std::to_string(i)).add<eng::AudioSource>();
+        s.setClip(clip);
+        s.setLoop(true);
+        players.push_back(&s);
+    }
+    for (auto it = players.rbegin(); it != players.rend(); ++it) (*it)->play();  // the last first
+    world.frame(1.0 / 60.0);
+    EXPECT_EQ(audio.voiceCount(), 4u);
+    for (std::size_t i = 0; i < players.size(); ++i) EXPECT_EQ(players[i]->isPlaying(), i < 4) << i;
+    EXPECT_TRUE(log.contains("cannot play 'beep' on 'p4'")) << "the first one left out, named once";
+    EXPECT_FALSE(log.contains("'p5'"));
 }
