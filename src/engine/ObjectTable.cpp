@@ -46,20 +46,6 @@ void ObjectTable::forEach(const std::function<void(GameObject&)>& fn, bool inclu
     for (ObjectId r : std::vector<ObjectId>(roots_)) visitTree(*this, r, fn, includeInactive);
 }
 
-ComponentKinds ObjectTable::kindsOf(const GameObject& o) {
-    ComponentKinds k = 0;
-    for (const auto& c : o.components()) k |= c->kinds();
-    return k;
-}
-
-ComponentKinds ObjectTable::subtreeKinds(ObjectId id) const {
-    const GameObject* o = get(id);
-    if (!o) return 0;
-    ComponentKinds k = kindsOf(*o);
-    for (ObjectId c : o->children()) k |= subtreeKinds(c);
-    return k;
-}
-
 GameObject* ObjectTable::find(std::string_view name) const {
     std::function<GameObject*(const std::vector<ObjectId>&)> dfs = [&](const std::vector<ObjectId>& ids) -> GameObject* {
         for (ObjectId id : ids) {
