@@ -144,8 +144,17 @@ void KindLists::leaving(const ObjectTable& table, GameObject& top) {
     if (top.orderKey_ != 0) unlist(table, top);
 }
 
-void KindLists::componentsChanged(const ObjectTable& table, GameObject& o) {
-    place(o, wanted(o, onActivePath(table, o)));
+void KindLists::componentAdded(const ObjectTable& table, GameObject& o, ComponentKinds kinds) {
+    ComponentKinds more = kinds & kListed & ~o.listedIn_;
+    if (!more || o.orderKey_ == 0) return;
+    if (!onActivePath(table, o)) more &= kWithInactive;
+    if (more) place(o, o.listedIn_ | more);
+}
+
+void KindLists::componentRemoved(GameObject& o, ComponentKinds kinds) {
+    ComponentKinds gone = kinds & o.listedIn_;
+    for (std::size_t i = 0; gone && i < o.components_.size(); ++i) gone &= ~o.components_[i]->kinds();
+    if (gone) place(o, o.listedIn_ & ~gone);
 }
 
 void KindLists::activeChanged(const ObjectTable& table, GameObject& o) {

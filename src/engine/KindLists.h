@@ -46,8 +46,10 @@ public:
     // `top` and what is left of its subtree are leaving the trees (destroyed, or about to move):
     // still linked as before, they are taken off every list.
     void leaving(const ObjectTable& table, GameObject& top);
-    // A component came to `o` or left it.
-    void componentsChanged(const ObjectTable& table, GameObject& o);
+    // A component of these kinds came to `o`, or left it (it is no longer among the components). An
+    // object may hold many (players added per sound): neither looks at more of them than it must.
+    void componentAdded(const ObjectTable& table, GameObject& o, ComponentKinds kinds);
+    void componentRemoved(GameObject& o, ComponentKinds kinds);
     // The active flag (in the hierarchy) of `o` changed: it and its subtree are looked at again.
     void activeChanged(const ObjectTable& table, GameObject& o);
 

@@ -49,7 +49,8 @@ public:
     // to an object or left it, an active flag in the hierarchy that changed.
     void joinedTrees(GameObject& top) { kindLists_.joined(*this, top); }
     void leavingTrees(GameObject& top) { kindLists_.leaving(*this, top); }
-    void componentsChanged(GameObject& o) { kindLists_.componentsChanged(*this, o); }
+    void componentAdded(GameObject& o, ComponentKinds kinds) { kindLists_.componentAdded(*this, o, kinds); }
+    void componentRemoved(GameObject& o, ComponentKinds kinds) { kindLists_.componentRemoved(o, kinds); }
     void activeChanged(GameObject& o) { kindLists_.activeChanged(*this, o); }
     // `out` becomes the objects holding a component of `kind` (a listed kind), in scene order.
     void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const { kindLists_.objectsWith(kind, out); }

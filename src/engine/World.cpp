@@ -285,12 +285,17 @@ void World::flushRemovals() {
             GameObject* o = get(id);
             if (!o) continue;
             for (Component* c : std::exchange(o->componentsToRemove_, {})) {
-                // Only a component the object still holds is touched: the queue keeps addresses.
+                // Only a component the object still holds is touched: the queue keeps addresses. An
+                // object may hold many (a player per sound, the oldest leaving first): each is found
+                // by one scan that stops at it.
                 auto holds = [c](const auto& p) { return p.get() == c; };
-                if (std::none_of(o->components_.begin(), o->components_.end(), holds)) continue;
+                if (std::find_if(o->components_.begin(), o->components_.end(), holds) == o->components_.end()) continue;
                 if (auto* b = GameObject::as<Behaviour>(c); b && b->awoken_) b->onDestroy();
-                std::erase_if(o->components_, holds);
-                objects_.componentsChanged(*o);
+                const ComponentKinds kinds = c->kinds();
+                // Found again: the handler may have changed the components.
+                const auto at = std::find_if(o->components_.begin(), o->components_.end(), holds);
+                if (at != o->components_.end()) o->components_.erase(at);
+                objects_.componentRemoved(*o, kinds);
             }
         }
     }
@@ -378,7 +383,7 @@ void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     c->world_ = this;
     Component* raw = c.get();
     obj.components_.push_back(std::move(c));
-    if (raw->kinds() & KindLists::kListed) objects_.componentsChanged(obj);
+    objects_.componentAdded(obj, raw->kinds());
     if (obj.activeInHierarchy_) {
         raw->onActivated();
         if (auto* b = GameObject::as<Behaviour>(raw)) activateBehaviour(obj, *b);

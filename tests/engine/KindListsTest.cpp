@@ -250,6 +250,18 @@ TEST_F(KindListsTest, ChangesInTheMiddleOfTheTreesKeepTheListsInSceneOrder) {
              leaf.removeComponent(*leaf.get<Stepper>());
              w.frame(1.0 / 60.0);
          }},
+        {"one of two players removed: the object stays listed",
+         [&](eng::World& w) {
+             eng::GameObject& hd = at(w, "h/hd");
+             hd.add<eng::AudioSource>();
+             hd.removeComponent(hd.add<eng::AudioSource>());
+             w.frame(1.0 / 60.0);
+         }},
+        {"the other player removed", [&](eng::World& w) {
+             eng::GameObject& hd = at(w, "h/hd");
+             hd.removeComponent(*hd.get<eng::AudioSource>());
+             w.frame(1.0 / 60.0);
+         }},
         {"the grown clone removed", [&](eng::World& w) { remove(w, at(w, "g(Clone)")); }},
     };
     for (const Case& c : cases) {
