@@ -284,19 +284,43 @@ void World::flushRemovals() {
         for (ObjectId id : objects_.takeComponentRemovals()) {
             GameObject* o = get(id);
             if (!o) continue;
+            // An object may hold many components (a player per sound, the oldest leaving first):
+            // those whose leaving runs no hook leave together, in one pass over the rest, just
+            // before the next onDestroy runs (so that it sees them gone) or at the end; they are
+            // destroyed in the order they were asked to leave.
+            std::vector<std::size_t> quiet;  // their places among the components
+            auto dropQuiet = [&] {
+                if (quiet.empty()) return;
+                std::vector<std::unique_ptr<Component>> gone;
+                ComponentKinds kinds = 0;
+                for (std::size_t i : quiet) {
+                    kinds |= o->components_[i]->kinds();
+                    gone.push_back(std::move(o->components_[i]));
+                }
+                quiet.clear();
+                std::erase(o->components_, nullptr);
+                for (auto& g : gone) g.reset();
+                objects_.componentRemoved(*o, kinds);
+            };
             for (Component* c : std::exchange(o->componentsToRemove_, {})) {
-                // Only a component the object still holds is touched: the queue keeps addresses. An
-                // object may hold many (a player per sound, the oldest leaving first): each is found
-                // by one scan that stops at it.
+                // Only a component the object still holds is touched: the queue keeps addresses.
                 auto holds = [c](const auto& p) { return p.get() == c; };
-                if (std::find_if(o->components_.begin(), o->components_.end(), holds) == o->components_.end()) continue;
-                if (auto* b = GameObject::as<Behaviour>(c); b && b->awoken_) b->onDestroy();
+                const auto at = std::find_if(o->components_.begin(), o->components_.end(), holds);
+                if (at == o->components_.end()) continue;
+                auto* b = GameObject::as<Behaviour>(c);
+                if (!b || !b->awoken_) {
+                    quiet.push_back(static_cast<std::size_t>(at - o->components_.begin()));
+                    continue;
+                }
+                dropQuiet();
+                b->onDestroy();
                 const ComponentKinds kinds = c->kinds();
                 // Found again: the handler may have changed the components.
-                const auto at = std::find_if(o->components_.begin(), o->components_.end(), holds);
-                if (at != o->components_.end()) o->components_.erase(at);
+                const auto again = std::find_if(o->components_.begin(), o->components_.end(), holds);
+                if (again != o->components_.end()) o->components_.erase(again);
                 objects_.componentRemoved(*o, kinds);
             }
+            dropQuiet();
         }
     }
 }
