@@ -1,7 +1,6 @@
 // The whole self-running battle with the kept kind lists set against a walk of every object: ten
 // minutes of waves, hires, clones, deaths, debris and sounds must not leave one list that differs
-// from the walk, and every join must find room among
-// the keys of scene order (no numbering afresh).
+// from the walk, and every join must find room among the keys of scene order (no numbering afresh).
 #include <gtest/gtest.h>
 
 #include <filesystem>
