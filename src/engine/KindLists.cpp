@@ -104,7 +104,8 @@ void KindLists::joined(const ObjectTable& table, GameObject& top) {
     const GameObject* parent = table.get(top.parent_);
     if (top.parent_.isNone()) {
         const std::vector<ObjectId>& roots = table.roots();
-        if (roots.empty() || roots.back() != top.id_ || n >= (kKeyLimit - nextKey_) / kStep) return renumber(table);
+        if (roots.empty() || roots.back() != top.id_ || nextKey_ >= kKeyLimit || n >= (kKeyLimit - nextKey_) / kStep)
+            return renumber(table);
         const std::uint64_t first = nextKey_;
         nextKey_ += n * kStep;
         return number(table, top, first, kStep, top.activeInHierarchy_);
