@@ -8,6 +8,8 @@
 #include "BareReplayField.h"
 #include "FieldRecording.h"
 #include "RealCrowdedField.h"
+#include "engine/KindLists.h"
+#include "engine/ObjectTable.h"
 #include "engine/World.h"
 
 namespace {
@@ -43,6 +45,8 @@ void timeRealSteps(benchmark::State& state, RealFieldSize size) {
     state.counters["objects"] = static_cast<double>(field.objectCount());
     state.counters["zombies"] = field.zombiesOnField();
     state.counters["heroes"] = field.heroesOnField();
+    // Times the kind lists ran out of room in scene order and were numbered afresh (~never).
+    state.counters["renumberings"] = static_cast<double>(world.objectTable().kindLists().renumberings());
 }
 
 void BM_RealCrowdedFieldStep(benchmark::State& state) { timeRealSteps(state, RealFieldSize{}); }

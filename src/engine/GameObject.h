@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, place in the tree, transform and components.
 // Game code holds ObjectId handles, not pointers: a GameObject* is only good within the call that
 // looked it up (the object may leave the scene at the end of the frame).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,7 @@ public:
 private:
     friend class World;
     friend class ObjectTable;
+    friend class KindLists;
     friend class SceneBuilder;
     GameObject* lookup(ObjectId id) const;
     void attach(std::unique_ptr<Component> c);
@@ -132,6 +134,10 @@ private:
     bool everActivated_ = false;
     bool removing_ = false;
     bool persistent_ = false;
+    // Its place in scene order among the objects in the trees (KindLists; 0 while in no tree) and
+    // the kind lists it is in.
+    std::uint64_t orderKey_ = 0;
+    ComponentKinds listedIn_ = 0;
     ObjectId parent_;
     std::vector<ObjectId> children_;
     Vec3 localPos_;

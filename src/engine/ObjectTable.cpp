@@ -46,32 +46,22 @@ void ObjectTable::forEach(const std::function<void(GameObject&)>& fn, bool inclu
     for (ObjectId r : std::vector<ObjectId>(roots_)) visitTree(*this, r, fn, includeInactive);
 }
 
-ComponentKinds ObjectTable::kindsOf(const GameObject& o) {
-    ComponentKinds k = 0;
-    for (const auto& c : o.components()) k |= c->kinds();
-    return k;
+namespace {
+
+// The first active object of that name among `ids` and their subtrees, in scene order.
+GameObject* findIn(const ObjectTable& table, const std::vector<ObjectId>& ids, std::string_view name) {
+    for (ObjectId id : ids) {
+        GameObject* o = table.get(id);
+        if (!o || !o->activeInHierarchy()) continue;
+        if (o->name() == name) return o;
+        if (GameObject* hit = findIn(table, o->children(), name)) return hit;
+    }
+    return nullptr;
 }
 
-ComponentKinds ObjectTable::subtreeKinds(ObjectId id) const {
-    const GameObject* o = get(id);
-    if (!o) return 0;
-    ComponentKinds k = kindsOf(*o);
-    for (ObjectId c : o->children()) k |= subtreeKinds(c);
-    return k;
-}
+}  // namespace
 
-GameObject* ObjectTable::find(std::string_view name) const {
-    std::function<GameObject*(const std::vector<ObjectId>&)> dfs = [&](const std::vector<ObjectId>& ids) -> GameObject* {
-        for (ObjectId id : ids) {
-            GameObject* o = get(id);
-            if (!o || !o->activeInHierarchy()) continue;
-            if (o->name() == name) return o;
-            if (GameObject* hit = dfs(o->children())) return hit;
-        }
-        return nullptr;
-    };
-    return dfs(roots_);
-}
+GameObject* ObjectTable::find(std::string_view name) const { return findIn(*this, roots_, name); }
 
 std::vector<ObjectId> ObjectTable::findWithTag(std::string_view tag) const {
     std::vector<ObjectId> out;

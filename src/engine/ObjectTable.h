@@ -44,14 +44,17 @@ public:
     void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
 
     // --- the per-kind lists of the step and frame walks (KindLists.h)
-    // The world reports every change that decides them: kinds that came, left, were activated or
-    // deactivated, or moved in the trees.
-    void kindsChanged(ComponentKinds kinds) { kindLists_.changed(kinds); }
+    // The world reports every change that decides them, as it happens: a tree that joined (as the
+    // last root or the last child of its parent) or is about to leave or move, a component that came
+    // to an object or left it, an active flag in the hierarchy that changed.
+    void joinedTrees(GameObject& top) { kindLists_.joined(*this, top); }
+    void leavingTrees(GameObject& top) { kindLists_.leaving(*this, top); }
+    void componentAdded(GameObject& o, ComponentKinds kinds) { kindLists_.componentAdded(*this, o, kinds); }
+    void componentRemoved(GameObject& o, ComponentKinds kinds) { kindLists_.componentRemoved(o, kinds); }
+    void activeChanged(GameObject& o) { kindLists_.activeChanged(*this, o); }
     // `out` becomes the objects holding a component of `kind` (a listed kind), in scene order.
-    void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) { kindLists_.objectsWith(kind, *this, out); }
-    // The kinds of the object's components, and of its whole subtree's.
-    static ComponentKinds kindsOf(const GameObject& o);
-    ComponentKinds subtreeKinds(ObjectId id) const;
+    void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const { kindLists_.objectsWith(kind, out); }
+    const KindLists& kindLists() const { return kindLists_; }
 
     // --- what leaves at the end of the frame
     void queueRemoval(ObjectId id) { removals_.push_back(id); }

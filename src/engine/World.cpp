@@ -198,7 +198,7 @@ void World::adoptRoot(ObjectId id) {
     GameObject* o = get(id);
     if (!o) return;
     objects_.addRoot(id);
-    objects_.kindsChanged(objects_.subtreeKinds(id));
+    objects_.joinedTrees(*o);
     refreshActive(*o, true);
 }
 
@@ -208,6 +208,7 @@ GameObject& World::createObject(std::string name, ObjectId parent) {
     if (GameObject* p = get(parent)) {
         o.parent_ = parent;
         p->children_.push_back(o.id());
+        objects_.joinedTrees(o);
         refreshActive(o, p->activeInHierarchy_);
     } else {
         adoptRoot(o.id());
@@ -283,14 +284,43 @@ void World::flushRemovals() {
         for (ObjectId id : objects_.takeComponentRemovals()) {
             GameObject* o = get(id);
             if (!o) continue;
+            // An object may hold many components (a player per sound, the oldest leaving first):
+            // those whose leaving runs no hook leave together, in one pass over the rest, just
+            // before the next onDestroy runs (so that it sees them gone) or at the end; they are
+            // destroyed in the order they were asked to leave.
+            std::vector<std::size_t> quiet;  // their places among the components
+            auto dropQuiet = [&] {
+                if (quiet.empty()) return;
+                std::vector<std::unique_ptr<Component>> gone;
+                ComponentKinds kinds = 0;
+                for (std::size_t i : quiet) {
+                    kinds |= o->components_[i]->kinds();
+                    gone.push_back(std::move(o->components_[i]));
+                }
+                quiet.clear();
+                std::erase(o->components_, nullptr);
+                for (auto& g : gone) g.reset();
+                objects_.componentRemoved(*o, kinds);
+            };
             for (Component* c : std::exchange(o->componentsToRemove_, {})) {
                 // Only a component the object still holds is touched: the queue keeps addresses.
                 auto holds = [c](const auto& p) { return p.get() == c; };
-                if (std::none_of(o->components_.begin(), o->components_.end(), holds)) continue;
-                if (auto* b = GameObject::as<Behaviour>(c); b && b->awoken_) b->onDestroy();
-                objects_.kindsChanged(c->kinds());
-                std::erase_if(o->components_, holds);
+                const auto at = std::find_if(o->components_.begin(), o->components_.end(), holds);
+                if (at == o->components_.end()) continue;
+                auto* b = GameObject::as<Behaviour>(c);
+                if (!b || !b->awoken_) {
+                    quiet.push_back(static_cast<std::size_t>(at - o->components_.begin()));
+                    continue;
+                }
+                dropQuiet();
+                b->onDestroy();
+                const ComponentKinds kinds = c->kinds();
+                // Found again: the handler may have changed the components.
+                const auto again = std::find_if(o->components_.begin(), o->components_.end(), holds);
+                if (again != o->components_.end()) o->components_.erase(again);
+                objects_.componentRemoved(*o, kinds);
             }
+            dropQuiet();
         }
     }
 }
@@ -304,9 +334,9 @@ void World::destroyObject(ObjectId id) {
     for (ObjectId c : std::vector<ObjectId>(o->children_)) destroyObject(c);
     o = get(id);  // onDestroy handlers only mark, but stay safe
     if (!o) return;
+    objects_.leavingTrees(*o);
     if (GameObject* p = get(o->parent_)) std::erase(p->children_, id);
     else objects_.dropRoot(id);
-    objects_.kindsChanged(ObjectTable::kindsOf(*o));
     for (const auto& c : o->components_)
         if (auto* b = GameObject::as<Behaviour>(c.get())) routines_.stopAll(b);
     destroyDetached(id);
@@ -325,7 +355,7 @@ void World::refreshActive(GameObject& obj, bool parentActive) {
         if (now) {
             obj.activeInHierarchy_ = true;
             obj.everActivated_ = true;
-            objects_.kindsChanged(ObjectTable::kindsOf(obj));
+            objects_.activeChanged(obj);
             for (std::size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
                 Component* c = obj.components_[i].get();
                 c->onActivated();
@@ -356,7 +386,7 @@ void World::activateBehaviour(GameObject& obj, Behaviour& b) {
 void World::deactivateComponents(GameObject& obj, bool wasActive) {
     obj.activeInHierarchy_ = false;
     if (!wasActive) return;
-    objects_.kindsChanged(ObjectTable::kindsOf(obj));
+    objects_.activeChanged(obj);
     for (const auto& c : obj.components_) {
         if (auto* b = GameObject::as<Behaviour>(c.get())) {
             routines_.stopAll(b);
@@ -377,7 +407,7 @@ void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     c->world_ = this;
     Component* raw = c.get();
     obj.components_.push_back(std::move(c));
-    objects_.kindsChanged(raw->kinds());
+    objects_.componentAdded(obj, raw->kinds());
     if (obj.activeInHierarchy_) {
         raw->onActivated();
         if (auto* b = GameObject::as<Behaviour>(raw)) activateBehaviour(obj, *b);
@@ -389,14 +419,15 @@ void World::setParent(GameObject& obj, ObjectId parent) {
     for (const GameObject* g = get(parent); g; g = get(g->parent_))
         if (g == &obj) return;  // never under its own child
     const Vec3 worldPos = obj.position();
+    objects_.leavingTrees(obj);  // the subtree moves in scene order
     if (GameObject* old = get(obj.parent_)) std::erase(old->children_, obj.id());
     else objects_.dropRoot(obj.id());
     GameObject* p = get(parent);
     obj.parent_ = p ? parent : ObjectId{};
     if (p) p->children_.push_back(obj.id());
     else objects_.addRoot(obj.id());
+    objects_.joinedTrees(obj);
     obj.setPosition(worldPos);
-    objects_.kindsChanged(objects_.subtreeKinds(obj.id()));  // the subtree moved in scene order
     refreshActive(obj, p ? p->activeInHierarchy_ : true);
 }
 

@@ -113,6 +113,8 @@ public:
     // and frame walks read instead of visiting every object (KindLists.h says which kinds are
     // listed and which objects count). A copy: the walk may change the trees.
     void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) { objects_.objectsWith(kind, out); }
+    // The objects as kept, read-only, for checks and counts (the kind lists against a walk, say).
+    const ObjectTable& objectTable() const { return objects_; }
 
     // An empty active object at the root (or under `parent`).
     GameObject& createObject(std::string name, ObjectId parent = {});

@@ -39,6 +39,27 @@ public:
     void update() override { ++updates; }
 };
 
+// Grows as it wakes and starts: an audio player and a child with a Stepper in awake, a Framer on
+// itself in start, as the game's units add players and parts to their clones.
+class Grower : public eng::Behaviour {
+public:
+    static void describe(eng::ClassBuilder<Grower>&) {}
+    void awake() override {
+        gameObject().add<eng::AudioSource>();
+        world().createObject("sprout", objectId()).addBehaviour("Stepper");
+    }
+    void start() override { gameObject().addBehaviour("Framer"); }
+};
+
+// Turns its parent off as it wakes: the parent's later children are then activated under an inactive
+// parent (the walk of activation goes on), so they hold an active flag that counts only once the
+// parent is on again.
+class Shy : public eng::Behaviour {
+public:
+    static void describe(eng::ClassBuilder<Shy>&) {}
+    void awake() override { world().get(gameObject().parent())->setActive(false); }
+};
+
 const eng::ComponentKind kListed[] = {eng::ComponentKind::fixedUpdate, eng::ComponentKind::update,
                                       eng::ComponentKind::animator,    eng::ComponentKind::audioSource,
                                       eng::ComponentKind::uiToggle,    eng::ComponentKind::uiSlider,
@@ -68,6 +89,8 @@ protected:
         reg.add<Stepper>("Stepper");
         reg.add<StepperChild>("StepperChild");
         reg.add<Framer>("Framer");
+        reg.add<Grower>("Grower");
+        reg.add<Shy>("Shy");
         eng::registerUiComponents(types);
     }
     std::vector<std::string> walked(eng::ComponentKind kind) const {
@@ -84,6 +107,24 @@ protected:
         std::vector<std::string> out;
         for (eng::ObjectId id : ids) out.push_back(world->get(id) ? world->get(id)->path() : "(gone)");
         return out;
+    }
+    // Every list as the full walk finds it, and one step running every active Stepper once, in
+    // scene order.
+    void expectListsAsWalkedAndStepsInOrder() {
+        for (eng::ComponentKind kind : kListed) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            EXPECT_EQ(listed(kind), walked(kind));
+        }
+        std::vector<std::string> expected;
+        world->forEach([&](eng::GameObject& o) {
+            if (o.get<Stepper>()) expected.push_back(o.name() + ":fixed");
+        });
+        events().clear();
+        steps(1);
+        std::vector<std::string> fixed;
+        for (const std::string& e : events())
+            if (e.ends_with(":fixed")) fixed.push_back(e);
+        EXPECT_EQ(fixed, expected);
     }
 };
 
@@ -137,21 +178,96 @@ TEST_F(KindListsTest, ListsFollowEveryChangeInSceneOrderAndTheHooksRunInIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.change(*world);
-        for (eng::ComponentKind kind : kListed) {
-            SCOPED_TRACE(static_cast<int>(kind));
-            EXPECT_EQ(listed(kind), walked(kind));
-        }
-        // One step: every active Stepper runs once, in scene order.
-        std::vector<std::string> expected;
-        world->forEach([&](eng::GameObject& o) {
-            if (o.get<Stepper>()) expected.push_back(o.name() + ":fixed");
-        });
-        events().clear();
-        steps(1);
-        std::vector<std::string> fixed;
-        for (const std::string& e : events())
-            if (e.ends_with(":fixed")) fixed.push_back(e);
-        EXPECT_EQ(fixed, expected);
+        expectListsAsWalkedAndStepsInOrder();
+    }
+}
+
+// The changes that are kept in place rather than by a walk: trees joining as the last root or as
+// the last child of a parent, subtrees leaving and moving, flags of objects in the middle of a tree,
+// components added by the hooks of a clone as it wakes and starts, a parent's flag deciding for
+// children whose own flag did not change, and joins in a gap of scene order
+// so narrow that everything is numbered afresh.
+constexpr const char* kDeepScene = R"({"objects": [
+  {"name": "p", "components": [{"type": "Framer"}], "children": [
+    {"name": "m", "components": [{"type": "Stepper"}], "children": [
+      {"name": "leaf", "components": [{"type": "Stepper"}, {"type": "Framer"}]}]},
+    {"name": "n", "components": [{"type": "Stepper"}]}]},
+  {"name": "q", "components": [{"type": "Stepper"}, {"type": "Framer"}]},
+  {"name": "g", "components": [{"type": "Grower"}]},
+  {"name": "h", "children": [
+    {"name": "shy", "components": [{"type": "Shy"}]},
+    {"name": "hd", "components": [{"type": "Stepper"}, {"type": "Framer"}]}]}
+]})";
+
+TEST_F(KindListsTest, ChangesInTheMiddleOfTheTreesKeepTheListsInSceneOrder) {
+    loadJson(kDeepScene, "KindListsDeep");
+    auto at = [](eng::World& w, const char* path) -> eng::GameObject& { return *w.findByPath(path); };
+    auto remove = [](eng::World& w, eng::GameObject& o) {
+        w.remove(o.id());
+        w.frame(1.0 / 60.0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(eng::World&)> change;  // applied after the changes of the rows above it
+    };
+    const Case cases[] = {
+        {"as loaded (the template grew as it woke and started)", [](eng::World&) {}},
+        {"a parent its child's awake turned off, on again", [&](eng::World& w) { at(w, "h").setActive(true); }},
+        {"a subtree cloned", [&](eng::World& w) { w.clone(at(w, "p").id()); }},
+        {"a clone that grows in awake", [&](eng::World& w) { w.clone(at(w, "g").id()); }},
+        {"the clone's start has run", [](eng::World&) {}},
+        {"a middle object deactivated", [&](eng::World& w) { at(w, "p/m").setActive(false); }},
+        {"a middle object activated again", [&](eng::World& w) { at(w, "p/m").setActive(true); }},
+        {"a parent deactivated over an inactive child",
+         [&](eng::World& w) {
+             at(w, "p/n").setActive(false);
+             at(w, "p").setActive(false);
+         }},
+        {"the parent activated, the child left inactive", [&](eng::World& w) { at(w, "p").setActive(true); }},
+        {"a grown clone deactivated: its audio player stays listed",
+         [&](eng::World& w) { at(w, "g(Clone)").setActive(false); }},
+        {"a root moved into the middle of a tree", [&](eng::World& w) { w.setParent(at(w, "q"), at(w, "p/m").id()); }},
+        {"a middle subtree moved to the root", [&](eng::World& w) { w.setParent(at(w, "p/m"), {}); }},
+        {"a child moved under an inactive parent", [&](eng::World& w) { w.setParent(at(w, "m/q"), at(w, "p/n").id()); }},
+        {"children made one under another in a narrow gap",
+         [&](eng::World& w) {
+             eng::GameObject& p = at(w, "p");
+             eng::ObjectId under = w.createObject("x1", p.id()).id();
+             w.createObject("x2", p.id()).addBehaviour("Stepper");
+             const long long before = w.objectTable().kindLists().renumberings();
+             for (int i = 0; i < 40; ++i) {
+                 eng::GameObject& k = w.createObject("nest" + std::to_string(i), under);
+                 k.addBehaviour("Stepper");
+                 under = k.id();
+             }
+             EXPECT_GT(w.objectTable().kindLists().renumberings(), before) << "the gap before x2 ran out";
+         }},
+        {"a parent whose children hold listed kinds removed", [&](eng::World& w) { remove(w, at(w, "p(Clone)")); }},
+        {"a middle object removed with its subtree", [&](eng::World& w) { remove(w, at(w, "p/x1/nest0")); }},
+        {"a component of a middle object removed",
+         [&](eng::World& w) {
+             eng::GameObject& leaf = at(w, "m/leaf");
+             leaf.removeComponent(*leaf.get<Stepper>());
+             w.frame(1.0 / 60.0);
+         }},
+        {"one of two players removed: the object stays listed",
+         [&](eng::World& w) {
+             eng::GameObject& hd = at(w, "h/hd");
+             hd.add<eng::AudioSource>();
+             hd.removeComponent(hd.add<eng::AudioSource>());
+             w.frame(1.0 / 60.0);
+         }},
+        {"the other player removed", [&](eng::World& w) {
+             eng::GameObject& hd = at(w, "h/hd");
+             hd.removeComponent(*hd.get<eng::AudioSource>());
+             w.frame(1.0 / 60.0);
+         }},
+        {"the grown clone removed", [&](eng::World& w) { remove(w, at(w, "g(Clone)")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*world);
+        expectListsAsWalkedAndStepsInOrder();
     }
 }
 
