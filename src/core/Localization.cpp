@@ -55,11 +55,12 @@ std::optional<std::string> Localization::readTable(const std::string& path, std:
     std::ifstream in(path, std::ios::binary);
     if (!in) return why = "it cannot be opened", std::nullopt;
     // No further than the limit, should the file have grown since.
-    std::string text(kMaxFileBytes + 1, '\0');
+    std::string text(ec ? kMaxFileBytes + 1 : static_cast<std::size_t>(size) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return why = "it cannot be read", std::nullopt;
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxFileBytes) return why = "it is more than " + std::to_string(kMaxFileBytes) + " bytes", std::nullopt;
+    if (!ec && text.size() > size) return why = "it grew while it was read", std::nullopt;
     // A byte-order mark is not part of the first key.
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     return text;
