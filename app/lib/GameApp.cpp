@@ -263,7 +263,8 @@ std::string GameApp::openStartScene() {
     std::vector<std::string> names{options_.scene};
     if (!options_.sceneGiven) names.push_back("Demo");
     for (const std::string& name : names) {
-        if (!fs::exists(world_->scenePath(name))) {
+        std::error_code ec;
+        if (!fs::exists(world_->scenePath(name), ec)) {
             appLog_.warning("no scene '" + name + "'");
             continue;
         }
