@@ -63,6 +63,7 @@ TEST(InputRefusal, BadScriptLinesStopWithStatusTwoAndOneLineNamingTheLine) {
         // Sizes: one line, and the nesting of a JSON value on it.
         {"get state\n" + std::string(70000, 'x') + "\n", "line 2: a script line is at most 65536 bytes long"},
         {"set store k " + std::string(65, '[') + std::string(65, ']') + "\n", "line 1: a JSON value nests at most 64 deep"},
+        {"load " + std::string(300, 'N') + "\n", "line 1: scene file"},  // a name too long for the file system
         // The user's words, escaped and cut.
         {"fly\x01\xff away\n", "line 1: unknown command 'fly\\x01\\xFF'"},
         {std::string(300, 'w') + "\n", "line 1: unknown command '" + std::string(80, 'w') + "...'"},
