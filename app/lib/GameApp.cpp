@@ -217,7 +217,7 @@ int GameApp::runScript() {
         if (label.size() >= 2 && label.front() == '"' && label.back() == '"') label = label.substr(1, label.size() - 2);
         if (label.empty()) throw eng::ScriptError("card needs a button label");
         if (!cards_->showing()) throw eng::ScriptError("no card is showing");
-        if (!cards_->press(label)) throw eng::ScriptError("the card has no button '" + label + "'");
+        if (!cards_->press(label)) throw eng::ScriptError("the card has no button " + eng::InputText::quoted(label));
         runner.advanceFrames(1);
     });
     eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
@@ -256,7 +256,7 @@ void GameApp::screenshot(const std::vector<std::string>& args) {
         throw eng::ScriptError(e.what());
     }
     renderer_->renderTo(*world_, *screenshotTarget_);
-    if (!screenshotTarget_->savePng(args[0])) throw eng::ScriptError("cannot write " + args[0]);
+    if (!screenshotTarget_->savePng(args[0])) throw eng::ScriptError("cannot write " + eng::InputText::shown(args[0], 200));
 }
 
 std::string GameApp::openStartScene() {
