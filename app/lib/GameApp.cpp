@@ -25,6 +25,7 @@
 #include "engine/SilentBackend.h"
 #include "engine/CameraSystem.h"
 #include "engine/InputCommands.h"
+#include "engine/InputText.h"
 #include "engine/LogFile.h"
 #include "engine/ModalCard.h"
 #include "engine/OffscreenBackend.h"
@@ -101,7 +102,8 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         log_.setEchoFormat(eng::Log::EchoFormat::stamped);
         log_.setEchoLevel(options_.verbose ? eng::Log::Level::info : eng::Log::Level::warning);
     }
-    random_.seed(options_.seed ? *options_.seed : std::random_device{}());
+    if (options_.seed) random_.seedWide(*options_.seed);
+    else random_.seed(std::random_device{}());
     eng::registerPhysicsComponents(components_);
     eng::registerSpriteComponents(components_);
     behaviours_.add<DemoMover>("DemoMover");
@@ -114,6 +116,14 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     cfg.sceneDirs = {assetsDir() + "/scenes"};
     cfg.backgroundLoadsWait = options_.headless;
     world_ = std::make_unique<eng::World>(behaviours_, components_, log_, random_, cfg);
+    // A scene asked for by name must be there: a slip of the finger never opens another one.
+    if (options_.sceneGiven) {
+        std::error_code ec;
+        const std::string path = world_->scenePath(options_.scene);
+        if (!fs::is_regular_file(path, ec))
+            throw StartError("--scene: no scene " + eng::InputText::quoted(options_.scene) + " (no file " +
+                             eng::InputText::quoted(path, 200) + ")");
+    }
     // --test-mode: every load of the battle, in the window or by a script, is the test mode, and
     // the window opens on the battle.
     if (options_.testMode) {
@@ -207,7 +217,7 @@ int GameApp::runScript() {
         if (label.size() >= 2 && label.front() == '"' && label.back() == '"') label = label.substr(1, label.size() - 2);
         if (label.empty()) throw eng::ScriptError("card needs a button label");
         if (!cards_->showing()) throw eng::ScriptError("no card is showing");
-        if (!cards_->press(label)) throw eng::ScriptError("the card has no button '" + label + "'");
+        if (!cards_->press(label)) throw eng::ScriptError("the card has no button " + eng::InputText::quoted(label));
         runner.advanceFrames(1);
     });
     eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
@@ -215,9 +225,9 @@ int GameApp::runScript() {
     if (options_.script == "-") {
         status = runner.run(std::cin);
     } else {
-        std::ifstream in(options_.script);
+        std::ifstream in(options_.script, std::ios::binary);
         if (!in) {
-            std::cerr << "cannot read script '" << options_.script << "'\n";
+            std::cerr << "gatebreaker: cannot read script " << eng::InputText::quoted(options_.script, 200) << "\n";
             return 2;
         }
         status = runner.run(in);
@@ -246,12 +256,15 @@ void GameApp::screenshot(const std::vector<std::string>& args) {
         throw eng::ScriptError(e.what());
     }
     renderer_->renderTo(*world_, *screenshotTarget_);
-    if (!screenshotTarget_->savePng(args[0])) throw eng::ScriptError("cannot write " + args[0]);
+    if (!screenshotTarget_->savePng(args[0])) throw eng::ScriptError("cannot write " + eng::InputText::shown(args[0], 200));
 }
 
 std::string GameApp::openStartScene() {
-    for (const std::string& name : {options_.scene, std::string("Demo")}) {
-        if (!fs::exists(world_->scenePath(name))) {
+    std::vector<std::string> names{options_.scene};
+    if (!options_.sceneGiven) names.push_back("Demo");
+    for (const std::string& name : names) {
+        std::error_code ec;
+        if (!fs::exists(world_->scenePath(name), ec)) {
             appLog_.warning("no scene '" + name + "'");
             continue;
         }
@@ -284,7 +297,12 @@ int GameApp::runWindow() {
     renderer_->setWindow(window.get());
     // Web addresses open in the player's browser, handed to SDL as they are: never through a shell.
     core_->platform().openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
-    openStartScene();
+    // The scene the player named, or none: the error line is in the log (and on standard error).
+    if (openStartScene().empty() && options_.sceneGiven) {
+        renderer_->setWindow(nullptr);
+        ui_->releaseRenderer(window->renderer());
+        return finish(2);
+    }
     WindowLoop loop(*world_, *window);
     loop.setStopCheck([] { return ExitSignals::received() != 0; });
     loop.setPlacementChanged([this, &window] { StoredWindowPlacement::write(core_->store(), *window); });

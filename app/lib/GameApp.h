@@ -1,6 +1,7 @@
 #pragma once
 // Everything one run of the game is made of, wired together: the log, the random source, the
 // registries of behaviours and components, the world. main() and the scenario tests both build one.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +37,7 @@ class CoreServices;
 struct Options {
     bool headless = false;
     std::string script;              // file or "-" for standard input
-    std::optional<unsigned> seed;
+    std::optional<std::uint64_t> seed;  // any 64-bit value; each seeds its own sequence
     std::string dataDir;             // empty: the user's data folder
     bool testMode = false;
     bool adsFail = false;            // every advert load fails (the failure paths, for trials)
@@ -44,6 +45,9 @@ struct Options {
     int width = 1280, height = 720;  // screenshot size
     // The scene the window opens on (a name or a path to .json): the title screen.
     std::string scene = "MainMenu";
+    // The scene was named on the command line: it must exist (the run stops with status 2 when it
+    // does not), and the window never opens another in its place.
+    bool sceneGiven = false;
 };
 
 // A data file the run cannot start without is unusable; what() is the one line to show.
@@ -53,7 +57,8 @@ struct StartError : std::runtime_error {
 
 class GameApp {
 public:
-    // Throws StartError when the unit table cannot be used.
+    // Throws StartError when the unit table cannot be used, or the scene named on the command line
+    // (Options::sceneGiven) has no file.
     explicit GameApp(Options options);
     ~GameApp();
 
@@ -62,7 +67,8 @@ public:
     // Opens the game window on the start scene and runs until it is closed; returns the exit status.
     int runWindow();
     // Loads options().scene, else "Demo" when that file is missing or bad, else leaves the world
-    // empty. Returns the name of the scene opened (empty for none). Never throws.
+    // empty; a scene named on the command line has no stand-in (empty when it cannot be opened).
+    // Returns the name of the scene opened (empty for none). Never throws.
     std::string openStartScene();
 
     eng::World& world() { return *world_; }

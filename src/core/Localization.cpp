@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <system_error>
 
 #include "core/GameManager.h"
+#include "engine/InputText.h"
 #include "platform/Platform.h"
 
 namespace core {
@@ -34,18 +36,6 @@ std::string unescapeLineBreaks(const std::string& s) {
     return out;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    std::string text = ss.str();
-    // A byte-order mark is not part of the first key.
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    return text;
-}
-
 }  // namespace
 
 void Localization::describe(eng::ClassBuilder<Localization>& c) {
@@ -53,18 +43,67 @@ void Localization::describe(eng::ClassBuilder<Localization>& c) {
     c.field("languages", &Localization::languages);
 }
 
-Localization::Table Localization::parse(const std::string& text, std::optional<std::string>* duplicate) {
+std::optional<std::string> Localization::readTable(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return why = "there is no such file", std::nullopt;
+    if (!fs::is_regular_file(st)) return why = "it is not a regular file", std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes)
+        return why = "it is " + std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes), std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return why = "it cannot be opened", std::nullopt;
+    // No further than the limit, should the file have grown since.
+    std::string text(ec ? kMaxFileBytes + 1 : static_cast<std::size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return why = "it cannot be read", std::nullopt;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) return why = "it is more than " + std::to_string(kMaxFileBytes) + " bytes", std::nullopt;
+    if (!ec && text.size() > size) return why = "it grew while it was read", std::nullopt;
+    // A byte-order mark is not part of the first key.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
+}
+
+Localization::Table Localization::parse(const std::string& text, std::optional<std::string>* duplicate,
+                                        std::vector<std::string>* refused) {
     Table table;
     std::size_t pos = 0;
+    int number = 0;
+    auto refuse = [&](const std::string& why) {
+        if (refused) refused->push_back("line " + std::to_string(number) + ": " + why);
+    };
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(pos, end - pos);
         pos = end + 1;
+        ++number;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string key = trim(line.substr(0, eq));
         std::string value = unescapeLineBreaks(trim(line.substr(eq + 1)));
+        using eng::InputText;
+        if (key.size() > kMaxKeyBytes) {
+            refuse("a key is at most " + std::to_string(kMaxKeyBytes) + " bytes, this one " + std::to_string(key.size()) +
+                   " (" + InputText::quoted(key, 40) + ")");
+            continue;
+        }
+        if (const std::size_t bad = InputText::firstBadUtf8(key); bad != std::string::npos) {
+            refuse("the key " + InputText::quoted(key, 40) + " is not UTF-8 at byte " + std::to_string(bad + 1));
+            continue;
+        }
+        if (value.size() > kMaxTextBytes) {
+            refuse("the text of " + InputText::quoted(key, 40) + " is " + std::to_string(value.size()) +
+                   " bytes, at most " + std::to_string(kMaxTextBytes) + "; the key shows as itself");
+            continue;
+        }
+        if (const std::size_t bad = InputText::firstBadUtf8(value); bad != std::string::npos) {
+            refuse("the text of " + InputText::quoted(key, 40) + " is not UTF-8 at byte " + std::to_string(bad + 1) +
+                   "; the key shows as itself");
+            continue;
+        }
         if (!table.emplace(key, std::move(value)).second) {
             if (duplicate) *duplicate = key;
             return table;
@@ -89,17 +128,24 @@ void Localization::Generate() {
             log().error("language table name \"" + name + "\" is used twice (" + path + "); the tables stay incomplete");
             return;
         }
-        const std::optional<std::string> text = readFile(path);
+        std::string why;
+        const std::optional<std::string> text = readTable(path, why);
         if (!text) {
-            log().error("cannot read language file " + path + "; its keys show as themselves");
+            log().error("cannot read language file " + path + ": " + why + "; its keys show as themselves");
             (*data)[name] = std::make_shared<const Table>();
             continue;
         }
         std::optional<std::string> duplicate;
-        auto table = std::make_shared<const Table>(parse(*text, &duplicate));
+        std::vector<std::string> refused;
+        auto table = std::make_shared<const Table>(parse(*text, &duplicate, &refused));
         (*data)[name] = std::move(table);
+        for (std::size_t i = 0; i < refused.size() && i < static_cast<std::size_t>(kMaxReports); ++i)
+            log().error(eng::InputText::line("language file " + path + " " + refused[i]));
+        if (refused.size() > static_cast<std::size_t>(kMaxReports))
+            log().error("language file " + path + ": " + std::to_string(refused.size() - static_cast<std::size_t>(kMaxReports)) +
+                        " more lines left out as above");
         if (duplicate) {
-            log().error("duplicate key \"" + *duplicate + "\" in language file " + path +
+            log().error("duplicate key \"" + eng::InputText::shown(*duplicate) + "\" in language file " + path +
                         "; the tables stay incomplete");
             return;
         }

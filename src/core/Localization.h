@@ -6,6 +6,11 @@
 // Table text: lines split at line feeds; a line without "=" is skipped; the key is the text before
 // the first "=", the value everything after it, both trimmed of white space; then every backslash-n
 // in the value becomes a line feed. A carriage return at a line end goes with the trimming.
+// Checked as read (docs/input.md): a table file is a regular file of at most kMaxFileBytes; a key
+// is at most kMaxKeyBytes, a text at most kMaxTextBytes (after the line breaks), both UTF-8. A
+// line that breaks one of these is left out with one error line naming the file and the line
+// number, and its key shows as itself.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +25,11 @@ namespace core {
 class Localization : public Singleton<Localization> {
 public:
     static constexpr const char* className = "Localization";
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    static constexpr std::size_t kMaxKeyBytes = 256;
+    static constexpr std::size_t kMaxTextBytes = 2048;
+    // Reports of refused lines per file; past this one line tells how many more there were.
+    static constexpr int kMaxReports = 5;
     using Table = std::map<std::string, std::string>;
 
     // One file per language, in language order: a name under the platform's language folder (or an
@@ -45,8 +55,13 @@ public:
     // GetString on the instance of `world`'s scene; `key` itself when the scene has none.
     static std::string Get(eng::World& world, const std::string& key);
 
-    // Parses table text. On a repeated key, stops and reports it through `duplicate`.
-    static Table parse(const std::string& text, std::optional<std::string>* duplicate = nullptr);
+    // Parses table text. On a repeated key, stops and reports it through `duplicate`. Each refused
+    // line adds "line N: reason" to `refused`.
+    static Table parse(const std::string& text, std::optional<std::string>* duplicate = nullptr,
+                       std::vector<std::string>* refused = nullptr);
+    // The text of the table file at `path`, or none with the reason in `why` (missing, not a
+    // regular file, too large, unreadable). A byte-order mark is dropped.
+    static std::optional<std::string> readTable(const std::string& path, std::string& why);
 
 private:
     std::string pathOf(const std::string& file) const;

@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InputText.h"
 #include "engine/KeyNames.h"
 #include "engine/ScriptRunner.h"
 #include "engine/UiRect.h"
@@ -20,15 +21,25 @@ namespace eng {
 
 namespace {
 
+// Points on the canvas or in the world: finite and within this many units of the origin, far
+// beyond any screen or field, so that the pixel arithmetic after them stays exact.
+constexpr float kMostCoordinate = 1.0e6f;
+
 float parseNumber(const std::string& s, const char* usage) {
+    float v = 0;
     try {
         std::size_t used = 0;
-        const float v = std::stof(s, &used);
-        if (used == s.size() && std::isfinite(v)) return v;
+        v = std::stof(s, &used);
+        if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
     } catch (const std::exception&) {
+        throw ScriptError(std::string("expected ") + usage + ", got " + InputText::quoted(s));
     }
-    throw ScriptError(std::string("expected ") + usage + ", got '" + s + "'");
+    if (std::fabs(v) > kMostCoordinate)
+        throw ScriptError(std::string("expected ") + usage + " with numbers from -1000000 to 1000000, got " + InputText::quoted(s));
+    return v;
 }
+
+std::string quote(const std::string& s) { return InputText::quoted(s); }
 
 }  // namespace
 
@@ -42,10 +53,10 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
     runner.addCommand("click", [&runner, &ui](const std::vector<std::string>& a) {
         if (a.size() != 1) throw ScriptError("expected click PATH");
         GameObject* o = runner.world().findByPath(a[0]);
-        if (!o) throw ScriptError("no object '" + a[0] + "'");
+        if (!o) throw ScriptError("no object " + quote(a[0]));
         switch (UiSystem::canClick(*o)) {
-            case UiSystem::ClickCheck::noWidget: throw ScriptError("no button or toggle on '" + a[0] + "'");
-            case UiSystem::ClickCheck::notInteractable: throw ScriptError("'" + a[0] + "' is not interactable");
+            case UiSystem::ClickCheck::noWidget: throw ScriptError("no button or toggle on " + quote(a[0]));
+            case UiSystem::ClickCheck::notInteractable: throw ScriptError(quote(a[0]) + " is not interactable");
             case UiSystem::ClickCheck::ok: break;
         }
         ui.queueClick(o->id());
@@ -60,9 +71,9 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
     runner.addCommand("slide", [&runner, &ui](const std::vector<std::string>& a) {
         if (a.size() != 2) throw ScriptError("expected slide PATH VALUE");
         GameObject* o = runner.world().findByPath(a[0]);
-        if (!o) throw ScriptError("no object '" + a[0] + "'");
-        if (!o->get<UiSlider>()) throw ScriptError("no slider on '" + a[0] + "'");
-        if (!UiSystem::slidable(*o)) throw ScriptError("'" + a[0] + "' is not interactable");
+        if (!o) throw ScriptError("no object " + quote(a[0]));
+        if (!o->get<UiSlider>()) throw ScriptError("no slider on " + quote(a[0]));
+        if (!UiSystem::slidable(*o)) throw ScriptError(quote(a[0]) + " is not interactable");
         ui.queueSlide(o->id(), parseNumber(a[1], "slide PATH VALUE"));
         runner.advanceFrames(1);
     });
@@ -80,14 +91,17 @@ void addInputCommands(ScriptRunner& runner, UiSystem& ui, WorldToReference toRef
     });
     runner.addCommand("key", [&runner](const std::vector<std::string>& a) {
         if (a.size() != 1) throw ScriptError("expected key NAME");
-        runner.world().input().pressKey(a[0], KeyNames::scancodeOf(a[0]));
+        // Only a key the keyboard has: a misspelt name would press nothing the game listens for.
+        const int scancode = KeyNames::scancodeOf(a[0]);
+        if (scancode == 0) throw ScriptError("no key is named " + quote(a[0]) + " (names as SDL gives them, in lower case)");
+        runner.world().input().pressKey(a[0], scancode);
         runner.advanceFrames(1);
     });
     runner.addGetter("rects", [&runner, &ui](const std::vector<std::string>& a) {
         if (a.size() != 1) throw ScriptError("expected get rects PATH");
         World& world = runner.world();
         const GameObject* root = world.findByPath(a[0]);
-        if (!root) throw ScriptError("no object '" + a[0] + "'");
+        if (!root) throw ScriptError("no object " + quote(a[0]));
         Json rects = Json::array();
         std::function<void(const GameObject&, const std::string&)> visit = [&](const GameObject& o, const std::string& path) {
             if (!o.activeInHierarchy()) return;

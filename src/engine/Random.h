@@ -9,6 +9,13 @@ class Random {
 public:
     explicit Random(std::uint32_t seed = 5489u) : gen_(seed) {}
     void seed(std::uint32_t s) { gen_.seed(s); }
+    // Any 64-bit seed, each its own sequence: one below 2^32 seeds as seed() does, a wider one
+    // through both its halves (so no two seeds fold into one).
+    void seedWide(std::uint64_t s) {
+        if (s <= UINT32_MAX) return seed(static_cast<std::uint32_t>(s));
+        std::seed_seq halves{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s >> 32)};
+        gen_.seed(halves);
+    }
 
     // A whole number in [lo, hi): the upper bound is never drawn. lo when the range is empty.
     int range(int lo, int hi);

@@ -20,7 +20,8 @@ std::string SceneLoader::scenePath(const std::string& name) const {
     if (name.find('/') != std::string::npos || (name.size() > 5 && name.ends_with(".json"))) return name;
     for (const auto& dir : sceneDirs_) {
         const fs::path p = fs::path(dir) / (name + ".json");
-        if (fs::exists(p)) return p.string();
+        std::error_code ec;  // a name too long for the file system is a scene that is not there
+        if (fs::exists(p, ec)) return p.string();
     }
     return (fs::path(sceneDirs_.empty() ? "." : sceneDirs_.front()) / (name + ".json")).string();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/FontCache.h"
+#include "engine/InputText.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "engine/UiImage.h"
@@ -298,12 +299,12 @@ void UiPainter::drawRadial(const Tex& tex, const UiBox& out, Color color, float 
 // ---------------------------------------------------------------------------------------------
 // Text
 
-UiPainter::Fit UiPainter::fitText(const UiText& t, int pixels, int minPixels, const UiBox& room) {
+UiPainter::Fit UiPainter::fitText(const UiText& t, const std::string& shown, int pixels, int minPixels, const UiBox& room) {
     const int roomW = static_cast<int>(std::floor(room.w)), roomH = static_cast<int>(std::floor(room.h));
     std::vector<std::string> paragraphs;
     for (std::size_t from = 0;;) {
-        const std::size_t nl = t.text.find('\n', from);
-        paragraphs.push_back(t.text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+        const std::size_t nl = shown.find('\n', from);
+        paragraphs.push_back(shown.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
         if (nl == std::string::npos) break;
         from = nl + 1;
     }
@@ -324,7 +325,7 @@ UiPainter::Fit UiPainter::fitText(const UiText& t, int pixels, int minPixels, co
     auto wrappedLines = [&](int px) {
         TTF_Font* font = fonts_.get(t.font, t.bold, px);
         if (!font) return -1;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(1, roomW)));
         if (!s) return -1;
         const int h = s->h, w = s->w;
@@ -368,12 +369,20 @@ void UiPainter::drawText(const UiText& t, ObjectId owner, const UiBox& box, cons
 
     TextEntry& e = texts_[TextKey{owner.index, owner.generation, &t}];
     e.lastUsed = serial_;
-    if (!e.tex.texture || e.text != t.text || e.pixels != pixels || e.wrapWidth != wrapWidth || e.align != align ||
-        e.bold != t.bold || e.font != t.font || e.fitWidth != fitWidth || e.fitHeight != fitHeight || e.minPixels != minPixels) {
+    if ((!e.tex.texture && !e.refused) || e.text != t.text || e.pixels != pixels || e.wrapWidth != wrapWidth ||
+        e.align != align || e.bold != t.bold || e.font != t.font || e.fitWidth != fitWidth || e.fitHeight != fitHeight ||
+        e.minPixels != minPixels) {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
         e = TextEntry{{}, t.text, t.font, pixels, wrapWidth, align, fitWidth, fitHeight, minPixels, t.bold, pixels, 0, true, serial_};
+        e.refused = true;  // until a texture is made
+        bool cut = false;
+        const std::string shown = UiText::drawable(t.text, &cut);
+        if (cut)
+            log_.warning("a text of " + std::to_string(t.text.size()) + " bytes is drawn cut to " +
+                         std::to_string(UiText::kMaxDrawnLines) + " lines and " + std::to_string(UiText::kMaxDrawnBytes) +
+                         " bytes: " + InputText::quoted(t.text, 40));
         if (shrink) {
-            const Fit fit = fitText(t, pixels, minPixels, outBox);
+            const Fit fit = fitText(t, shown, pixels, minPixels, outBox);
             e.drawnPixels = fit.pixels;
             e.fits = fit.fits;
         }
@@ -381,16 +390,20 @@ void UiPainter::drawText(const UiText& t, ObjectId owner, const UiBox& box, cons
         if (!font) return;
         TTF_SetFontWrappedAlign(font, align);
         // White, tinted when drawn, so a colour change needs no new texture.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrapWidth));
         if (!s) {
-            log_.error(std::string("text could not be drawn: ") + TTF_GetError());
+            log_.error(std::string("text could not be drawn: ") + TTF_GetError() + " (" + InputText::quoted(t.text, 40) + ")");
             return;
         }
         const int skip = std::max(1, TTF_FontLineSkip(font));
         e.lines = std::max(1, (s->h + skip / 2) / skip);
         if (!shrink) e.fits = s->w <= static_cast<int>(std::ceil(outBox.w)) && s->h <= static_cast<int>(std::ceil(outBox.h));
         e.tex = {toTexture(renderer_, s), s->w, s->h};
+        if (!e.tex.texture)
+            log_.error("text of " + std::to_string(s->w) + "x" + std::to_string(s->h) + " pixels could not be drawn: " +
+                       SDL_GetError() + " (" + InputText::quoted(t.text, 40) + ")");
+        e.refused = !e.tex.texture;
         SDL_FreeSurface(s);
     }
     t.drawn = {static_cast<float>(e.drawnPixels) / toPixels, e.lines, e.fits};

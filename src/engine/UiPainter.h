@@ -71,6 +71,9 @@ private:
         int drawnPixels = 0, lines = 0;
         bool fits = true;
         long long lastUsed = 0;
+        // The text could not be drawn (no font, a render or texture refused): not tried again
+        // until something it is drawn from changes, so a failure costs one log line, not one a frame.
+        bool refused = false;
     };
     using TextKey = std::tuple<std::uint32_t, std::uint32_t, const UiText*>;
 
@@ -84,7 +87,8 @@ private:
         int pixels = 0, lines = 0;
         bool fits = false;
     };
-    Fit fitText(const UiText& text, int pixels, int minPixels, const UiBox& room);
+    // `shown`: the label's text as drawn (UiText::drawable).
+    Fit fitText(const UiText& text, const std::string& shown, int pixels, int minPixels, const UiBox& room);
     void drawRadial(const Tex& tex, const UiBox& out, Color color, float amount, bool counterClockwise);
 
     SDL_Renderer* renderer_;

@@ -1,5 +1,7 @@
 #include "engine/UiText.h"
 
+#include <algorithm>
+
 #include "engine/SceneBuilder.h"
 #include "engine/SceneFields.h"
 
@@ -27,6 +29,21 @@ void UiText::load(const Json& d, LoadContext&) {
         readField(d, "shrinkToFit", shrinkToFit);
         if (!(shrinkToFit >= 0 && shrinkToFit <= 1)) throw FieldError("shrinkToFit", "expected true, false or a fraction in 0..1");
     }
+}
+
+std::string UiText::drawable(const std::string& t, bool* cut) {
+    std::size_t end = std::min(t.size(), kMaxDrawnBytes);
+    int lines = 1;
+    for (std::size_t i = 0; i < end; ++i)
+        if (t[i] == '\n' && ++lines > kMaxDrawnLines) {
+            end = i;
+            break;
+        }
+    if (cut) *cut = end < t.size();
+    if (end == t.size()) return t;
+    // Not inside a character: back over continuation bytes to the start of the last one.
+    while (end > 0 && end < t.size() && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) --end;
+    return t.substr(0, end) + "...";
 }
 
 Json UiText::inspect() const {

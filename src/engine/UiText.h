@@ -4,6 +4,7 @@
 // reference pixels and follows the output's scale, so text stays sharp on every screen. Change
 // `text` at any time: the drawing notices and renders it again. `shrinkToFit` lowers the size for
 // a text longer than its rect.
+#include <cstddef>
 #include <string>
 
 #include "engine/Component.h"
@@ -43,6 +44,15 @@ public:
     mutable Drawn drawn;
 
     void setText(std::string t) { text = std::move(t); }
+
+    // The most of a text that is drawn: its first kMaxDrawnLines lines and kMaxDrawnBytes bytes,
+    // far beyond any label, so that a runaway text (a language value, a script's field) costs one
+    // cut and one log line instead of a render too big for any screen, tried again every frame.
+    static constexpr std::size_t kMaxDrawnBytes = 4096;
+    static constexpr int kMaxDrawnLines = 100;
+    // `text` as drawn: whole, or cut at a line break or a character's edge within the limits with
+    // "..." after it (then `cut` is set).
+    static std::string drawable(const std::string& text, bool* cut = nullptr);
 
     std::string_view typeName() const override { return "UiText"; }
     void load(const Json& desc, LoadContext& ctx) override;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -115,17 +116,16 @@ TEST(LogRun, TheWindowTellsStandardErrorOnlyOfWarningsAndErrorsUnlessVerbose) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "quiet" : "verbose");
         GameRunner runner;
-        // A warning of the run's own: a scene that is missing before the title opens.
-        std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--scene", "NoSuchScene"});
-        const WindowRun r = runWindow(runner, "no scene 'NoSuchScene'", args);
+        // A warning of the run's own: a damaged settings file set aside before the title opens.
+        std::ofstream(runner.dataDir() + "/settings.db") << "these bytes are no database";
+        const WindowRun r = runWindow(runner, "notice: ", c.args);
         ASSERT_EQ(r.status, 128 + SIGTERM) << r.err;
         const std::vector<std::string> err = linesOf(r.err);
         bool sawInfo = false, sawWarning = false;
         for (const std::string& line : err) {
             EXPECT_TRUE(std::regex_match(line, kStamped)) << line;
             sawInfo = sawInfo || line.find(" info  ") != std::string::npos;
-            sawWarning = sawWarning || line.find(" warning app: no scene 'NoSuchScene'") != std::string::npos;
+            sawWarning = sawWarning || line.find(" warning app: notice: ") != std::string::npos;
         }
         EXPECT_TRUE(sawWarning) << r.err;
         EXPECT_EQ(sawInfo, c.infoOnStderr) << r.err;

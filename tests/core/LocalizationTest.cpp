@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/InputText.h"
+
 using core::Localization;
 
 namespace {
@@ -96,6 +98,70 @@ TEST_F(LocalizationTest, DuplicateKeyStopsTheBuildNamingKeyAndFile) {
     t.SetLanguage(1);
     EXPECT_EQ(notified, 0) << "the later table was never built";
     EXPECT_EQ(t.GetString("menu"), "Menu");
+}
+
+TEST_F(LocalizationTest, BadLinesAreLeftOutEachWithOneLineNamingFileAndLineNumber) {
+    std::string runaway;  // a text of 50,000 lines
+    for (int i = 0; i < 50000; ++i) runaway += "line\\n";
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* reason;
+    } cases[] = {
+        {"a text of 50,000 lines", "runaway=" + runaway, "bytes, at most 2048"},
+        {"a text too long", "long=" + std::string(Localization::kMaxTextBytes + 1, 'x'), "bytes, at most 2048"},
+        {"a key too long", std::string(Localization::kMaxKeyBytes + 1, 'k') + "=text", "a key is at most 256 bytes"},
+        {"a text not UTF-8", "latin=Men\xFC", "is not UTF-8 at byte 4"},
+        {"a key not UTF-8", "k\xC3=text", "is not UTF-8 at byte 2"},
+        {"a cut character at the end", "cut=caf\xC3", "is not UTF-8 at byte 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        const std::string file = writeFile("Bad.txt", "before=one\n# a comment\n" + c.line + "\nafter=two\n");
+        loadTexts({file});
+        EXPECT_EQ(texts().GetString("before"), "one");
+        EXPECT_EQ(texts().GetString("after"), "two") << "the lines after it are read";
+        ASSERT_TRUE(texts().CurrentData);
+        EXPECT_EQ(texts().CurrentData->size(), 2u) << "the bad line adds nothing";
+        ASSERT_EQ(logLinesWith(file), 1) << "one line";
+        for (const std::string& l : log.lines())
+            if (l.find(file) != std::string::npos) {
+                EXPECT_NE(l.find(file + " line 3: "), std::string::npos) << l;
+                EXPECT_NE(l.find(c.reason), std::string::npos) << l;
+                EXPECT_LE(l.size(), eng::InputText::kLine + 3) << "short, however long the line";
+            }
+    }
+}
+
+TEST_F(LocalizationTest, FilesThatAreNoTablesOrTooLargeAreRefusedWithOneLine) {
+    std::filesystem::create_directories(dir() + "Folder.txt");
+    struct Case {
+        std::string path, reason;
+    } cases[] = {
+        {dir() + "Folder.txt", "it is not a regular file"},
+        {writeFile("Huge.txt", std::string(Localization::kMaxFileBytes + 1, '#')), "more than 1048576"},
+        {"/dev/zero", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.clear();
+        loadTexts({c.path, writeFile("Good.txt", "menu=Menu\n")});
+        EXPECT_EQ(texts().GetString("menu"), "menu") << "its keys show as themselves";
+        EXPECT_EQ(logLinesWith(c.reason), 1);
+        texts().SetLanguage(1);
+        EXPECT_EQ(texts().GetString("menu"), "Menu") << "the files after it are still read";
+    }
+}
+
+TEST_F(LocalizationTest, ManyBadLinesAreToldAFewAtATime) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text.append("k").append(std::to_string(i)).append("=\xFF\n");
+    const std::string file = writeFile("Noise.txt", text);
+    loadTexts({file});
+    EXPECT_EQ(texts().GetString("k0"), "k0");
+    EXPECT_EQ(logLinesWith(file), Localization::kMaxReports + 1);
+    EXPECT_EQ(logLinesWith(std::to_string(1000 - Localization::kMaxReports) + " more lines"), 1);
 }
 
 TEST_F(LocalizationTest, TwoFilesOfOneNameStopTheBuild) {

@@ -1,7 +1,9 @@
 // The runner in-process: exact step counts, the time-scale-0 guard, argument splitting.
 #include <sstream>
+#include <vector>
 
 #include "engine/EngineFixture.h"
+#include "engine/Random.h"
 #include "engine/ScriptRunner.h"
 
 using namespace fixture;
@@ -32,4 +34,18 @@ TEST(ScriptRunnerSplit, KeepsJsonAndOverridesWhole) {
               (V{"load", "Game", "gate:Gate.gate_hp=[5, 5, 5]", "a.active=false"}));
     EXPECT_EQ(eng::ScriptRunner::split("send  tip  say \"two words [x\"\t"), (V{"send", "tip", "say", "\"two words [x\""}));
     EXPECT_EQ(eng::ScriptRunner::split("   "), V{});
+}
+
+TEST(RandomSeed, EverySixtyFourBitSeedIsItsOwnAndNarrowOnesSeedAsBefore) {
+    auto draws = [](auto seedIt) {
+        eng::Random r;
+        seedIt(r);
+        std::vector<int> d;
+        for (int i = 0; i < 8; ++i) d.push_back(r.range(0, 1 << 30));
+        return d;
+    };
+    const auto narrow = draws([](eng::Random& r) { r.seed(5); });
+    EXPECT_EQ(draws([](eng::Random& r) { r.seedWide(5); }), narrow) << "a seed below 2^32 runs as it always did";
+    EXPECT_NE(draws([](eng::Random& r) { r.seedWide((1ull << 32) + 5); }), narrow) << "the high half is not dropped";
+    EXPECT_NE(draws([](eng::Random& r) { r.seedWide((1ull << 33) + 5); }), draws([](eng::Random& r) { r.seedWide((1ull << 32) + 5); }));
 }

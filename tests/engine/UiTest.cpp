@@ -19,6 +19,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/UiImage.h"
 #include "engine/UiSystem.h"
+#include "engine/InputText.h"
 #include "engine/UiText.h"
 #include "engine/UiToggle.h"
 
@@ -577,6 +578,55 @@ TEST_F(UiTest, TextAlignsAndWrapsInItsRect) {
         EXPECT_EQ(t.maxX < 300, wrap);
         EXPECT_EQ(t.maxY - t.minY > 50, wrap);
     }
+}
+
+TEST(UiTextDrawable, ARunawayTextIsCutAtALineOrACharacterWithinTheLimits) {
+    using eng::UiText;
+    std::string lines;
+    for (int i = 0; i < 50000; ++i) lines += "line\n";
+    const std::string wide = "\xC3\xA9";  // one two-byte character
+    std::string bytes;
+    while (bytes.size() < UiText::kMaxDrawnBytes + 1) bytes += wide;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool cut;
+        std::size_t bytes;  // of the drawn text before "..."; 0: the text whole
+    } cases[] = {
+        {"short", "Clicks: 2\nsound on", false, 0},
+        {"exactly the limits", std::string(UiText::kMaxDrawnBytes, 'a'), false, 0},
+        {"50,000 lines", lines, true, 100 * 5 - 1},
+        {"bytes, at a character's edge", bytes, true, UiText::kMaxDrawnBytes},
+        {"bytes, inside a character", "a" + bytes, true, UiText::kMaxDrawnBytes - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool cut = !c.cut;
+        const std::string drawn = UiText::drawable(c.text, &cut);
+        EXPECT_EQ(cut, c.cut);
+        if (!c.cut) {
+            EXPECT_EQ(drawn, c.text);
+            continue;
+        }
+        EXPECT_EQ(drawn, c.text.substr(0, c.bytes) + "...");
+        EXPECT_EQ(eng::InputText::firstBadUtf8(drawn), std::string::npos) << "never half a character";
+    }
+}
+
+TEST_F(UiTest, ARunawayTextIsDrawnCutWithOneLogLineNotRenderedWholeEveryFrame) {
+    std::string text;
+    for (int i = 0; i < 50000; ++i) text += "a line of the runaway text\n";
+    loadJson(uiScene(box("label", 0, 0, 1280, 720, R"({"type": "UiText", "size": 10, "text": "short"})")));
+    obj("Canvas/label").get<eng::UiText>()->setText(text);  // as a language value or a script would
+    Surface s(ui, 320, 180);
+    for (int i = 0; i < 3; ++i) draw(s);
+    const eng::UiText::Drawn d = obj("Canvas/label").get<eng::UiText>()->drawn;
+    EXPECT_GT(d.lines, 90);
+    EXPECT_LE(d.lines, eng::UiText::kMaxDrawnLines + 1);
+    int told = 0;
+    for (const std::string& l : log.lines()) told += l.find("is drawn cut") != std::string::npos;
+    EXPECT_EQ(told, 1) << "cut once, not at every draw";
+    EXPECT_GT(s.spread(0, 0, 320, 180).count, 100) << "what is kept is drawn";
 }
 
 TEST_F(UiTest, AButtonUnderARestingMouseShowsTheHoverLook) {
