@@ -8,35 +8,42 @@ namespace eng {
 
 using Json = nlohmann::json;
 
-int JsonFile::nestingDepth(std::string_view text, int most) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char ch : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
-        } else if (ch == '"') {
-            inString = true;
-        } else if (ch == '[' || ch == '{') {
-            if (++depth > deepest && (deepest = depth) > most) break;
-        } else if ((ch == ']' || ch == '}') && depth > 0) {
-            --depth;
-        }
+namespace {
+
+// The library's own document builder, counting the nesting as it goes: a file nested beyond the
+// limit stops at the first level too deep, before the document grows any further.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit DepthLimitedBuilder(Json& out) : Base(out, true) {}
+    bool start_object(std::size_t n) { return deeper() && Base::start_object(n); }
+    bool end_object() { return --depth_, Base::end_object(); }
+    bool start_array(std::size_t n) { return deeper() && Base::start_array(n); }
+    bool end_array() { return --depth_, Base::end_array(); }
+
+private:
+    bool deeper() {
+        if (++depth_ > JsonFile::kMaxDepth)
+            throw JsonFileError("not valid JSON: arrays and objects nest deeper than " + std::to_string(JsonFile::kMaxDepth) +
+                                    " levels",
+                                false);
+        return true;
     }
-    return deepest;
-}
+    int depth_ = 0;
+};
+
+}  // namespace
 
 Json JsonFile::parse(std::string_view text, bool comments) {
-    if (nestingDepth(text) > kMaxDepth)
-        throw JsonFileError("not valid JSON: arrays and objects nest deeper than " + std::to_string(kMaxDepth) + " levels",
-                            false);
+    Json out;
+    DepthLimitedBuilder builder(out);
     try {
-        return Json::parse(text, nullptr, true, comments);
+        Json::sax_parse(text, &builder, Json::input_format_t::json, true, comments);
     } catch (const Json::exception& e) {
         // A syntax error, or a number beyond the range of a double (out_of_range).
         throw JsonFileError(std::string("not valid JSON: ") + e.what(), false);
     }
+    return out;
 }
 
 Json JsonFile::read(const std::string& path, bool comments) {

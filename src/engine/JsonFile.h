@@ -31,8 +31,6 @@ public:
     // Parses JSON text (a value from a script or an override) under the same depth limit.
     // Throws JsonFileError.
     static nlohmann::json parse(std::string_view text, bool comments = false);
-    // The deepest nesting of brackets in `text` outside strings, counted up to `most` + 1.
-    static int nestingDepth(std::string_view text, int most = kMaxDepth);
 };
 
 }  // namespace eng
