@@ -10,6 +10,9 @@ namespace eng {
 
 namespace {
 
+// The longest clip, in game seconds (a day): the game's clips last a few seconds.
+constexpr double kMaxLength = 86400;
+
 [[noreturn]] void bad(const std::string& where, const std::string& why) { throw std::runtime_error(where + ": " + why); }
 
 void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> known) {
@@ -72,8 +75,9 @@ AnimationClip AnimationClip::fromJson(const Json& d, const std::string& where,
                                       const std::function<int(const std::string&)>& targetIndex) {
     onlyKeys(d, where, {"length", "sprites", "transforms", "events"});
     AnimationClip clip;
-    if (!d.contains("length") || !d["length"].is_number() || d["length"].get<double>() <= 0)
-        bad(where + ".length", "a clip needs a length in seconds above 0");
+    if (!d.contains("length") || !d["length"].is_number() || d["length"].get<double>() <= 0 ||
+        d["length"].get<double>() > kMaxLength)
+        bad(where + ".length", "a clip needs a length in seconds above 0, up to " + std::to_string(static_cast<int>(kMaxLength)));
     clip.length = d["length"].get<double>();
 
     if (d.contains("sprites")) {

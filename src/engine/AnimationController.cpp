@@ -9,6 +9,9 @@ namespace eng {
 
 namespace {
 
+// The fastest a state may play its clip, as a factor of the animator's speed (the game's use 1 to 2).
+constexpr double kMaxSpeed = 1000;
+
 [[noreturn]] void bad(const std::string& where, const std::string& why) { throw std::runtime_error(where + ": " + why); }
 
 bool isComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
@@ -77,7 +80,8 @@ std::shared_ptr<const AnimationController> AnimationController::fromJson(const J
             s.loop = sj["loop"].get<bool>();
         }
         if (sj.contains("speed")) {
-            if (!sj["speed"].is_number() || sj["speed"].get<double>() < 0) bad(at + ".speed", "expected a number of 0 or more");
+            if (!sj["speed"].is_number() || sj["speed"].get<double>() < 0 || sj["speed"].get<double>() > kMaxSpeed)
+                bad(at + ".speed", "expected a number from 0 to " + std::to_string(static_cast<int>(kMaxSpeed)));
             s.speed = sj["speed"].get<double>();
         }
         if (sj.contains("exit")) {

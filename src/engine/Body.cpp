@@ -13,6 +13,12 @@
 
 namespace eng {
 
+namespace {
+// The ranges of a body's scene fields (the game's bodies use damping up to 6, gravity scales 0 to 1).
+constexpr float kMaxDamping = 1000.0f;     // per second
+constexpr float kMaxGravityScale = 1000.0f;
+}  // namespace
+
 void Body::load(const Json& d, LoadContext&) {
     LoadContext::checkKeys(d, {"bodyType", "gravityScale", "linearDamping", "angularDamping", "fixedRotation", "bullet"});
     if (d.contains("bodyType")) {
@@ -22,9 +28,11 @@ void Body::load(const Json& d, LoadContext&) {
         else if (t == "dynamic") type_ = Type::dynamic;
         else throw FieldError("bodyType", "expected \"static\", \"kinematic\" or \"dynamic\"");
     }
-    readField(d, "gravityScale", gravityScale_);
-    readField(d, "linearDamping", linearDamping_);
-    readField(d, "angularDamping", angularDamping_);
+    // The physics refuses negative damping (it would speed the body up without end). Damping is
+    // per second; scaled gravity stays within the coordinates a scene may give.
+    readFieldWithin(d, "gravityScale", gravityScale_, -kMaxGravityScale, kMaxGravityScale);
+    readFieldWithin(d, "linearDamping", linearDamping_, 0.0f, kMaxDamping);
+    readFieldWithin(d, "angularDamping", angularDamping_, 0.0f, kMaxDamping);
     readField(d, "fixedRotation", fixedRotation_);
     readField(d, "bullet", bullet_);
 }

@@ -1,7 +1,10 @@
 #include "engine/ClassInfo.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -28,19 +31,39 @@ bool FieldCodec<bool>::read(const Json& j) {
 template <>
 void FieldCodec<bool>::writeTo(const bool& v, Json& out) { out = v; }
 
+namespace {
+// A scene's number as the field's type holds it: a whole number beyond int, or a number beyond
+// float, is refused here rather than wrapped or turned into an infinity.
+constexpr double kFloatMax = static_cast<double>(std::numeric_limits<float>::max());
+const std::string kIntRange = "from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                              std::to_string(std::numeric_limits<int>::max());
+
+float readFloat(const Json& j, const char* expected) {
+    if (!j.is_number()) throw FieldTypeError(expected);
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kFloatMax) throw FieldTypeError(std::string(expected) + " within the range of a float");
+    return static_cast<float>(d);
+}
+}  // namespace
+
 template <>
 int FieldCodec<int>::read(const Json& j) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number_float() && j.get<double>() == std::floor(j.get<double>())) return static_cast<int>(j.get<double>());
-    throw FieldTypeError("expected a whole number");
+    const bool whole = j.is_number_integer() ||
+                       (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()));
+    if (!whole) throw FieldTypeError("expected a whole number");
+    bool inRange = false;
+    if (j.is_number_unsigned()) inRange = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    else if (j.is_number_integer()) inRange = j.get<std::int64_t>() >= std::numeric_limits<int>::min() && j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    else inRange = j.get<double>() >= std::numeric_limits<int>::min() && j.get<double>() <= std::numeric_limits<int>::max();
+    if (!inRange) throw FieldTypeError("expected a whole number " + kIntRange);
+    return j.is_number_float() ? static_cast<int>(j.get<double>()) : static_cast<int>(j.get<std::int64_t>());
 }
 template <>
 void FieldCodec<int>::writeTo(const int& v, Json& out) { out = v; }
 
 template <>
 float FieldCodec<float>::read(const Json& j) {
-    if (!j.is_number()) throw FieldTypeError("expected a number");
-    return j.get<float>();
+    return readFloat(j, "expected a number");
 }
 template <>
 void FieldCodec<float>::writeTo(const float& v, Json& out) { out = v; }
@@ -57,7 +80,7 @@ template <>
 Vec2 FieldCodec<Vec2>::read(const Json& j) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         throw FieldTypeError("expected [x, y]");
-    return {j[0].get<float>(), j[1].get<float>()};
+    return {readFloat(j[0], "expected [x, y]"), readFloat(j[1], "expected [x, y]")};
 }
 template <>
 void FieldCodec<Vec2>::writeTo(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
@@ -67,7 +90,8 @@ Vec3 FieldCodec<Vec3>::read(const Json& j) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) throw FieldTypeError("expected [x, y] or [x, y, z]");
     for (const auto& e : j)
         if (!e.is_number()) throw FieldTypeError("expected [x, y] or [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    const char* expected = "expected [x, y] or [x, y, z]";
+    return {readFloat(j[0], expected), readFloat(j[1], expected), j.size() == 3 ? readFloat(j[2], expected) : 0.0f};
 }
 template <>
 void FieldCodec<Vec3>::writeTo(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
@@ -92,7 +116,9 @@ Color FieldCodec<Color>::read(const Json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (const auto& e : j)
             if (!e.is_number()) throw FieldTypeError("expected a colour [r, g, b(, a)] in 0..1");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        const char* expected = "expected a colour [r, g, b(, a)] in 0..1";
+        return {readFloat(j[0], expected), readFloat(j[1], expected), readFloat(j[2], expected),
+                j.size() == 4 ? readFloat(j[3], expected) : 1.0f};
     }
     throw FieldTypeError("expected a colour [r, g, b(, a)] in 0..1 or \"#rrggbb\"");
 }

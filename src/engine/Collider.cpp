@@ -10,6 +10,11 @@
 
 namespace eng {
 
+namespace {
+constexpr float kMaxDensity = 10000.0f;
+constexpr float kMaxSurface = 100.0f;  // friction and restitution factors
+}  // namespace
+
 void Collider::load(const Json& d, LoadContext& ctx) {
     LoadContext::checkKeys(d, {"shape", "size", "radius", "offset", "trigger", "category", "mask", "density", "friction", "restitution"});
     if (d.contains("shape")) {
@@ -18,13 +23,15 @@ void Collider::load(const Json& d, LoadContext& ctx) {
         else if (s == "circle") shape = Shape::circle;
         else throw FieldError("shape", "expected \"box\" or \"circle\"");
     }
-    readField(d, "size", size);
-    readField(d, "radius", radius);
-    readField(d, "offset", offset);
+    // Sizes and offsets are scene units at scale 1; a shape has an area; density is mass per square
+    // unit. The game's colliders stay within a few hundred units, densities within 130.
+    readFieldWithin(d, "size", size, 0.0f, kSceneCoordinateLimit, false);
+    readFieldWithin(d, "radius", radius, 0.0f, kSceneCoordinateLimit, false);
+    readFieldWithin(d, "offset", offset, -kSceneCoordinateLimit, kSceneCoordinateLimit);
     readField(d, "trigger", trigger);
-    readField(d, "density", density);
-    readField(d, "friction", friction);
-    readField(d, "restitution", restitution);
+    readFieldWithin(d, "density", density, 0.0f, kMaxDensity);
+    readFieldWithin(d, "friction", friction, 0.0f, kMaxSurface);
+    readFieldWithin(d, "restitution", restitution, 0.0f, kMaxSurface);
     if (d.contains("category")) category = ctx.layerBits("category", d["category"]);
     if (d.contains("mask")) mask = ctx.layerBits("mask", d["mask"]);
 }

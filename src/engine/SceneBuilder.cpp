@@ -1,10 +1,12 @@
 #include "engine/SceneBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/BehaviourRegistry.h"
+#include "engine/JsonFile.h"
+#include "engine/SceneFields.h"
 #include "engine/ComponentTypes.h"
 #include "engine/World.h"
 
@@ -13,6 +15,12 @@ namespace eng {
 namespace {
 
 bool isComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+
+// The text at desc[key], or "" when it is missing or not a string.
+std::string textAt(const Json& desc, const char* key) {
+    const auto it = desc.find(key);
+    return it != desc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 const char* jsonTypeName(const Json& j) {
     return j.type_name();
@@ -24,7 +32,7 @@ Json* findNode(Json& objects, std::string_view path) {
     const auto slash = path.find('/');
     if (slash == std::string_view::npos) {
         for (auto& o : objects) {
-            if (o.is_object() && o.value("name", std::string()) == path) return &o;
+            if (o.is_object() && textAt(o, "name") == path) return &o;
             if (o.is_object() && o.contains("children"))
                 if (Json* hit = findNode(o["children"], path)) return hit;
         }
@@ -32,20 +40,16 @@ Json* findNode(Json& objects, std::string_view path) {
     }
     const std::string_view head = path.substr(0, slash);
     for (auto& o : objects)
-        if (o.is_object() && o.value("name", std::string()) == head && o.contains("children"))
+        if (o.is_object() && textAt(o, "name") == head && o.contains("children"))
             if (Json* hit = findNode(o["children"], path.substr(slash + 1)); hit) return hit;
     return nullptr;
 }
 
 Json readJsonFile(const std::string& file, const std::string& missing) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file, "", "", missing);
-    std::stringstream ss;
-    ss << in.rdbuf();
     try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw SceneError(file, "", "", std::string("not valid JSON: ") + e.what());
+        return JsonFile::read(file);
+    } catch (const JsonFileError& e) {
+        throw SceneError(file, "", "", e.missing ? missing : e.what());
     }
 }
 
@@ -59,25 +63,46 @@ void markFile(Json& o, const std::string& file) {
         for (Json& c : o["children"]) markFile(c, file);
 }
 
-void expandIncludes(Json& objects, const std::string& file, int depth) {
+// What one scene's expansion has used so far, against the limits at the top of SceneBuilder.h.
+struct Expansion {
+    int includes = 0;  // files read for "include" entries
+    int objects = 0;   // object descriptions, those of included files counted as often as included
+};
+
+void expandIncludes(Json& objects, const std::string& file, int depth, Expansion& used) {
     if (!objects.is_array()) return;
     for (Json& o : objects) {
         if (!o.is_object()) continue;
+        const auto nameOf = [&o] { return textAt(o, "name"); };
+        if (++used.objects > SceneBuilder::kMaxObjects)
+            throw SceneError(file, nameOf(), "", "the scene has more than " + std::to_string(SceneBuilder::kMaxObjects) +
+                                                     " objects, with those of its included files");
+        if (depth > SceneBuilder::kMaxObjectDepth)
+            throw SceneError(file, nameOf(), "children",
+                             "objects nest deeper than " + std::to_string(SceneBuilder::kMaxObjectDepth) + " levels");
+        bool expanded = false;  // the children came from the included file and are expanded already
         if (o.contains("include")) {
-            const std::string where = o.value("name", std::string());
+            const std::string where = nameOf();
             if (!o["include"].is_string()) throw SceneError(file, where, "include", "expected a file path");
-            if (depth > 16) throw SceneError(file, where, "include", "includes nest too deep");
+            if (depth > SceneBuilder::kMaxIncludeDepth) throw SceneError(file, where, "include", "includes nest too deep");
+            if (++used.includes > SceneBuilder::kMaxIncludes)
+                throw SceneError(file, where, "include",
+                                 "the scene includes more than " + std::to_string(SceneBuilder::kMaxIncludes) + " files");
             const std::string inc =
                 (std::filesystem::path(file).parent_path() / o["include"].get<std::string>()).lexically_normal().string();
             Json base = readJsonFile(inc, "no such file to include");
             if (!base.is_object()) throw SceneError(inc, "", "", "an included file holds one object");
             markFile(base, inc);
-            if (base.contains("children")) expandIncludes(base["children"], inc, depth + 1);
+            if (base.contains("children")) expandIncludes(base["children"], inc, depth + 1, used);
+            expanded = !o.contains("children");
             for (auto it = o.begin(); it != o.end(); ++it)
                 if (it.key() != "include") base[it.key()] = it.value();
             o = std::move(base);
         }
-        if (o.contains("children")) expandIncludes(o["children"], o.value("_file", file), depth + 1);
+        if (!expanded && o.contains("children")) {
+            const std::string from = textAt(o, "_file");
+            expandIncludes(o["children"], from.empty() ? file : from, depth + 1, used);
+        }
     }
 }
 
@@ -161,10 +186,13 @@ std::shared_ptr<SceneDocument> SceneBuilder::read(const std::string& file, const
             throw SceneError(file, "", k, "unknown top-level field");
     }
     if (!j.contains("objects") || !j["objects"].is_array()) throw SceneError(file, "", "objects", "expected an array of objects");
-    expandIncludes(doc->json["objects"], file, 0);
+    Expansion used;
+    expandIncludes(doc->json["objects"], file, 0, used);
     if (j.contains("gravity")) {
         try {
             doc->gravity = FieldCodec<Vec2>::read(j["gravity"]);
+            if (!withinCoordinates(doc->gravity.x) || !withinCoordinates(doc->gravity.y))
+                throw FieldTypeError("expected [x, y] within " + coordinateRange());
         } catch (const FieldTypeError& e) {
             throw SceneError(file, "", "gravity", e.what());
         }
@@ -191,7 +219,7 @@ void SceneBuilder::applyOverrides(SceneDocument& doc, const std::vector<SceneOve
         Json* comp = nullptr;
         if (node->contains("components") && (*node)["components"].is_array())
             for (auto& c : (*node)["components"])
-                if (c.is_object() && c.value("type", std::string()) == o.component) {
+                if (c.is_object() && textAt(c, "type") == o.component) {
                     comp = &c;
                     break;
                 }
@@ -201,7 +229,7 @@ void SceneBuilder::applyOverrides(SceneDocument& doc, const std::vector<SceneOve
 }
 
 ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& filePath, LoadContext& ctx,
-                                   std::vector<ObjectId>& made) {
+                                   std::vector<ObjectId>& made, Placement parent) {
     const Json& j = *desc.node;
     // Objects included from another file name that file in their errors.
     const std::string file = j.is_object() && j.contains("_file") && j["_file"].is_string() ? j["_file"].get<std::string>() : desc.doc->file;
@@ -227,13 +255,18 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                 o.activeSelf_ = FieldCodec<bool>::read(v);
             } else if (k == "position") {
                 o.localPos_ = FieldCodec<Vec3>::read(v);
+                const Vec3& p = o.localPos_;
+                if (!withinCoordinates(p.x) || !withinCoordinates(p.y) || !withinCoordinates(p.z))
+                    fail(k, "expected coordinates within " + coordinateRange());
             } else if (k == "scale") {
                 if (v.is_number()) {
-                    const float s = v.get<float>();
+                    const float s = FieldCodec<float>::read(v);
                     o.localScale_ = {s, s};
                 } else {
                     o.localScale_ = FieldCodec<Vec2>::read(v);
                 }
+                if (std::fabs(o.localScale_.x) > kMaxScale || std::fabs(o.localScale_.y) > kMaxScale)
+                    fail(k, "expected a scale factor within " + shortNumber(-kMaxScale) + " to " + shortNumber(kMaxScale));
             } else if (k == "rotation") {
                 o.localRot_ = FieldCodec<float>::read(v);
             } else if (k == "keep") {
@@ -245,6 +278,15 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
             fail(k, e.what());
         }
     }
+
+    // The scene file alone must not place an object beyond the limits its fields have, through the
+    // scales and offsets of its parents.
+    const Placement here{parent.scale * std::max(std::fabs(o.localScale_.x), std::fabs(o.localScale_.y)),
+                         parent.reach + parent.scale * std::hypot(o.localPos_.x, o.localPos_.y)};
+    if (here.scale > kMaxScale)
+        fail("scale", "with its parents' scales the object is scaled beyond " + shortNumber(kMaxScale));
+    if (here.reach > kSceneCoordinateLimit)
+        fail("position", "with its parents' positions and scales the object lies beyond " + coordinateRange());
 
     if (j.contains("components")) {
         const Json& comps = j["components"];
@@ -322,7 +364,7 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
         const Json& kids = j["children"];
         if (!kids.is_array()) fail("children", "expected an array");
         for (const Json& k : kids) {
-            ObjectId child = buildObject(ObjectDesc{desc.doc, &k}, path, ctx, made);
+            ObjectId child = buildObject(ObjectDesc{desc.doc, &k}, path, ctx, made, here);
             GameObject* c = world_.get(child);
             c->parent_ = o.id();
             o.children_.push_back(child);
@@ -365,7 +407,7 @@ std::vector<ObjectId> SceneBuilder::buildScene(const std::shared_ptr<const Scene
     ctx.world_ = &world_;
     ctx.doc_ = doc.get();
     try {
-        for (const Json& o : doc->json["objects"]) roots.push_back(buildObject(ObjectDesc{doc, &o}, "", ctx, made));
+        for (const Json& o : doc->json["objects"]) roots.push_back(buildObject(ObjectDesc{doc, &o}, "", ctx, made, Placement{1, 0}));
         // Objects kept from earlier scenes can be referred to as well, after the new scene's own.
         std::vector<ObjectId> all = roots;
         for (ObjectId id : world_.roots())
@@ -385,7 +427,7 @@ ObjectId SceneBuilder::buildClone(const GameObject& templ) {
     ctx.world_ = &world_;
     ctx.doc_ = templ.desc_->doc.get();
     try {
-        ObjectId root = buildObject(*templ.desc_, "", ctx, made);
+        ObjectId root = buildObject(*templ.desc_, "", ctx, made, Placement{1, 0});
         GameObject* copy = world_.get(root);
         // A reference into the template's own tree points at the same place in the copy.
         auto lookup = [&](const GameObject& owner, const std::string& p) -> ObjectId {

@@ -46,6 +46,19 @@ private:
 
 class SceneBuilder {
 public:
+    // Limits on one scene file with its includes (docs/input.md); beyond one the load is refused
+    // with a SceneError naming the file and the object.
+    // Include entries only in objects at most this many levels below the top.
+    static constexpr int kMaxIncludeDepth = 16;
+    // Included files read for one scene, the same file counted each time it is included.
+    static constexpr int kMaxIncludes = 1000;
+    // Object descriptions in one scene after its includes (the battle has about 700).
+    static constexpr int kMaxObjects = 20000;
+    // Levels of "children" below the top (the game's scenes use 6).
+    static constexpr int kMaxObjectDepth = 64;
+    // An object's scale factor, alone and multiplied with its parents' (the game's lie within 2).
+    static constexpr float kMaxScale = 1000.0f;
+
     explicit SceneBuilder(World& world) : world_(world) {}
 
     // Reads and parses a scene file. Throws SceneError.
@@ -60,8 +73,14 @@ public:
     ObjectId buildClone(const GameObject& templ);
 
 private:
+    // Where the parent of an object being built lies, as far as the scene file places it: the
+    // product of the scale factors above and the farthest the origin can be from the world's.
+    struct Placement {
+        double scale = 1;
+        double reach = 0;
+    };
     ObjectId buildObject(const ObjectDesc& desc, const std::string& filePath, LoadContext& ctx,
-                         std::vector<ObjectId>& made);
+                         std::vector<ObjectId>& made, Placement parent);
     void resolve(LoadContext& ctx, const std::function<ObjectId(const GameObject& owner, const std::string&)>& lookup);
 
     World& world_;

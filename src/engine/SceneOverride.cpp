@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
+
 namespace eng {
 
 using Json = nlohmann::json;
@@ -15,8 +17,8 @@ SceneOverride SceneOverride::parse(const std::string& text) {
     const std::string rhs = text.substr(eq + 1);
     SceneOverride o;
     try {
-        o.value = std::make_shared<const Json>(Json::parse(rhs));
-    } catch (const Json::exception&) {
+        o.value = std::make_shared<const Json>(JsonFile::parse(rhs));
+    } catch (const JsonFileError&) {
         throw std::invalid_argument("override '" + text + "': value is not JSON: " + rhs);
     }
     const auto colon = lhs.find(':');

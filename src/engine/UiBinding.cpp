@@ -51,7 +51,11 @@ UiBinding readOne(const Json& d, const std::string& key, const World& world) {
             b.arg = UiBinding::Arg::self;
         } else if (a.is_number_integer()) {
             b.arg = UiBinding::Arg::integer;
-            b.value = a.get<int>();
+            try {
+                b.value = FieldCodec<int>::read(a);
+            } catch (const FieldTypeError& e) {
+                throw FieldError(key + ".arg", e.what());
+            }
         } else {
             throw FieldError(key + ".arg", "expected \"self\" or a whole number");
         }

@@ -1,0 +1,90 @@
+// A scene file loaded as the script line `load FILE OVERRIDE...` loads it: the input's bytes up to
+// its first NUL are the file, each line after it one override (PATH:Type.field=JSON). The file lies
+// in a folder beside the game's own parts (assets/scenes/parts), so that the real scenes' includes
+// resolve, and it may include itself. The build, the adoption and one frame of the new scene run as
+// in the game; what `load` turns into its one error line (a SceneError, a bad override) is a pass.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "lib/GameApp.h"
+#include "engine/SceneDocument.h"
+#include "engine/SceneOverride.h"
+#include "engine/ScriptRunner.h"
+#include "engine/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rig {
+    std::string dir;
+    std::string file;
+    std::unique_ptr<app::GameApp> app;
+    std::ostringstream out, err;
+    std::unique_ptr<eng::ScriptRunner> runner;
+
+    Rig() {
+        dir = (fs::temp_directory_path() / ("gb-fuzz-scene-" + std::to_string(::getpid()))).string();
+        fs::create_directories(dir + "/data");
+        const fs::path parts = fs::path(app::GameApp::assetsDir()) / "scenes" / "parts";
+        std::error_code ec;
+        fs::create_directory_symlink(parts, fs::path(dir) / "parts", ec);
+        file = dir + "/Fuzzed.json";
+        app::Options o;
+        o.headless = true;
+        o.seed = 1;
+        o.dataDir = dir + "/data";
+        app = std::make_unique<app::GameApp>(o);
+        app->log().setEchoLevel(eng::Log::Level::error);
+        runner = std::make_unique<eng::ScriptRunner>(app->world(), out, err);
+    }
+};
+
+Rig& rig() {
+    static Rig r;
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Rig& r = rig();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t nul = input.find('\0');
+    {
+        std::ofstream f(r.file, std::ios::binary | std::ios::trunc);
+        f << input.substr(0, nul);
+    }
+    std::vector<eng::SceneOverride> overrides;
+    if (nul != std::string::npos) {
+        std::istringstream lines(input.substr(nul + 1));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty()) continue;
+            try {
+                overrides.push_back(eng::SceneOverride::parse(line));
+            } catch (const std::invalid_argument&) {
+                return 0;  // `load` says the override is bad and loads nothing
+            }
+        }
+    }
+    try {
+        r.app->world().loadSceneNow(r.file, overrides);
+    } catch (const eng::SceneError&) {
+        return 0;
+    }
+    r.runner->advanceFrames(1);
+    r.out.str("");
+    r.err.str("");
+    return 0;
+}
