@@ -47,8 +47,15 @@ constexpr std::array<ColumnShape, 4> expectedColumns{{
     {"text_value", "TEXT", 0},
 }};
 
+// What the player is told about a damaged file, by what became of it.
 constexpr const char* damagedNotice =
     "Your saved progress could not be read and was set aside; the game starts fresh.";
+constexpr const char* damagedUnsavedNotice =
+    "Your saved progress could not be read and was set aside; the game starts fresh, but progress "
+    "cannot be saved this session.";
+constexpr const char* damagedStuckNotice =
+    "Your saved progress could not be read, nor moved aside (its folder cannot be changed); the game "
+    "starts fresh and saves nothing this session, leaving the file as it is.";
 
 // Waits this long (ms) for another process's lock before giving up on a read or a flush.
 constexpr int busyTimeoutMs = 2000;
@@ -260,7 +267,6 @@ void SqliteSettingsStore::open() {
 }
 
 void SqliteSettingsStore::setAside(const std::string& reason) {
-    notice_ = damagedNotice;
     std::error_code ec;
     const std::string base = path_ + ".damaged-" + timestampNow();
     std::string aside = base;
@@ -271,6 +277,7 @@ void SqliteSettingsStore::setAside(const std::string& reason) {
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
     }
     if (ec) {
+        notice_ = damagedStuckNotice;
         log_.error("settings store: " + path_ + " could not be read (" + reason +
                    ") nor set aside as " + aside + " (" + ec.message() +
                    "); starting with defaults, progress will not be kept this session");
@@ -278,6 +285,7 @@ void SqliteSettingsStore::setAside(const std::string& reason) {
     }
     std::string error;
     const bool fresh = openFresh(error);
+    notice_ = fresh ? damagedNotice : damagedUnsavedNotice;
     log_.warning("settings store: " + path_ + " could not be read (" + reason + "); set aside as " +
                  aside + ", starting with defaults" +
                  (fresh ? std::string() : "; cannot create a new store (" + error +
