@@ -105,7 +105,10 @@ Inspection failure(sqlite3* db, int rc, std::string& reason) {
 Inspection inspect(sqlite3* db, MemorySettingsStore& into, std::string& reason) {
     int rc = SQLITE_OK;
     {
-        Statement check = prepare(db, "PRAGMA quick_check", rc);
+        // The full check, not quick_check: only it compares the key index with the rows, and a key
+        // missing from the index would let a deleted or replaced value come back on the next read.
+        // The file is a few pages, so it costs nothing worth saving.
+        Statement check = prepare(db, "PRAGMA integrity_check", rc);
         if (rc != SQLITE_OK) return failure(db, rc, reason);
         rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) return failure(db, rc, reason);

@@ -403,6 +403,24 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_GT(bytes.size(), 3u * 4096u);
                         for (std::size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = '\xa5';
                         writeBytes(p, bytes);
+                    }},
+        // A key changed in its row but not in the key index (page 2 holds the rows, page 3 the
+        // index): every page reads well, yet a delete through the index would miss the row.
+        DamagedCase{"KeyOutOfStepWithItsIndex",
+                    [](const fs::path& p) {
+                        {
+                            eng::Log log = quietLog();
+                            SqliteSettingsStore store(p.string(), log);
+                            store.setInt("cystalnum", 12);
+                            store.setString("hero0state", "3_1_0");
+                            store.setInt("levelPassed", 2);
+                            ASSERT_TRUE(store.flush());
+                        }
+                        std::string bytes = readBytes(p);
+                        const std::size_t at = bytes.find("hero0state", 4096);
+                        ASSERT_LT(at, 2u * 4096u);
+                        bytes.replace(at, 10, "window.xte");
+                        writeBytes(p, bytes);
                     }}),
     [](const ::testing::TestParamInfo<DamagedCase>& file) { return std::string(file.param.name); });
 
