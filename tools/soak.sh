@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The long run: endless mode for MINUTES of game time (default 120) under the sanitized build, with
 # a scripted player hiring at full speed (every hire key pressed every tenth of a game second, so a
-# hero leaves whenever the cool-down, the coins and the population cap allow) and retrying at once
-# when the house falls. Every game minute the binary is asked for its objects and the record, and
-# its memory is read from /proc: one table row per minute (objects on the field, heroes, zombies,
-# resident and peak memory). Ends with status 1 when the game stopped early or the sanitizer
-# reported anything (its report is kept in the work folder, named on the last line).
+# hero leaves whenever the cool-down, the coins and the population cap allow) and starting endless
+# mode again from the start menu when the house falls (adverts off). Every game minute the binary
+# is asked for its objects and the record, and its memory is read from /proc: one table row per
+# minute (objects in the world, heroes, zombies, coins, resident and peak memory, wall seconds).
+# Ends with status 1 when the game stopped early or the sanitizer reported anything (the game's
+# standard error is kept in the work folder named on the last line).
 # Usage: tools/soak.sh [MINUTES]   (BUILD=folder of the build, default build-asan; made if missing:
 #   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGB_SANITIZE=ON -DGB_BUILD_BENCH=OFF)
 # Run by hand; not part of the test command. Leak checking at exit is on (tools/lsan.supp).
@@ -50,8 +51,11 @@ def memory():
             status[key] = value.strip()
     return int(status["VmRSS"].split()[0]) // 1024, int(status["VmHWM"].split()[0]) // 1024
 
-# Endless mode needs every night won.
-send("set store levelPassed 6\nset store upgradeTipShown 1\nload Game\nframes 2\nclick btnEndless\nframes 60\n")
+# Endless mode needs every night won; adverts are off (an interstitial card would stop game time
+# until someone closes it).
+send("set store levelPassed 6\nset store upgradeTipShown 1\nset store isAds 1\n")
+start = "load Game\nframes 2\nclick btnEndless\nframes 60\n"
+send(start)
 second = "".join("key 1\nkey 2\nkey 3\nkey 4\nkey 5\nseconds 0.1\n" for _ in range(10))
 started = time.monotonic()
 retries = 0
@@ -67,9 +71,10 @@ for minute in range(1, minutes + 1):
     print(f"{minute:>6} {len(objects):>8} {heroes:>7} {zombies:>8} {record['coin']:>7} {rss:>7} {peak:>8} "
           f"{time.monotonic() - started:>7.0f}", flush=True)
     if record["isFail"]:
-        # The house fell: the game-over panel's "Try Again" starts endless mode afresh.
+        # The house fell: back to the battle scene's start menu and into endless mode again, as a
+        # player does from the game-over panel's way to the title.
         retries += 1
-        send("frames 2\nclick PanelGameOver/panel/btnright\nframes 120\n")
+        send(start)
 send("quit\n")
 game.stdin.close()
 status = game.wait()
