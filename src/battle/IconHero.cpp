@@ -2,6 +2,7 @@
 
 #include "battle/TestGenerator.h"
 #include "core/GameData.h"
+#include "core/Tally.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -188,18 +189,18 @@ void IconHero::touchHero(const Kind& k) {
     if (!controller || !controller->createHero(k.heroType)) return;
     core::GameData& d = core::GameData::getInstance(world());
     startCooling();
-    d.nPeople += 1;
-    d.heroBuild += 1;
-    d.unitScore += k.score;
+    d.nPeople = core::Tally::add(d.nPeople, 1);
+    d.heroBuild = core::Tally::add(d.heroBuild, 1);
+    d.unitScore = core::Tally::add(d.unitScore, k.score);
     refreshTopBar();
 }
 
 void IconHero::touchStrike(const Kind& k) {
     if (!readyAndAffordable()) return;
     core::GameData& d = core::GameData::getInstance(world());
-    d.otherScore += k.score;
+    d.otherScore = core::Tally::add(d.otherScore, k.score);
     startCooling();
-    d.rage -= k.cost;
+    d.rage = core::Tally::sub(d.rage, k.cost);
     const std::string name = k.name;
     if (name == "s1") {
         fireSquad();

@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "core/MuteSwitch.h"
 #include "core/PlayerOptions.h"
+#include "core/Tally.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -156,7 +157,7 @@ eng::Routine PanelTopBar::tick() {
         co_await eng::wait(kClockSeconds);
         core::GameData& d = core::GameData::getInstance(world());
         if (!d.isPause) {
-            d.timeelaspe += 1;
+            d.timeelaspe = core::Tally::add(d.timeelaspe, 1);
             refreshTime();
         }
     }

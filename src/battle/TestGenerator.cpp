@@ -3,6 +3,7 @@
 #include "battle/LevelGenerator.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/Tally.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -109,12 +110,12 @@ eng::Routine TestGenerator::testGenerator() {
         ++nTime;
         core::GameData& d = core::GameData::getInstance(world());
         if (addPopuGap > 0 && nTime % addPopuGap == 0 && d.people < peopleCap(d.cLevel)) {
-            d.people += kPeopleStep;
+            d.people = core::Tally::add(d.people, kPeopleStep);
             refreshTopBar();
             addPopuGap += kPopulationGapStep;
         }
         if (nTime % kCoinGap == 0) {
-            d.coin += kCoinStep;
+            d.coin = core::Tally::add(d.coin, kCoinStep);
             refreshTopBar();
         }
     }
@@ -142,7 +143,8 @@ eng::ObjectId TestGenerator::createHero(int heroType) {
     if (!o) return {};
     send(hero, "startMove", {}, false);
     o->setName(kind->cloneName);
-    core::GameData::getInstance(world()).coin -= kind->price;
+    core::GameData& d = core::GameData::getInstance(world());
+    d.coin = core::Tally::sub(d.coin, kind->price);
     o->setTag("Player");
     refreshTopBar();
     return hero;
@@ -167,7 +169,7 @@ void TestGenerator::shakeCamera() { world().camera().shake(kShakeX, kShakeSecond
 
 void TestGenerator::countEnding() {
     core::GameData& d = core::GameData::getInstance(world());
-    d.ads_counter += 1;
+    d.ads_counter = core::Tally::add(d.ads_counter, 1);
     if (d.ads_counter % 2 == 0) core::GameManager::getInstance(world()).ShowInterestitial();
 }
 
@@ -175,7 +177,7 @@ void TestGenerator::gameWin() {
     core::GameData& d = core::GameData::getInstance(world());
     if (d.isFail) return;
     // A level won before pays less; so do the test and endless codes, which lie below any record.
-    d.nCrystal += d.cLevel < d.levelPassed ? kCrystalsRepeatWin : kCrystalsFirstWin;
+    d.nCrystal = core::Tally::add(d.nCrystal, d.cLevel < d.levelPassed ? kCrystalsRepeatWin : kCrystalsFirstWin);
     storeInt(world(), "cystalnum", d.nCrystal);
     activateGameOver();
     d.isWin = true;
@@ -183,7 +185,7 @@ void TestGenerator::gameWin() {
     refreshGameOver();
     shakeCamera();
     if (d.cLevel == d.levelPassed) {
-        d.levelPassed += 1;
+        d.levelPassed = core::Tally::add(d.levelPassed, 1);
         storeInt(world(), "levelPassed", d.levelPassed);
     }
     countEnding();

@@ -4,6 +4,7 @@
 
 #include "combat/UnitCommon.h"
 #include "core/GameData.h"
+#include "core/Tally.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -126,10 +127,10 @@ void EnemyBase::hurt(int cHp) {
 
 void EnemyBase::die() {
     core::GameData& gd = core::GameData::getInstance(world());
-    gd.coin = gd.coin + dieCoin;
-    gd.rage = gd.rage + dieRage;
-    gd.enemyKilled = gd.enemyKilled + 1;
-    gd.unitScore = gd.unitScore + dieScore;
+    gd.coin = core::Tally::add(gd.coin, dieCoin);
+    gd.rage = core::Tally::add(gd.rage, dieRage);
+    gd.enemyKilled = core::Tally::add(gd.enemyKilled, 1);
+    gd.unitScore = core::Tally::add(gd.unitScore, dieScore);
     world().send(panelTopBar, "refreshView", {}, false);
 }
 

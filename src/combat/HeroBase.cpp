@@ -4,6 +4,7 @@
 
 #include "combat/UnitCommon.h"
 #include "core/GameData.h"
+#include "core/Tally.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -133,14 +134,14 @@ void HeroBase::leaveField() {
     if (gd.nPeople - 1 >= 0) {
         gd.nPeople = gd.nPeople - 1;
         refreshTopBar();
-        gd.heroDied = gd.heroDied + 1;
+        gd.heroDied = core::Tally::add(gd.heroDied, 1);
         if (!gd.isLock) {
             // Endless mode has no gate to weaken, and the hero scores nothing for leaving.
             if (gd.cLevel == -2) return;
             if (UnitCommon::live(w, enemyHPbar)) w.send(enemyHPbar, "hurt", eng::Value{gameObject().name()}, true);
         }
     }
-    gd.unitScore = gd.unitScore + dieScore;
+    gd.unitScore = core::Tally::add(gd.unitScore, dieScore);
 }
 
 int HeroBase::CompareCondition(eng::ObjectId a, eng::ObjectId b) const {
@@ -166,8 +167,8 @@ void HeroBase::dieAnim() {
         gd.nPeople = gd.nPeople - 1;
         refreshTopBar();
     }
-    gd.unitScore = gd.unitScore + dieScore;
-    gd.heroDied = gd.heroDied + 1;
+    gd.unitScore = core::Tally::add(gd.unitScore, dieScore);
+    gd.heroDied = core::Tally::add(gd.heroDied, 1);
     UnitCommon::burst(world(), "heropieces", random().range(1, 3), gameObject().position());
 }
 

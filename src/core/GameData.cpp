@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/GameSession.h"
+#include "core/Tally.h"
 #include "platform/Platform.h"
 
 namespace core {
@@ -35,10 +36,10 @@ void GameData::ResetUpgrades() {
     // One crystal was paid for every level.
     nCrystalTotal = 0;
     for (int i = 0; i < 5; ++i)
-        for (int level : *heroState(i)) nCrystalTotal += level;
+        for (int level : *heroState(i)) nCrystalTotal = Tally::add(nCrystalTotal, level);
     for (int i = 0; i < 5; ++i) platform->store.setString(heroStateKey(i), "0_0_0");
     for (int i = 0; i < 5; ++i) *heroState(i) = heroBaseState;
-    nCrystal += nCrystalTotal;
+    nCrystal = Tally::add(nCrystal, nCrystalTotal);
     platform->store.setInt("cystalnum", nCrystal);
 }
 

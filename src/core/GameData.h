@@ -18,7 +18,8 @@ namespace core {
 
 class GameSession;
 
-// One hero's upgrade levels: [0] health, [1] damage, [2] speed; each 0..6, +10 % per level.
+// One hero's upgrade levels: [0] health, [1] damage, [2] speed; each 0..GameData::kMaxUpgradeLevel,
+// +10 % per level.
 using UpgradeState = std::array<int, 3>;
 
 class GameData {
@@ -26,6 +27,10 @@ public:
     // The one record of the game running in `world` (its session's); every call returns the same
     // record. Throws std::logic_error when the world has no session.
     static GameData& getInstance(const eng::World& world);
+
+    // The highest upgrade level of any of a hero's three rows: each row has this many steps, one
+    // crystal each. A stored level above it is read as this.
+    static constexpr int kMaxUpgradeLevel = 6;
 
     // --- progress and battle, in declaration order ("init" marks what init() resets)
     int isSoundOn = 0;  // music mute: non-zero silences the music (stored "sound")
@@ -75,7 +80,7 @@ public:
     // Resets the battle fields; progress, cLevel, bestScore and ads_counter stay.
     void init();
     // Every hero back to level 0 with one crystal refunded per level; writes the five states and
-    // the new balance to the settings store without flushing it.
+    // the new balance to the settings store without flushing it. The balance stops at Tally::kMax.
     void ResetUpgrades();
     // Asks the platform for the system language and answers 0: the game always runs in language 0.
     int GetSystemLaguage() const;

@@ -1,6 +1,8 @@
 #include "core/GameDataCodec.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <variant>
 
 #include "core/GameSession.h"
@@ -72,14 +74,21 @@ bool readBool(const nlohmann::json& j, const std::string& field) {
 }
 
 float readFloat(const nlohmann::json& j, const std::string& field) {
-    if (!j.is_number()) throw std::invalid_argument(field + " takes a number, got " + j.dump());
+    // A double beyond the float range has no float to become.
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || std::fabs(j.get<double>()) > FLT_MAX)
+        throw std::invalid_argument(field + " takes a finite number, got " + j.dump());
     return j.get<float>();
 }
 
 UpgradeState readState(const nlohmann::json& j, const std::string& field) {
     if (!j.is_array() || j.size() != 3)
         throw std::invalid_argument(field + " takes [health, damage, speed], got " + j.dump());
-    return {readInt(j[0], field), readInt(j[1], field), readInt(j[2], field)};
+    UpgradeState levels{readInt(j[0], field), readInt(j[1], field), readInt(j[2], field)};
+    for (int level : levels)
+        if (level < 0 || level > GameData::kMaxUpgradeLevel)
+            throw std::invalid_argument(field + " takes levels 0.." + std::to_string(GameData::kMaxUpgradeLevel) +
+                                        ", got " + j.dump());
+    return levels;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ public:
     // Every field of the session's record, the class-level ones (isAds, lastWindow) included.
     static nlohmann::json toJson(const GameSession& session);
     // Sets one field. Throws std::invalid_argument for an unknown field or a value of the wrong
-    // type (a whole number for an int, true/false for a flag, three whole numbers for a state).
+    // type or range (a whole number within int for an int, true/false for a flag, a finite number
+    // within float for a float, three levels 0..GameData::kMaxUpgradeLevel for a state).
     static void setField(GameSession& session, const std::string& field, const nlohmann::json& value);
 };
 

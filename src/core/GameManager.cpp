@@ -1,11 +1,13 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
 #include "core/Const.h"
 #include "core/GameSession.h"
 #include "core/ShopCatalogue.h"
+#include "core/Tally.h"
 #include "core/Localization.h"
 #include "core/PlayerOptions.h"
 #include "core/musicScript.h"
@@ -21,6 +23,26 @@ namespace {
 
 // The hub's own lines.
 eng::LogChannel hubLog(plat::Platform& p) { return p.log.channel("GameManager"); }
+
+// A stored text as a log line shows it: bytes outside printable ASCII as \xNN, cut after 40
+// characters with "...", so a damaged value never floods or garbles the log.
+std::string shown(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        }
+    }
+    if (text.size() > kShown) out += "...";
+    return out;
+}
 
 }  // namespace
 
@@ -144,17 +166,41 @@ void GameManager::initGameCenter() { initGooglePlayGames(); }
 // ------------------------------------------------------------------------------------------------
 // Stored progress
 
+namespace {
+
+// The stored whole number under `key`: absent, the fallback; a string there, the fallback and one
+// log line; a number outside lo..hi, the nearer bound and one log line.
+int readStored(const plat::SettingsStore& s, plat::Platform& p, const char* key, int lo, int hi, int fallback) {
+    if (!s.hasKey(key)) return fallback;
+    const std::optional<int> v = s.getInt(key);
+    if (!v) {
+        hubLog(p).warning(std::string("stored \"") + key + "\" is not a whole number; read as " +
+                          std::to_string(fallback));
+        return fallback;
+    }
+    if (*v >= lo && *v <= hi) return *v;
+    const int clamped = Tally::clamp(*v, lo, hi);
+    hubLog(p).warning(std::string("stored \"") + key + "\" is " + std::to_string(*v) + ", outside " +
+                      std::to_string(lo) + ".." + std::to_string(hi) + "; read as " + std::to_string(clamped));
+    return clamped;
+}
+
+}  // namespace
+
 void GameManager::loadPrefs(const eng::World& world) {
     GameSession& session = GameSession::of(world);
     GameData& d = session.record;
-    const plat::SettingsStore& s = session.platform().store;
+    plat::Platform& p = session.platform();
+    const plat::SettingsStore& s = p.store;
     for (int i = 0; i < 5; ++i) processState(world, i, s.getString(GameData::heroStateKey(i), "0_0_0"));
-    d.nCrystal = s.getInt("cystalnum", 0);
-    d.nSuperBox = s.getInt("nSuperBox", 2);
-    d.levelPassed = s.getInt("levelPassed", 0);
-    d.isSoundOn = s.getInt("sound", 0);
-    d.isSfxOn = s.getInt("sfx", 0);
-    session.isAds = s.getInt("isAds", 0) == 0;
+    // Counts never below zero; the levels won never beyond the campaign.
+    d.nCrystal = readStored(s, p, "cystalnum", 0, Tally::kMax, 0);
+    d.nSuperBox = readStored(s, p, "nSuperBox", 0, Tally::kMax, 2);
+    d.levelPassed = readStored(s, p, "levelPassed", 0, d.totalLevel, 0);
+    // Switches: any whole number means something (non-zero mutes; isAds 0 shows adverts).
+    d.isSoundOn = readStored(s, p, "sound", Tally::kMin, Tally::kMax, 0);
+    d.isSfxOn = readStored(s, p, "sfx", Tally::kMin, Tally::kMax, 0);
+    session.isAds = readStored(s, p, "isAds", Tally::kMin, Tally::kMax, 0) == 0;
 }
 
 std::optional<UpgradeState> GameManager::parseState(std::string_view state) {
@@ -179,10 +225,20 @@ void GameManager::processState(const eng::World& world, int no, const std::strin
     UpgradeState* target = session.record.heroState(no);
     if (!target) return;
     if (!levels) {
-        hubLog(session.platform()).warning("upgrade state \"" + state + "\" under \"" + GameData::heroStateKey(no) +
-                                   "\" is not three levels joined by \"_\"; read as 0_0_0");
+        hubLog(session.platform()).warning("upgrade state \"" + shown(state) + "\" under \"" +
+                                           GameData::heroStateKey(no) +
+                                           "\" is not three levels joined by \"_\"; read as 0_0_0");
         levels = UpgradeState{0, 0, 0};
     }
+    bool above = false;
+    for (int& level : *levels) {
+        above = above || level > GameData::kMaxUpgradeLevel;
+        level = std::min(level, GameData::kMaxUpgradeLevel);
+    }
+    if (above)
+        hubLog(session.platform()).warning("upgrade state \"" + shown(state) + "\" under \"" + GameData::heroStateKey(no) +
+                                           "\" has a level above " + std::to_string(GameData::kMaxUpgradeLevel) +
+                                           "; read as " + std::to_string(GameData::kMaxUpgradeLevel));
     *target = *levels;
 }
 
@@ -299,7 +355,7 @@ void GameManager::buy(int index) {
 void GameManager::purchansedCallback(const std::string& id) {
     hubLog(platform()).info(id);
     GameData& d = session_.record;
-    d.nSuperBox += ShopCatalogue::boxesOf(id);
+    d.nSuperBox = Tally::add(d.nSuperBox, ShopCatalogue::boxesOf(id));
     platform().store.setInt("nSuperBox", d.nSuperBox);
     if (const eng::GameObject* bar = world().find("PanelTopBar")) world().send(bar->id(), "refreshView");
     if (const eng::GameObject* shop = world().find("PanelBuy")) world().send(shop->id(), "refreshView", {}, false);
@@ -364,7 +420,7 @@ void GameManager::didCompleteRewardedVideo(const std::string& location, int rewa
     if (d.rewarded_video_type == 2) {
         if (panelId) world().send(panelId, "resetUpgrades");
     } else if (d.rewarded_video_type == 1) {
-        d.nCrystal += 2;
+        d.nCrystal = Tally::add(d.nCrystal, 2);
         platform().store.setInt("cystalnum", d.nCrystal);
         if (panelId) world().send(panelId, "refreshView");
         platform().store.flush();

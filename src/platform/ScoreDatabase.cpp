@@ -43,6 +43,18 @@ Statement prepare(sqlite3* db, const char* sql) {
     return Statement(raw, &sqlite3_finalize);
 }
 
+// The first line of SQLite's full integrity check: "ok" for a sound file. The full check, since only
+// it finds an index out of step with its rows, which would let a written report go missing from
+// the queries. A new or empty file is sound.
+std::string integrity(sqlite3* db) {
+    Statement check = prepare(db, "PRAGMA integrity_check(1)");
+    if (!check) return sqlite3_errmsg(db);
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return sqlite3_errmsg(db);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    return text ? text : "";
+}
+
 }  // namespace
 
 ScoreDatabase::ScoreDatabase(std::string path, eng::Log& log)
@@ -63,14 +75,19 @@ void ScoreDatabase::open() {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close_v2);
+    std::string damage;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db.get(), busyTimeoutMs);
-        rc = sqlite3_exec(db.get(), createSql, nullptr, nullptr, nullptr);
+        if (const std::string verdict = integrity(db.get()); verdict != "ok") {
+            damage = "integrity check failed: " + verdict;
+            rc = SQLITE_CORRUPT;
+        }
     }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), createSql, nullptr, nullptr, nullptr);
     // A table of that name with other columns is not ours: the statements do not prepare.
     if (rc == SQLITE_OK && (!prepare(db.get(), insertSql) || !prepare(db.get(), bestSql))) rc = SQLITE_ERROR;
     if (rc != SQLITE_OK) {
-        const std::string why = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        const std::string why = !damage.empty() ? damage : db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
         log_.warning("scores: cannot use " + path_ + " (" + why + "); no scores are kept this session");
         return;
     }

@@ -3,7 +3,8 @@
 // folder): one row per report with its leaderboard, the score and when it was reported. Every value
 // reaches SQL as a bound parameter.
 //
-// A file that cannot be opened or created, or that holds something other than our table, is left
+// A file that cannot be opened or created, that fails SQLite's integrity check (damaged pages, an
+// index out of step with its rows), or that holds something other than our table, is left
 // as it is (never deleted or renamed): one log line names it and the database keeps nothing this
 // run (add() fails, the queries find nothing).
 #include <cstdint>

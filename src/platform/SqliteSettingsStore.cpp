@@ -47,8 +47,15 @@ constexpr std::array<ColumnShape, 4> expectedColumns{{
     {"text_value", "TEXT", 0},
 }};
 
+// What the player is told about a damaged file, by what became of it.
 constexpr const char* damagedNotice =
     "Your saved progress could not be read and was set aside; the game starts fresh.";
+constexpr const char* damagedUnsavedNotice =
+    "Your saved progress could not be read and was set aside; the game starts fresh, but progress "
+    "cannot be saved this session.";
+constexpr const char* damagedStuckNotice =
+    "Your saved progress could not be read, nor moved aside (its folder cannot be changed); the game "
+    "starts fresh and saves nothing this session, leaving the file as it is.";
 
 // Waits this long (ms) for another process's lock before giving up on a read or a flush.
 constexpr int busyTimeoutMs = 2000;
@@ -98,7 +105,10 @@ Inspection failure(sqlite3* db, int rc, std::string& reason) {
 Inspection inspect(sqlite3* db, MemorySettingsStore& into, std::string& reason) {
     int rc = SQLITE_OK;
     {
-        Statement check = prepare(db, "PRAGMA quick_check", rc);
+        // The full check, not quick_check: only it compares the key index with the rows, and a key
+        // missing from the index would let a deleted or replaced value come back on the next read.
+        // The file is a few pages, so it costs nothing worth saving.
+        Statement check = prepare(db, "PRAGMA integrity_check", rc);
         if (rc != SQLITE_OK) return failure(db, rc, reason);
         rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) return failure(db, rc, reason);
@@ -260,7 +270,6 @@ void SqliteSettingsStore::open() {
 }
 
 void SqliteSettingsStore::setAside(const std::string& reason) {
-    notice_ = damagedNotice;
     std::error_code ec;
     const std::string base = path_ + ".damaged-" + timestampNow();
     std::string aside = base;
@@ -271,6 +280,7 @@ void SqliteSettingsStore::setAside(const std::string& reason) {
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
     }
     if (ec) {
+        notice_ = damagedStuckNotice;
         log_.error("settings store: " + path_ + " could not be read (" + reason +
                    ") nor set aside as " + aside + " (" + ec.message() +
                    "); starting with defaults, progress will not be kept this session");
@@ -278,6 +288,7 @@ void SqliteSettingsStore::setAside(const std::string& reason) {
     }
     std::string error;
     const bool fresh = openFresh(error);
+    notice_ = fresh ? damagedNotice : damagedUnsavedNotice;
     log_.warning("settings store: " + path_ + " could not be read (" + reason + "); set aside as " +
                  aside + ", starting with defaults" +
                  (fresh ? std::string() : "; cannot create a new store (" + error +

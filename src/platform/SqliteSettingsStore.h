@@ -9,7 +9,9 @@
 // A file that is there but is not a readable store of ours is never deleted: it is renamed to
 // "<path>.damaged-<YYYYMMDD-HHMMSS>" (with "-1", "-2", ... if that name is taken), one log line
 // names both files, a fresh store starts at the original path and takeNotice() tells the player.
-// When no file can be opened or created (unwritable folder, file locked by another process) the
+// When the file cannot be renamed (its folder is read-only), it is left as it is, the store runs
+// in memory and the notice says so instead; when it was renamed but no fresh file can be made, the
+// notice adds that nothing is saved this session. When no file can be opened or created (unwritable folder, file locked by another process) the
 // store logs one line and runs in memory: reads and writes work, flush() returns false.
 #include <map>
 #include <memory>

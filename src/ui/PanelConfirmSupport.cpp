@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/Tally.h"
 #include "engine/GameObject.h"
 #include "engine/UiImage.h"
 #include "engine/World.h"
@@ -67,10 +68,11 @@ void PanelConfirmSupport::OnBack() { resume(); }
 
 void PanelConfirmSupport::useBox() {
     core::GameData& d = core::GameData::getInstance(world());
-    d.nSuperBox -= 1;
-    d.coin += kBoxCoins;
-    d.rage += kBoxRage;
-    if (const battle::IconHero::Kind* icon = battle::IconHero::kindOf("superBox")) d.otherScore += icon->score;
+    d.nSuperBox = core::Tally::sub(d.nSuperBox, 1);
+    d.coin = core::Tally::add(d.coin, kBoxCoins);
+    d.rage = core::Tally::add(d.rage, kBoxRage);
+    if (const battle::IconHero::Kind* icon = battle::IconHero::kindOf("superBox"))
+        d.otherScore = core::Tally::add(d.otherScore, icon->score);
     if (const eng::GameObject* box = world().find("superBox"))
         if (const eng::GameObject* mask = box->child("iconmask"))
             if (eng::UiImage* image = mask->get<eng::UiImage>()) image->setFillAmount(1);

@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/Tally.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/UiImage.h"
@@ -24,7 +25,7 @@ void PanelGameOver::refreshView() {
     setText(txt_totalbuildNum, std::to_string(d.heroBuild));
     setText(txt_totalkilledNum, std::to_string(d.enemyKilled));
     setText(txt_unitscoreNum, std::to_string(d.unitScore));
-    d.bestScore = d.unitScore + d.otherScore - d.timeelaspe;
+    d.bestScore = core::Tally::sub(core::Tally::add(d.unitScore, d.otherScore), d.timeelaspe);
     setText(txt_totalscoreNum, std::to_string(d.bestScore));
     core::GameManager::getInstance(world()).submitGameCenter();
     std::string bonus = "x";

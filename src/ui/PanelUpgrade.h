@@ -36,7 +36,7 @@ namespace ui {
 class PanelUpgrade : public eng::Behaviour {
 public:
     static constexpr const char* className = "PanelUpgrade";
-    static constexpr int kMaxLevel = 6;
+    static constexpr int kMaxLevel = core::GameData::kMaxUpgradeLevel;
     static constexpr int kLights = 7;
     // The speed a change of scene runs at when the shop finds game time stopped (over the start
     // menu): the fade counts physics steps and would never end at 0.

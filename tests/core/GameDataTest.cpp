@@ -64,12 +64,14 @@ TEST_F(GameDataTest, ResetUpgradesRefundsOneCrystalPerLevelAndWritesWithoutFlush
         std::array<UpgradeState, 5> states;
         int crystals;
         int refund;
+        int balance;  // crystals afterwards: the sum, stopped at 2^31-1
     };
     const Case cases[] = {
-        {{{{2, 0, 1}, {0, 0, 0}, {6, 6, 6}, {0, 1, 0}, {0, 0, 0}}}, 5, 22},
-        {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, 3, 0},
-        {{{{6, 6, 6}, {6, 6, 6}, {6, 6, 6}, {6, 6, 6}, {6, 6, 6}}}, 0, 90},
-        {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}}}, 0, 1},
+        {{{{2, 0, 1}, {0, 0, 0}, {6, 6, 6}, {0, 1, 0}, {0, 0, 0}}}, 5, 22, 27},
+        {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, 3, 0, 3},
+        {{{{6, 6, 6}, {6, 6, 6}, {6, 6, 6}, {6, 6, 6}, {6, 6, 6}}}, 0, 90, 90},
+        {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}}}, 0, 1, 1},
+        {{{{6, 6, 6}, {6, 6, 6}, {6, 6, 6}, {6, 6, 6}, {6, 6, 6}}}, 2147483600, 90, 2147483647},
     };
     for (const Case& c : cases) {
         newSession(platform);
@@ -83,8 +85,8 @@ TEST_F(GameDataTest, ResetUpgradesRefundsOneCrystalPerLevelAndWritesWithoutFlush
         d.ResetUpgrades();
 
         EXPECT_EQ(d.nCrystalTotal, c.refund);
-        EXPECT_EQ(d.nCrystal, c.crystals + c.refund);
-        EXPECT_EQ(store.getInt("cystalnum"), c.crystals + c.refund);
+        EXPECT_EQ(d.nCrystal, c.balance);
+        EXPECT_EQ(store.getInt("cystalnum"), c.balance);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(*d.heroState(i), (UpgradeState{0, 0, 0})) << "hero " << i;
             EXPECT_EQ(store.getString(GameData::heroStateKey(i)), "0_0_0") << "hero " << i;

@@ -63,7 +63,9 @@ TEST_F(GameManagerTest, UpgradeStateTextAndItsRecovery) {
         {"1_2_3_4", {1, 2, 3}, false},   // parts after the third are ignored
         {"1_2_3_x", {1, 2, 3}, false},
         {"1_2_3_", {1, 2, 3}, false},
-        {"12_06_1", {12, 6, 1}, false},  // decimal, whatever the game itself would write
+        {"5_06_1", {5, 6, 1}, false},    // decimal, whatever the game itself would write
+        {"12_06_1", {6, 6, 1}, true},    // a level beyond the upgrade rows reads as the top one
+        {"2147483647_0_7", {6, 0, 6}, true},
         {"", {0, 0, 0}, true},
         {"1_2", {0, 0, 0}, true},
         {"1_2_", {0, 0, 0}, true},
@@ -83,6 +85,42 @@ TEST_F(GameManagerTest, UpgradeStateTextAndItsRecovery) {
         GameManager::loadPrefs(*world);
         EXPECT_EQ(GameData::getInstance(*world).hero2State, c.expected) << '"' << c.text << '"';
         EXPECT_EQ(logLinesWith("\"hero2state\""), c.bad ? 1 : 0) << '"' << c.text << '"';
+    }
+}
+
+// Stored counts outside what the game ever writes: clamped to the nearer bound (a string: the
+// default) with one log line naming the key; values inside pass silently.
+TEST_F(GameManagerTest, StoredCountsAreCheckedWhereRead) {
+    struct Case {
+        const char* key;
+        plat::SettingsStore::Value stored;
+        int GameData::*field;
+        int expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"cystalnum", 2147483647, &GameData::nCrystal, 2147483647, false},
+        {"cystalnum", -5, &GameData::nCrystal, 0, true},
+        {"cystalnum", std::string("12"), &GameData::nCrystal, 0, true},
+        {"nSuperBox", -1, &GameData::nSuperBox, 0, true},
+        {"nSuperBox", std::string(""), &GameData::nSuperBox, 2, true},
+        {"levelPassed", 6, &GameData::levelPassed, 6, false},
+        {"levelPassed", 7, &GameData::levelPassed, 6, true},
+        {"levelPassed", 2147483647, &GameData::levelPassed, 6, true},
+        {"levelPassed", -2147483647 - 1, &GameData::levelPassed, 0, true},
+        {"sound", -7, &GameData::isSoundOn, -7, false},
+        {"sfx", std::string("on"), &GameData::isSfxOn, 0, true},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        store.deleteAll();
+        if (const int* n = std::get_if<int>(&c.stored)) store.setInt(c.key, *n);
+        else store.setString(c.key, std::get<std::string>(c.stored));
+        GameManager::loadPrefs(*world);
+        const std::string label = std::string(c.key) + " case " + std::to_string(&c - cases);
+        EXPECT_EQ(GameData::getInstance(*world).*c.field, c.expected) << label;
+        EXPECT_EQ(logLinesWith(std::string("stored \"") + c.key + "\""), c.logged ? 1 : 0) << label;
+        EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u) << label;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "engine/ModalCard.h"
 #include "platform/LocalSocialService.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/ScoreDatabase.h"
 #include "support/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -175,18 +177,47 @@ TEST_F(LocalSocialServiceTest, AnEmptyBoardAndTheAchievementsSaySoPlainly) {
 
 // A file that is not a score database of ours is left untouched: nothing is kept, and the card says so.
 TEST_F(LocalSocialServiceTest, AFileThatIsNotOursIsLeftAloneAndNothingIsKept) {
-    const std::string junk = "this is not a database, and it is the player's file\n";
-    std::ofstream(scoresPath(), std::ios::binary) << junk;
-    LocalSocialService social = make();
-    EXPECT_FALSE(social.scores().usable());
-    EXPECT_EQ(warnings(), 1) << "one line names the file";
-    ASSERT_EQ(signIn(social), true);
-    std::optional<bool> report;
-    social.reportScore(70, kBoard, [&](bool ok) { report = ok; });
-    social.deliverAnswers();
-    EXPECT_EQ(report, false);
-    EXPECT_EQ(boardCard(social), (std::vector<std::string>{"No scores can be kept here: the scores file could not be opened."}));
-    EXPECT_EQ(gbtest::slurp(scoresPath()), junk);
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;  // writes the file, returns its bytes
+    };
+    const Case cases[] = {
+        {"text", [this] {
+             const std::string junk = "this is not a database, and it is the player's file\n";
+             std::ofstream(scoresPath(), std::ios::binary) << junk;
+             return junk;
+         }},
+        // A board name changed in its row but not in the board index: every page reads well, yet
+        // a report written there would be missing from the board.
+        {"index out of step", [this] {
+             {
+                 plat::ScoreDatabase db(scoresPath(), log);
+                 EXPECT_TRUE(db.add(kBoard, 40, clock));
+             }
+             std::string bytes = gbtest::slurp(scoresPath());
+             const std::size_t at = bytes.find(kBoard, 4096);
+             EXPECT_LT(at, 2u * 4096u) << "the row lies on the table's page";
+             if (at < bytes.size()) bytes[at] = 'N';
+             std::ofstream(scoresPath(), std::ios::binary | std::ios::trunc) << bytes;
+             return bytes;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(scoresPath());
+        const std::string bytes = c.make();
+        log.clear();
+        LocalSocialService social = make();
+        EXPECT_FALSE(social.scores().usable());
+        EXPECT_EQ(warnings(), 1) << "one line names the file";
+        ASSERT_EQ(signIn(social), true);
+        std::optional<bool> report;
+        social.reportScore(70, kBoard, [&](bool ok) { report = ok; });
+        social.deliverAnswers();
+        EXPECT_EQ(report, false);
+        EXPECT_EQ(boardCard(social), (std::vector<std::string>{"No scores can be kept here: the scores file could not be opened."}));
+        EXPECT_EQ(gbtest::slurp(scoresPath()), bytes);
+    }
 }
 
 TEST(LocalSocialServiceDates, AreDayMonthYearAndTheClock) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -400,6 +403,24 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_GT(bytes.size(), 3u * 4096u);
                         for (std::size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = '\xa5';
                         writeBytes(p, bytes);
+                    }},
+        // A key changed in its row but not in the key index (page 2 holds the rows, page 3 the
+        // index): every page reads well, yet a delete through the index would miss the row.
+        DamagedCase{"KeyOutOfStepWithItsIndex",
+                    [](const fs::path& p) {
+                        {
+                            eng::Log log = quietLog();
+                            SqliteSettingsStore store(p.string(), log);
+                            store.setInt("cystalnum", 12);
+                            store.setString("hero0state", "3_1_0");
+                            store.setInt("levelPassed", 2);
+                            ASSERT_TRUE(store.flush());
+                        }
+                        std::string bytes = readBytes(p);
+                        const std::size_t at = bytes.find("hero0state", 4096);
+                        ASSERT_LT(at, 2u * 4096u);
+                        bytes.replace(at, 10, "window.xte");
+                        writeBytes(p, bytes);
                     }}),
     [](const ::testing::TestParamInfo<DamagedCase>& file) { return std::string(file.param.name); });
 
@@ -431,6 +452,101 @@ TEST_F(SqliteSettingsStoreTest, SettingAsideNeverReplacesAnEarlierDamagedFile) {
         << added[0];
     EXPECT_EQ(readBytes(folder_.path() / added[0]),
               "garbage garbage garbage garbage garbage garbage garbage garbage");
+}
+
+namespace {
+
+// What a store opened in a child process saw, sent back through a pipe: the child may give up root
+// so that file permissions apply to it.
+struct ChildView {
+    bool persistent = false;
+    bool flushed = false;
+    std::string notice;  // "" for none
+    std::vector<std::string> log;
+};
+
+// Runs `open` in a child process that is not root; nullopt (with `why`) when that cannot be had.
+std::optional<ChildView> openAsNonRoot(const std::function<ChildView()>& open, std::string& why) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        why = "no pipe";
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        // nobody:nogroup, the usual unprivileged user.
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        const ChildView v = open();
+        std::string out = std::string(v.persistent ? "1" : "0") + (v.flushed ? "1" : "0") + v.notice + "\n";
+        for (const auto& line : v.log) out += line + "\n";
+        if (write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) in.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.size() < 3) {
+        why = WIFEXITED(status) && WEXITSTATUS(status) == 77
+                  ? "running as root, and cannot become an unprivileged user for whom a read-only folder holds"
+                  : "the child process failed";
+        return std::nullopt;
+    }
+    ChildView v;
+    v.persistent = in[0] == '1';
+    v.flushed = in[1] == '1';
+    std::size_t end = in.find('\n');
+    v.notice = in.substr(2, end - 2);
+    for (std::size_t pos = end + 1; pos < in.size(); pos = end + 1) {
+        end = in.find('\n', pos);
+        v.log.push_back(in.substr(pos, end - pos));
+    }
+    return v;
+}
+
+}  // namespace
+
+// A damaged file whose folder cannot be changed cannot be set aside: it stays as it is, nothing is
+// saved this session, and the player is told so rather than that it was set aside.
+TEST_F(SqliteSettingsStoreTest, DamagedFileInAReadOnlyFolderStaysAndTheNoticeSaysSo) {
+    const std::string damaged = "garbage garbage garbage garbage garbage garbage garbage garbage";
+    writeBytes(path(), damaged);
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string why;
+    const std::optional<ChildView> seen = openAsNonRoot(
+        [this] {
+            eng::Log log = quietLog();
+            SqliteSettingsStore store(path(), log);
+            ChildView v;
+            v.persistent = store.persistent();
+            store.setInt("cystalnum", 3);
+            v.flushed = store.flush();
+            v.notice = store.takeNotice().value_or("");
+            v.log = log.lines();
+            return v;
+        },
+        why);
+    fs::permissions(folder_.path(), fs::perms::owner_all);
+    if (!seen) GTEST_SKIP() << why;
+
+    EXPECT_FALSE(seen->persistent);
+    EXPECT_FALSE(seen->flushed);
+    EXPECT_EQ(seen->notice,
+              "Your saved progress could not be read, nor moved aside (its folder cannot be changed); the game "
+              "starts fresh and saves nothing this session, leaving the file as it is.");
+    EXPECT_EQ(seen->notice.find("was set aside"), std::string::npos);
+    ASSERT_GE(seen->log.size(), 1u);
+    EXPECT_NE(seen->log[0].find("nor set aside"), std::string::npos) << seen->log[0];
+    EXPECT_NE(seen->log[0].find(path()), std::string::npos) << seen->log[0];
+    EXPECT_EQ(filesIn(folder_.path()), (std::set<std::string>{"settings.db"}));
+    EXPECT_EQ(readBytes(path()), damaged);
 }
 
 // ---- Where the store lives. ------------------------------------------------------------------------
