@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/Languages.h"
 #include "engine/InputText.h"
 
 namespace app {
@@ -26,6 +27,8 @@ const char* kUsage =
     "                      warnings and errors (the log file in DATA/logs always has them all)\n"
     "  --size WxH          screenshot size (default 1280x720; each side 16 to 8192)\n"
     "  --scene NAME        the scene the window opens on (default MainMenu; or a path to a .json file)\n"
+    "  --language CODE     show the game in this language (en, de, fr, es, pt_BR, it, pl, ru, uk, tr)\n"
+    "                      for this run, whatever the system's language or the stored choice\n"
     "  --help              show this text\n";
 
 // The whole of `s` as a decimal number of type T (no sign, no spaces).
@@ -103,6 +106,16 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (!v || v->empty()) return fail("--scene needs a scene name or a .json file");
             o.scene = take();
             o.sceneGiven = true;
+        } else if (a == "--language") {
+            if (!v) return fail("--language needs a language code");
+            const std::optional<int> index = core::Languages::ofCode(*v);
+            if (!index) {
+                std::string codes;
+                for (const auto& l : core::Languages::all()) codes += (codes.empty() ? "" : ", ") + std::string(l.code);
+                return fail("--language: " + eng::InputText::quoted(*v) + " is not one of " + codes);
+            }
+            take();
+            o.language = index;
         } else if (a == "--size") {
             const std::size_t x = v ? v->find('x') : std::string::npos;
             const auto w = x != std::string::npos ? side(std::string_view(*v).substr(0, x)) : std::nullopt;

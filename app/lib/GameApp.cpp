@@ -151,6 +151,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         throw StartError(e.what());
     }
     core_->attach(*world_);
+    core_->session().forcedLanguage = options_.language;
     // The units' looks find their targets in the sides sorted by x (combat/UnitIndex.h).
     unitIndex_ = std::make_unique<combat::UnitIndex>();
     world_->setContext<combat::UnitIndex>(unitIndex_.get());

@@ -48,6 +48,9 @@ struct Options {
     // The scene was named on the command line: it must exist (the run stops with status 2 when it
     // does not), and the window never opens another in its place.
     bool sceneGiven = false;
+    // --language CODE: the language of this run (core::Languages' index), over the stored choice
+    // and the system's; not stored.
+    std::optional<int> language;
 };
 
 // A data file the run cannot start without is unusable; what() is the one line to show.

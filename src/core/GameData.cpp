@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/GameSession.h"
+#include "core/Languages.h"
 #include "core/Tally.h"
 #include "platform/Platform.h"
 
@@ -44,9 +45,8 @@ void GameData::ResetUpgrades() {
 }
 
 int GameData::GetSystemLaguage() const {
-    if (plat::Platform* platform = platform_; platform && platform->systemLanguage)
-        (void)platform->systemLanguage();
-    return 0;
+    plat::Platform* platform = platform_;
+    return platform && platform->systemLanguage ? Languages::ofLocales(platform->systemLanguage()) : 0;
 }
 
 UpgradeState* GameData::heroState(int index) {

@@ -82,7 +82,8 @@ public:
     // Every hero back to level 0 with one crystal refunded per level; writes the five states and
     // the new balance to the settings store without flushing it. The balance stops at Tally::kMax.
     void ResetUpgrades();
-    // Asks the platform for the system language and answers 0: the game always runs in language 0.
+    // The language the system prefers, as a core::Languages index: the first of the platform's
+    // preferred locales that the game speaks, else 0 (English); 0 outside a game session.
     int GetSystemLaguage() const;
 
     // Hero index 0..4 -> its upgrade state; null for any other index.

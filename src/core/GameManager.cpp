@@ -7,9 +7,10 @@
 #include "core/Const.h"
 #include "core/GameSession.h"
 #include "core/ShopCatalogue.h"
-#include "core/Tally.h"
+#include "core/Languages.h"
 #include "core/Localization.h"
 #include "core/PlayerOptions.h"
+#include "core/Tally.h"
 #include "core/musicScript.h"
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"
@@ -150,9 +151,10 @@ void GameManager::initAds() {
 
 void GameManager::initLocalize() {
     Localization* loc = Localization::Instance(world());
-    // Asked for and not used: the game always runs in language 0.
-    if (platform().systemLanguage) (void)platform().systemLanguage();
-    if (loc) loc->SetLanguage(0);
+    // The command line's language, else the player's stored choice, else the system's.
+    const std::string system = platform().systemLanguage ? platform().systemLanguage() : std::string();
+    session_.language = Languages::choose(session_.forcedLanguage, platform().store, platform().log, system);
+    if (loc) loc->SetLanguage(session_.language);
 }
 
 void GameManager::initGooglePlayGames() {

@@ -103,6 +103,7 @@ public:
     // --- start-up steps (run once, by the first getInstance)
     void initStore();
     void initAds();
+    // The session's language (Languages::choose), made current in this scene's tables.
     void initLocalize();
     // Asks the social service to sign the local player in; the answer goes to HandleAuthenticated.
     void initGooglePlayGames();

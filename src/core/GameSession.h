@@ -12,6 +12,7 @@
 // (objects leaving the world at its end may still reach it) and attaches another, or none, before
 // it goes otherwise.
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -64,6 +65,11 @@ public:
     // --- the hub and GameManager's class-level fields
     std::unique_ptr<GameManager> hub;  // GameManager's `instance`: none until the first getInstance
     std::string systemLanguage;        // not used
+    // The language the session shows (core::Languages' index): chosen when the hub starts,
+    // changed by the player's choice; every scene's tables take it on their first lookup.
+    int language = 0;
+    // The command line's --language: wins over the stored choice and the system for this run.
+    std::optional<int> forcedLanguage;
     eng::ObjectId purchaser;           // the object "Purchaser", found when the hub starts
     std::string publishKey;            // the store's public key, read when the hub starts
     // Where the sound operations load their clips; null: every name has no clip, so nothing plays.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/GameManager.h"
+#include "core/Languages.h"
 #include "engine/InputText.h"
 #include "platform/Platform.h"
 
@@ -130,6 +131,12 @@ void Localization::Generate() {
         }
         std::string why;
         const std::optional<std::string> text = readTable(path, why);
+        if (!text && &file != &languages.front() && !std::filesystem::exists(path)) {
+            // A language whose table is not there (yet): its texts read from the first table.
+            log().info("no language file " + path + "; that language shows the texts of " + languages.front());
+            (*data)[name] = std::make_shared<const Table>();
+            continue;
+        }
         if (!text) {
             log().error("cannot read language file " + path + ": " + why + "; its keys show as themselves");
             (*data)[name] = std::make_shared<const Table>();
@@ -163,12 +170,31 @@ void Localization::SetLanguage(int id) {
 }
 
 std::string Localization::GetString(const std::string& key) {
-    if (!CurrentData) SetLanguage(0);
+    if (!CurrentData) {
+        SetLanguage(Languages::current(world()));
+        if (!CurrentData) SetLanguage(0);  // a scene that lists fewer tables than the game speaks
+    }
     if (CurrentData) {
         auto it = CurrentData->find(key);
         if (it != CurrentData->end()) return it->second;
     }
+    // A text not yet translated reads from the first table.
+    if (data && !languages.empty()) {
+        auto first = data->find(std::filesystem::path(languages.front()).stem().string());
+        if (first != data->end() && first->second != CurrentData) {
+            auto it = first->second->find(key);
+            if (it != first->second->end()) return it->second;
+        }
+    }
     return key;
+}
+
+void Localization::followObject(eng::World& world, eng::ObjectId id, std::function<void(eng::GameObject&)> relabel) {
+    Localization* loc = Instance(world);
+    if (!loc) return;
+    loc->onLocalize.subscribe([&world, id, relabel = std::move(relabel)] {
+        if (eng::GameObject* o = world.get(id)) relabel(*o);
+    });
 }
 
 std::string Localization::Get(eng::World& world, const std::string& key) {

@@ -1,5 +1,7 @@
 #include "engine/ScriptRunner.h"
 
+#include "engine/UiText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -14,6 +16,7 @@
 #include "engine/InputText.h"
 #include "engine/Random.h"
 #include "engine/SceneDocument.h"
+#include "engine/UiText.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -212,6 +215,19 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err) :
                     j["hp"] = f->get(*b, world_);
                     break;
                 }
+            list.push_back(std::move(j));
+        });
+        println(list);
+    });
+    addCommand("labels", [this](const std::vector<std::string>& a) {
+        noMoreWords(a, "labels");
+        // Every label on screen, with what the last draw made of it.
+        Json list = Json::array();
+        world_.forEach([&](GameObject& o) {
+            const UiText* t = o.get<UiText>();
+            if (!t || !t->enabled || t->text.empty()) return;
+            Json j{{"path", o.path()}, {"text", t->text}};
+            if (t->drawn.size > 0) j["drawn"] = {{"size", t->drawn.size}, {"lines", t->drawn.lines}, {"fits", t->drawn.fits}};
             list.push_back(std::move(j));
         });
         println(list);

@@ -21,7 +21,7 @@ struct Platform {
     eng::Log& log;
     // Folder of the language tables (text resources); relative table names are looked up in it.
     std::string langDir;
-    // The device's language, asked for by the game and then not used (it always shows language 0).
+    // The device's preferred locales, most preferred first, joined by ':' (systemLanguageName).
     std::function<std::string()> systemLanguage = systemLanguageName;
     // Opens a web address in the player's browser; true when the platform took it. Empty (headless
     // runs and tests): nothing opens and the caller logs what it would have opened.

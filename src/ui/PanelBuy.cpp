@@ -11,8 +11,14 @@
 namespace ui {
 
 void PanelBuy::start() {
-    using core::Localization;
     core::GameManager::getInstance(world());
+    labels();
+    core::Localization::follow(*this, &PanelBuy::labels);
+    refreshView();
+}
+
+void PanelBuy::labels() {
+    using core::Localization;
     for (std::size_t i = 0; i < num.size(); ++i) {
         const std::string slot = "bg/selbg" + std::to_string(i) + "/";
         setText(slot + "Text_price", Localization::Get(world(), "price" + std::to_string(i)));
@@ -22,7 +28,6 @@ void PanelBuy::start() {
     }
     setText("bg/Text_title", Localization::Get(world(), "itemShop"));
     setText("bg/btnOK", Localization::Get(world(), "btnClose"));
-    refreshView();
 }
 
 void PanelBuy::setText(const std::string& path, const std::string& text) {

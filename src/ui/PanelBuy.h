@@ -39,6 +39,8 @@ public:
     void OnBack() { OnOKClick(); }
 
 private:
+    // The captions, from the language table.
+    void labels();
     void setText(const std::string& path, const std::string& text);
 };
 

@@ -27,7 +27,10 @@ eng::ObjectId childId(const eng::World& world, const eng::GameObject& o, const s
 
 }  // namespace
 
-void PanelConfirmSupport::start() { refreshView(); }
+void PanelConfirmSupport::start() {
+    refreshView();
+    core::Localization::follow(*this, &PanelConfirmSupport::refreshView);
+}
 
 void PanelConfirmSupport::refreshView() {
     using core::Localization;

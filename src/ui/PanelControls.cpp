@@ -41,6 +41,8 @@ std::string PanelControls::actionName(std::size_t index) const {
     return Localization::Get(world(), KeyMap::actions().at(index).labelKey);
 }
 
+void PanelControls::start() { core::Localization::follow(*this, &PanelControls::refreshView); }
+
 void PanelControls::onEnable() {
     const plat::SettingsStore* s = settingsStore(world());
     map_ = s ? KeyMap::load(*s, log()) : KeyMap{};

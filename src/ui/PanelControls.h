@@ -41,6 +41,8 @@ public:
 
     // Each opening shows the stored keys, no capture, an empty status.
     void onEnable() override;
+    // From then on the labels follow every change of language.
+    void start() override;
     // Takes the captured key, if one came this frame.
     void update() override;
 

@@ -8,7 +8,10 @@
 
 namespace ui {
 
-void PanelGameMenu::start() { refreshView(); }
+void PanelGameMenu::start() {
+    refreshView();
+    core::Localization::follow(*this, &PanelGameMenu::refreshView);
+}
 
 void PanelGameMenu::refreshView() {
     using core::Localization;

@@ -36,6 +36,21 @@ void PanelGameOver::refreshView() {
 void PanelGameOver::init() {
     core::GameData& d = core::GameData::getInstance(world());
     findMissing();
+    labels();
+    core::Localization::follow(*this, &PanelGameOver::labels);
+
+    if (const eng::GameObject* ribbon = world().get(imgRibbon))
+        if (auto* image = ribbon->get<eng::UiImage>()) image->image = d.isWin ? kRibbonWin : kRibbonLose;
+
+    // The object starts once per battle (the next battle brings a fresh panel), so this sounds once.
+    core::GameManager::getInstance(world()).playSfx(d.isWin ? "victory" : "defeat");
+
+    d.timeScale = static_cast<float>(world().timeScale());
+    world().setTimeScale(kBehindTimeScale);
+}
+
+void PanelGameOver::labels() {
+    const core::GameData& d = core::GameData::getInstance(world());
     setText(txt_title, core::Localization::Get(world(), d.isWin ? "missionAcc" : "missionFail"));
     setText(txt_totalbuild, core::Localization::Get(world(), "totalBuild"));
     setText(txt_timeused, core::Localization::Get(world(), "timeUsed"));
@@ -46,15 +61,6 @@ void PanelGameOver::init() {
     const char* right = d.cLevel < d.totalLevel - 1 ? "btnContinue" : "btnMainMenu";
     if (!d.isWin) right = "btnRetry";
     setText(txt_btnRight, core::Localization::Get(world(), right));
-
-    if (const eng::GameObject* ribbon = world().get(imgRibbon))
-        if (auto* image = ribbon->get<eng::UiImage>()) image->image = d.isWin ? kRibbonWin : kRibbonLose;
-
-    // The object starts once per battle (the next battle brings a fresh panel), so this sounds once.
-    core::GameManager::getInstance(world()).playSfx(d.isWin ? "victory" : "defeat");
-
-    d.timeScale = static_cast<float>(world().timeScale());
-    world().setTimeScale(kBehindTimeScale);
 }
 
 void PanelGameOver::OnClick(eng::ObjectId g) {

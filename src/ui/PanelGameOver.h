@@ -97,6 +97,8 @@ public:
     static int bonusOf(bool isWin, int cLevel, int levelPassed);
 
 private:
+    // The captions, from the language table (the title and the right button by the outcome).
+    void labels();
     void setText(eng::ObjectId id, const std::string& text);
     void findMissing();
     void leave();

@@ -3,6 +3,7 @@
 #include "core/Const.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/Languages.h"
 #include "core/Localization.h"
 #include "core/MuteSwitch.h"
 #include "engine/GameObject.h"
@@ -40,6 +41,8 @@ void PanelMain::start() {
     setLabel(btnQuit, "btnQuit");
     setLabel(btnGC, "btnLeaderboard");
     setLabel(titleCN, "titleTagline");
+    if (const eng::GameObject* o = world().get(txtLanguages))
+        if (eng::UiText* t = o->getInChildren<eng::UiText>(true)) t->setText(core::Languages::ownNames(" · "));
     if (const eng::GameObject* fade = world().find("PanelFade")) panelFade = fade->id();
     panels::showMuteSwitches(world(), toggleMusic, toggleSFX);
     // The boxes owned, on the shop's button; the shop keeps it up to date once it has opened.

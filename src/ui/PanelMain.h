@@ -28,6 +28,7 @@ public:
     eng::ObjectId btnStart, btnMore, btnReview;
     eng::ObjectId titleEN;  // the game's name, drawn
     eng::ObjectId titleCN;  // the line under the name (its label takes the text of "titleTagline")
+    eng::ObjectId txtLanguages;  // the line that names the languages the game speaks, each by its own name; may be absent
     eng::ObjectId toggleMusic, toggleSFX;
     eng::ObjectId panelFade;  // "PanelFade", found at start
     eng::ObjectId panelShop;  // the support-box shop ("PanelBuy")
@@ -40,6 +41,7 @@ public:
         c.field("btnMore", &PanelMain::btnMore);
         c.field("btnReview", &PanelMain::btnReview);
         c.field("titleCN", &PanelMain::titleCN);
+        c.field("txtLanguages", &PanelMain::txtLanguages);
         c.field("titleEN", &PanelMain::titleEN);
         c.field("toggleMusic", &PanelMain::toggleMusic);
         c.field("toggleSFX", &PanelMain::toggleSFX);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Languages.h"
 #include "core/Localization.h"
 #include "core/PlayerOptions.h"
 #include "engine/GameObject.h"
@@ -26,6 +27,8 @@ std::string percent(int v) { return std::to_string(v) + " %"; }
 
 void PanelOptions::onEnable() { refreshView(); }
 
+void PanelOptions::start() { core::Localization::follow(*this, &PanelOptions::refreshView); }
+
 void PanelOptions::refreshView() {
     using core::Localization;
     const eng::World& w = world();
@@ -35,6 +38,9 @@ void PanelOptions::refreshView() {
     panels::setLabel(w, txtScale, Localization::Get(world(), "optUiScale"));
     panels::setLabel(w, txtPause, Localization::Get(world(), "optPauseOnFocusLoss"));
     panels::setLabel(w, btnClose, Localization::Get(world(), "btnClose"));
+    panels::setLabel(w, txtLanguage, Localization::Get(world(), "optLanguage"));
+    const int language = core::Languages::current(w);
+    panels::setLabel(w, txtLanguageName, core::Languages::all()[static_cast<std::size_t>(language)].name);
     showValues();
 }
 
@@ -89,7 +95,14 @@ void PanelOptions::OnToggle(eng::ObjectId toggle) {
 }
 
 void PanelOptions::OnClick(eng::ObjectId g) {
-    if (panels::nameOf(world(), g) == "btnClose") OnBack();
+    const std::string name = panels::nameOf(world(), g);
+    if (name == "btnClose") {
+        OnBack();
+    } else if (name == "btnLanguagePrev" || name == "btnLanguageNext") {
+        const int n = core::Languages::kCount;
+        const int step = name == "btnLanguageNext" ? 1 : n - 1;
+        core::Languages::select(world(), (core::Languages::current(world()) + step) % n);
+    }
 }
 
 void PanelOptions::OnBack() { panels::show(world(), gameObject().id(), false); }

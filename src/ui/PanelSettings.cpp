@@ -11,7 +11,10 @@
 
 namespace ui {
 
-void PanelSettings::start() { refreshView(); }
+void PanelSettings::start() {
+    refreshView();
+    core::Localization::follow(*this, &PanelSettings::refreshView);
+}
 
 void PanelSettings::update() { followRecord(); }
 

@@ -43,6 +43,7 @@ void PanelStartMenu::start() {
     if (startNow && picked >= 0 && picked <= data.levelPassed && picked < data.totalLevel) data.cLevel = picked;
     findMissingPanels();
     setLabels();
+    core::Localization::follow(*this, &PanelStartMenu::setLabels);
 
     if (startNow) {
         if (pickEndless)

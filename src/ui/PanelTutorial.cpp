@@ -26,13 +26,19 @@ void PanelTutorial::start() {
     btnPrev = childOf(gameObject(), "btnPrev");
     panels::setInteractable(world(), btnPrev, false);
     tutorpanels = {tutor0, tutor1, tutor2, tutor3};
+    labels();
+    core::Localization::follow(*this, &PanelTutorial::labels);
+    refresh();
+}
+
+void PanelTutorial::labels() {
+    using core::Localization;
     const eng::ObjectId texts[] = {txt0, txt1, txt2, txt3};
     for (int i = 0; i < 4; ++i) panels::setLabel(world(), texts[i], Localization::Get(world(), "tutor" + std::to_string(i)));
     panels::setLabel(world(), btnNext, Localization::Get(world(), "Next"));
     panels::setLabel(world(), btnPrev, Localization::Get(world(), "Prev"));
     panels::setLabel(world(), btnPlay, Localization::Get(world(), "Play"));
     panels::setLabel(world(), txtTitle, Localization::Get(world(), "btnTutorial"));
-    refresh();
 }
 
 void PanelTutorial::refresh() {

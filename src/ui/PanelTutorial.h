@@ -67,6 +67,8 @@ public:
     void OnBack();
 
 private:
+    // The pages' texts and the captions, from the language table.
+    void labels();
     void next();
     void prev();
     void play();

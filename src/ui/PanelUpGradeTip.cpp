@@ -7,8 +7,11 @@
 
 namespace ui {
 
+void PanelUpGradeTip::labels() { panels::setLabel(world(), myTxt, core::Localization::Get(world(), "purchaseTip")); }
+
 void PanelUpGradeTip::start() {
-    panels::setLabel(world(), myTxt, core::Localization::Get(world(), "purchaseTip"));
+    labels();
+    core::Localization::follow(*this, &PanelUpGradeTip::labels);
     const plat::Platform* platform = core::GameManager::configuredPlatform(world());
     if (platform && platform->store.getInt("upgradeTipShown", 0) == 1) panels::show(world(), objectId(), false);
 }

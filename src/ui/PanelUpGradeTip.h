@@ -21,6 +21,9 @@ public:
 
     void start() override;
     void Close();
+
+private:
+    void labels();
 };
 
 }  // namespace ui

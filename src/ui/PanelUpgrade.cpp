@@ -54,6 +54,8 @@ void PanelUpgrade::onEnable() {
     initView();
 }
 
+void PanelUpgrade::start() { core::Localization::follow(*this, &PanelUpgrade::initView); }
+
 void PanelUpgrade::refreshView() { initView(); }
 
 void PanelUpgrade::initView() {

@@ -102,6 +102,8 @@ public:
 
     // Reloads the five states from the store, finds the counter, shows page cpage, builds the view.
     void onEnable() override;
+    // From then on the labels follow every change of language.
+    void start() override;
 
     // Rebuilds the view (initView).
     void refreshView();

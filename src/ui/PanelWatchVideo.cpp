@@ -9,6 +9,11 @@
 namespace ui {
 
 void PanelWatchVideo::start() {
+    labels();
+    core::Localization::follow(*this, &PanelWatchVideo::labels);
+}
+
+void PanelWatchVideo::labels() {
     using core::Localization;
     const eng::World& w = world();
     panels::setLabel(w, title, Localization::Get(world(), "videoRewardTip"));

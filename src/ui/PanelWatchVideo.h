@@ -35,6 +35,10 @@ public:
     void OnClick(eng::ObjectId g);
     // The back key: OK on the notice, else no.
     void OnBack();
+
+private:
+    // The captions, from the language table.
+    void labels();
 };
 
 }  // namespace ui

@@ -95,11 +95,15 @@ TEST_F(GameDataTest, ResetUpgradesRefundsOneCrystalPerLevelAndWritesWithoutFlush
     }
 }
 
-TEST_F(GameDataTest, SystemLanguageIsAskedAndLanguageZeroAnswered) {
-    for (const char* lang : {"de", "ja", "en", ""}) {
-        systemLanguage = lang;
+TEST_F(GameDataTest, SystemLanguageIsAskedAndAnsweredAsTheIndexOfTheFirstLanguageSpokenHere) {
+    struct Case {
+        const char* locales;
+        int index;
+    };
+    for (const Case c : {Case{"de", 1}, Case{"ja", 0}, Case{"en", 0}, Case{"", 0}, Case{"ja_JP:pt_PT", 4}, Case{"tr_TR", 9}}) {
+        systemLanguage = c.locales;
         languageQueries = 0;
-        EXPECT_EQ(GameData::getInstance(*world).GetSystemLaguage(), 0) << lang;
+        EXPECT_EQ(GameData::getInstance(*world).GetSystemLaguage(), c.index) << c.locales;
         EXPECT_EQ(languageQueries, 1);
     }
 }

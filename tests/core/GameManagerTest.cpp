@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, AdvertsAllowedOnlyWhileStoredIsAdsIsZero) {
     EXPECT_TRUE(session->isAds);
 }
 
-TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsLanguageZeroAndSignsIn) {
+TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsTheSystemsLanguageAndSignsIn) {
     const std::string first = writeFile("First.txt", "menu=Menu\n");
     const std::string second = writeFile("Second.txt", "menu=Menü\n");
     loadJson(R"({"objects": [{"name": "music"}, {"name": "Purchaser"},
@@ -166,8 +166,9 @@ TEST_F(GameManagerTest, StartUpFindsItsObjectsSelectsLanguageZeroAndSignsIn) {
     EXPECT_EQ(hub.music, world->findByPath("music")->id());
     EXPECT_EQ(session->purchaser, world->findByPath("Purchaser")->id());
     EXPECT_EQ(languageQueries, 1);
-    ASSERT_NE(texts().CurrentData, nullptr) << "language 0 was selected whatever the system says";
-    EXPECT_EQ(texts().GetString("menu"), "Menu");
+    ASSERT_NE(texts().CurrentData, nullptr) << "a language was selected";
+    EXPECT_EQ(session->language, 1) << "the system's German";
+    EXPECT_EQ(texts().GetString("menu"), "Menü");
     EXPECT_EQ(ads.registrations, 1);
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"showInterstitial Default"}));
     EXPECT_EQ(social.signInRequests, 1);

@@ -73,6 +73,26 @@ TEST_F(LocalizationTest, SetLanguageNotifiesOnlyWhenItChangesTheTable) {
     EXPECT_EQ(t.GetString("menu"), "Menu");
 }
 
+TEST_F(LocalizationTest, TheFirstLookupTakesTheSessionsLanguageAndAMissingKeyReadsFromTheFirstTable) {
+    const std::string zero = writeFile("Zero.txt", "menu=Menu\nonly=Only in zero\n");
+    const std::string one = writeFile("One.txt", "menu=Menü\n");
+    session->language = 1;
+    loadTexts({zero, one});
+    EXPECT_EQ(texts().GetString("menu"), "Menü");
+    EXPECT_EQ(texts().GetString("only"), "Only in zero");
+    EXPECT_EQ(texts().GetString("nowhere"), "nowhere");
+    session->language = 5;  // a scene that lists fewer tables: language 0
+    loadTexts({zero, one});
+    EXPECT_EQ(texts().GetString("menu"), "Menu");
+    // A table not there after the first is no error: its language reads from the first.
+    log.clear();
+    session->language = 1;
+    loadTexts({zero, dir() + "NotShippedYet.txt"});
+    EXPECT_EQ(texts().GetString("menu"), "Menu");
+    EXPECT_EQ(logLinesWith("NotShippedYet.txt"), 1);
+    EXPECT_FALSE(log.contains("cannot read")) << "no error line";
+}
+
 TEST_F(LocalizationTest, UnreadableFileLeavesKeysShowingAsThemselves) {
     const std::string missing = dir() + "NoSuchLanguage.txt";
     loadTexts({missing, writeFile("Other.txt", "menu=Menu\n")});

@@ -15,6 +15,13 @@ namespace {
 // Runners made by this process so far: the serial in their folder names.
 int runnersMade = 0;
 
+// `s` as one word for the shell.
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 }  // namespace
 
 GameRunner::GameRunner()
@@ -30,12 +37,23 @@ GameRunner::~GameRunner() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-GameRun GameRunner::run(const std::string& script, const std::string& args, const PrepareData& prepare) const {
+GameRun GameRunner::run(const std::string& script, const std::string& args, const PrepareData& prepare,
+                        const Environment& env) const {
     const std::string in = dir_ + "script.txt", out = dir_ + "out.txt", err = dir_ + "err.txt";
     std::ofstream(in) << script;
     if (prepare) prepare(dataDir_);
+    std::string prefix;
+    if (!env.empty()) {
+        prefix = "env";
+        // env takes its unsets before its settings.
+        for (const auto& [name, value] : env)
+            if (!value) prefix += " -u " + name;
+        for (const auto& [name, value] : env)
+            if (value) prefix += " " + name + "=" + quoted(*value);
+        prefix += " ";
+    }
     const std::string cmd =
-        std::string(GB_BINARY) + " " + args + " --data-dir " + dataDir_ + " < " + in + " > " + out + " 2> " + err;
+        prefix + std::string(GB_BINARY) + " " + args + " --data-dir " + dataDir_ + " < " + in + " > " + out + " 2> " + err;
     GameRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -46,8 +64,8 @@ GameRun GameRunner::run(const std::string& script, const std::string& args, cons
     return r;
 }
 
-GameRun runGame(const std::string& script, const std::string& args, const PrepareData& prepare) {
-    return GameRunner().run(script, args, prepare);
+GameRun runGame(const std::string& script, const std::string& args, const PrepareData& prepare, const Environment& env) {
+    return GameRunner().run(script, args, prepare, env);
 }
 
 std::string slurp(const std::string& path) {

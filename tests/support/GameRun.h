@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ struct GameRun {
 
 // The options of an ordinary headless run of a script read from standard input.
 inline constexpr const char* kHeadlessScript = "--headless --script -";
+
+// Changes to the child's environment: a name with a value sets it, a name without one unsets it.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Called with the data folder before a run starts, to put files there.
 using PrepareData = std::function<void(const std::string& dataDir)>;
@@ -40,7 +45,7 @@ public:
 
     // Runs the binary with `args` (every option but --data-dir) on `script`, `prepare` first.
     GameRun run(const std::string& script, const std::string& args = kHeadlessScript,
-                const PrepareData& prepare = {}) const;
+                const PrepareData& prepare = {}, const Environment& env = {}) const;
 
 private:
     std::string dir_;  // ends in '/'
@@ -49,7 +54,7 @@ private:
 
 // One run on a fresh data folder of its own, removed afterwards.
 GameRun runGame(const std::string& script, const std::string& args = kHeadlessScript,
-                const PrepareData& prepare = {});
+                const PrepareData& prepare = {}, const Environment& env = {});
 
 // For tests whose runs share one data folder: a runner of the test's own.
 class GameRunTest : public ::testing::Test {
