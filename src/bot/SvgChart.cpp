@@ -31,7 +31,7 @@ std::string px(double v) {
 
 // The frame common to both kinds: title, axis, grid and tick labels, legend.
 std::string frame(const std::string& title, const std::vector<std::string>& labels, const std::vector<SvgChart::Series>& series,
-                  const std::string& unit, double top, bool labelsAtSlots) {
+                  const std::string& unit, double top) {
     const double plotW = SvgChart::kWidth - kLeft - kRight, plotH = SvgChart::kHeight - kTop - kBottom;
     std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(SvgChart::kWidth) + "\" height=\"" +
                     std::to_string(SvgChart::kHeight) + "\" viewBox=\"0 0 " + std::to_string(SvgChart::kWidth) + " " +
@@ -51,8 +51,7 @@ std::string frame(const std::string& title, const std::vector<std::string>& labe
     const std::size_t n = std::max<std::size_t>(labels.size(), 1);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const double slot = plotW / static_cast<double>(n);
-        const double x = labelsAtSlots ? kLeft + slot * (static_cast<double>(i) + 0.5)
-                                       : kLeft + (n > 1 ? plotW * static_cast<double>(i) / static_cast<double>(n - 1) : plotW / 2);
+        const double x = kLeft + slot * (static_cast<double>(i) + 0.5);
         s += "<text x=\"" + px(x) + "\" y=\"" + px(kTop + plotH + 18) + "\" text-anchor=\"middle\">" + SvgChart::escape(labels[i]) + "</text>\n";
     }
     for (std::size_t k = 0; k < series.size(); ++k) {
@@ -101,7 +100,7 @@ double SvgChart::roundUp(double v) {
 std::string SvgChart::bars(const std::string& title, const std::vector<std::string>& labels, const std::vector<Series>& series,
                            const std::string& unit, std::optional<double> yMax) {
     const double top = scaleTop(series, yMax);
-    std::string s = frame(title, labels, series, unit, top, true);
+    std::string s = frame(title, labels, series, unit, top);
     const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
     const double slot = plotW / static_cast<double>(std::max<std::size_t>(labels.size(), 1));
     const double barW = slot * 0.8 / static_cast<double>(std::max<std::size_t>(series.size(), 1));
@@ -121,12 +120,11 @@ std::string SvgChart::bars(const std::string& title, const std::vector<std::stri
 std::string SvgChart::lines(const std::string& title, const std::vector<std::string>& labels, const std::vector<Series>& series,
                             const std::string& unit, std::optional<double> yMax) {
     const double top = scaleTop(series, yMax);
-    std::string s = frame(title, labels, series, unit, top, false);
+    std::string s = frame(title, labels, series, unit, top);
     const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
-    const std::size_t n = std::max<std::size_t>(labels.size(), 1);
-    auto xAt = [&](std::size_t i) {
-        return kLeft + (n > 1 ? plotW * static_cast<double>(i) / static_cast<double>(n - 1) : plotW / 2);
-    };
+    const double slot = plotW / static_cast<double>(std::max<std::size_t>(labels.size(), 1));
+    // Points stand at the middle of their label's slot, as bars do, so that no label is cut.
+    auto xAt = [&](std::size_t i) { return kLeft + slot * (static_cast<double>(i) + 0.5); };
     for (std::size_t k = 0; k < series.size(); ++k) {
         std::string points;
         for (std::size_t i = 0; i < labels.size() && i < series[k].values.size(); ++i) {
