@@ -1,8 +1,11 @@
-// gatebreaker: the game. With --headless --script it obeys a script instead of opening a window.
+// gatebreaker: the game. With --headless --script it obeys a script instead of opening a window;
+// --bot plays one battle by itself, --balance many, into a report.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "lib/BalanceRun.h"
+#include "lib/BotRun.h"
 #include "lib/CommandLine.h"
 #include "engine/InputText.h"
 #include "lib/GameApp.h"
@@ -15,6 +18,8 @@ int main(int argc, char** argv) {
         return cl.status;
     }
     try {
+        if (cl.options->balance) return app::BalanceRun::run(*cl.options, argv[0]);
+        if (!cl.options->botPolicy.empty()) return app::BotRun::run(*cl.options);
         app::GameApp game(*cl.options);
         if (cl.options->headless) return game.runScript();
         return game.runWindow();

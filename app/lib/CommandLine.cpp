@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "core/Languages.h"
+#include "bot/BotPolicy.h"
 #include "engine/InputText.h"
 
 namespace app {
@@ -29,6 +31,13 @@ const char* kUsage =
     "  --scene NAME        the scene the window opens on (default MainMenu; or a path to a .json file)\n"
     "  --language CODE     show the game in this language (en, de, fr, es, pt_BR, it, pl, ru, uk, tr)\n"
     "                      for this run, whatever the system's language or the stored choice\n"
+    "  --bot POLICY        play one battle headless with the bot (greedy, balanced, strikes-first)\n"
+    "                      and print its result line; with --level N (0 to 5, or -2 endless)\n"
+    "                      and --tier N (every upgrade row at N, 0 to 6)\n"
+    "  --balance           play every chosen level with every policy at upgrade tiers 0, 3 and 6\n"
+    "                      and write DIR/report.html; with --runs N (per level, policy and tier,\n"
+    "                      default 20), --levels LIST (such as 0,1,2; default 0 to 5), --out DIR\n"
+    "                      (default balance) and --jobs N (battles at once; default one per core)\n"
     "  --help              show this text\n";
 
 // The whole of `s` as a decimal number of type T (no sign, no spaces).
@@ -39,6 +48,23 @@ std::optional<T> wholeNumber(std::string_view s) {
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     return n;
+}
+
+// A whole number, perhaps negative, within [lo, hi].
+std::optional<int> boundedInt(std::string_view s, int lo, int hi) {
+    const bool negative = !s.empty() && s.front() == '-';
+    const auto n = wholeNumber<int>(negative ? s.substr(1) : s);
+    if (!n) return std::nullopt;
+    const int v = negative ? -*n : *n;
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// A level code the bot can play: a campaign night or the endless mode.
+std::optional<int> levelCode(std::string_view s) {
+    const auto v = boundedInt(s, -2, 5);
+    if (!v || *v == -1) return std::nullopt;
+    return v;
 }
 
 std::optional<int> side(std::string_view s) {
@@ -60,6 +86,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         return r;
     };
     Options o;
+    const char* botOnly = nullptr;      // an option of --bot's that was given
+    const char* balanceOnly = nullptr;  // an option of --balance's that was given
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const std::string* v = i + 1 < args.size() ? &args[i + 1] : nullptr;
@@ -127,11 +155,73 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             take();
             o.width = *w;
             o.height = *h;
+        } else if (a == "--bot") {
+            if (!v || !bot::BotPolicy::parse(*v))
+                return fail("--bot needs a policy: greedy, balanced or strikes-first" +
+                            (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            o.botPolicy = take();
+        } else if (a == "--level") {
+            const auto n = v ? levelCode(*v) : std::nullopt;
+            if (!n) return fail("--level: expected a level code from 0 to 5, or -2 (endless)" + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            take();
+            o.botLevel = *n;
+            botOnly = "--level";
+        } else if (a == "--tier") {
+            const auto n = v ? boundedInt(*v, 0, kMaxTier) : std::nullopt;
+            if (!n) return fail("--tier: expected an upgrade level from 0 to 6" + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            take();
+            o.botTier = *n;
+            botOnly = "--tier";
+        } else if (a == "--balance") {
+            o.balance = true;
+        } else if (a == "--runs") {
+            const auto n = v ? boundedInt(*v, 1, kMaxRuns) : std::nullopt;
+            if (!n) return fail("--runs: expected a whole number from 1 to " + std::to_string(kMaxRuns) + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            take();
+            o.balanceRuns = *n;
+            balanceOnly = "--runs";
+        } else if (a == "--jobs") {
+            const auto n = v ? boundedInt(*v, 1, kMaxJobs) : std::nullopt;
+            if (!n) return fail("--jobs: expected a whole number from 1 to " + std::to_string(kMaxJobs) + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            take();
+            o.balanceJobs = *n;
+            balanceOnly = "--jobs";
+        } else if (a == "--levels") {
+            if (!v || v->empty()) return fail("--levels needs a list of level codes such as 0,1,2");
+            std::vector<int> levels;
+            std::string_view rest = *v;
+            while (true) {
+                const std::size_t comma = rest.find(',');
+                const auto n = levelCode(rest.substr(0, comma));
+                if (!n) return fail("--levels: expected level codes from 0 to 5 or -2, joined by commas, got " + eng::InputText::quoted(*v));
+                if (std::find(levels.begin(), levels.end(), *n) != levels.end())
+                    return fail("--levels: level " + std::to_string(*n) + " is named twice in " + eng::InputText::quoted(*v));
+                levels.push_back(*n);
+                if (comma == std::string_view::npos) break;
+                rest.remove_prefix(comma + 1);
+            }
+            take();
+            o.balanceLevels = std::move(levels);
+            balanceOnly = "--levels";
+        } else if (a == "--out") {
+            if (!v || v->empty()) return fail("--out needs a folder");
+            std::error_code ec;
+            const fs::file_status st = fs::status(*v, ec);
+            if (fs::exists(st) && !fs::is_directory(st)) return fail("--out: " + eng::InputText::quoted(*v) + " is not a folder");
+            o.balanceOut = take();
+            balanceOnly = "--out";
         } else {
             return fail("unknown option " + eng::InputText::quoted(a));
         }
     }
-    if (o.headless && o.script.empty()) return fail("--headless needs --script FILE");
+    if (!o.botPolicy.empty() && o.balance) return fail("--bot and --balance are two different runs: name one");
+    if (!o.botPolicy.empty() && !o.script.empty()) return fail("--bot plays without a script: leave out --script");
+    if (o.balance && (o.headless || !o.script.empty())) return fail("--balance starts its own headless runs: leave out --headless and --script");
+    if (botOnly && o.botPolicy.empty()) return fail(std::string(botOnly) + " goes with --bot");
+    if (balanceOnly && !o.balance) return fail(std::string(balanceOnly) + " goes with --balance");
+    // The bot's battle is headless; its script is made by the run (BotRun).
+    if (!o.botPolicy.empty()) o.headless = true;
+    if (o.headless && o.script.empty() && o.botPolicy.empty()) return fail("--headless needs --script FILE");
     if (!o.script.empty()) o.headless = true;
     r.options = std::move(o);
     return r;

@@ -17,6 +17,11 @@ public:
     // The smallest and largest screenshot side, in pixels.
     static constexpr int kMinSide = 16;
     static constexpr int kMaxSide = 8192;
+    // The bot's options: the highest upgrade tier, battles per level, policy and tier in one
+    // report, and battles at once.
+    static constexpr int kMaxTier = 6;
+    static constexpr int kMaxRuns = 10000;
+    static constexpr int kMaxJobs = 256;
 
     struct Result {
         std::optional<Options> options;  // none: the run ends here with `status`

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "BotCommand.h"
 #include "CoreServices.h"
 #include "DemoMover.h"
 #include "DemoPanel.h"
@@ -222,6 +223,7 @@ int GameApp::runScript() {
         runner.advanceFrames(1);
     });
     eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
+    BotCommand::add(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); }, options_.seed);
     int status = 0;
     if (options_.script == "-") {
         status = runner.run(std::cin);

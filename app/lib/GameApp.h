@@ -51,6 +51,16 @@ struct Options {
     // --language CODE: the language of this run (core::Languages' index), over the stored choice
     // and the system's; not stored.
     std::optional<int> language;
+
+    // The bot and the balance report (BotRun.h, BalanceRun.h).
+    std::string botPolicy;  // --bot: one battle played headless by the bot with this policy
+    int botLevel = 0;       // --level: the level code it plays (0..5, or -2 endless)
+    int botTier = 0;        // --tier: the upgrade level of every row of every hero (0..6)
+    bool balance = false;   // --balance: the report of many bot battles
+    int balanceRuns = 20;   // --runs: battles per level, policy and tier
+    std::vector<int> balanceLevels{0, 1, 2, 3, 4, 5};  // --levels
+    std::string balanceOut = "balance";  // --out: the report's folder
+    int balanceJobs = 0;    // --jobs: battles at once (0: one per core)
 };
 
 // A data file the run cannot start without is unusable; what() is the one line to show.
