@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     }
     try {
         app::GameApp game(*cl.options);
+        if (!cl.options->replay.empty()) return cl.options->headless ? game.runReplay() : game.runReplayWindow();
         if (cl.options->headless) return game.runScript();
         return game.runWindow();
     } catch (const app::StartError& e) {

@@ -26,6 +26,9 @@ const char* kUsage =
     "                      warnings and errors (the log file in DATA/logs always has them all)\n"
     "  --size WxH          screenshot size (default 1280x720; each side 16 to 8192)\n"
     "  --scene NAME        the scene the window opens on (default MainMenu; or a path to a .json file)\n"
+    "  --record FILE       record every battle of the run to FILE (later ones to FILE.2, ...)\n"
+    "  --replay FILE       play a recorded battle back and check its state hashes\n"
+    "                      (with --headless: no window; status 0 equal, 3 differs)\n"
     "  --help              show this text\n";
 
 // The whole of `s` as a decimal number of type T (no sign, no spaces).
@@ -114,11 +117,30 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             take();
             o.width = *w;
             o.height = *h;
+        } else if (a == "--record" || a == "--replay") {
+            // Record and replay (docs/replay.md). The record's folder must be there and the file,
+            // when it is, a regular one (it is replaced); the replay a regular file, read at start.
+            if (!v || v->empty()) return fail(a + " needs a file");
+            const std::string file = take();
+            std::error_code ec;
+            const fs::file_status st = fs::status(file, ec);
+            if (a == "--record") {
+                const fs::path folder = fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
+                if (!fs::is_directory(folder, ec)) return fail("--record: no folder " + eng::InputText::quoted(folder.string()));
+                if (fs::exists(st) && !fs::is_regular_file(st)) return fail("--record: " + eng::InputText::quoted(file) + " is not a regular file");
+                o.record = file;
+            } else {
+                if (!fs::exists(st)) return fail("--replay: no file " + eng::InputText::quoted(file));
+                if (!fs::is_regular_file(st)) return fail("--replay: " + eng::InputText::quoted(file) + " is not a regular file");
+                o.replay = file;
+            }
         } else {
             return fail("unknown option " + eng::InputText::quoted(a));
         }
     }
-    if (o.headless && o.script.empty()) return fail("--headless needs --script FILE");
+    if (!o.replay.empty() && (!o.script.empty() || !o.record.empty()))
+        return fail("--replay plays a record by itself: not with --script or --record");
+    if (o.headless && o.script.empty() && o.replay.empty()) return fail("--headless needs --script FILE (or --replay FILE)");
     if (!o.script.empty()) o.headless = true;
     r.options = std::move(o);
     return r;
