@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         if (cl.options->balance) return app::BalanceRun::run(*cl.options, argv[0]);
         if (!cl.options->botPolicy.empty()) return app::BotRun::run(*cl.options);
         app::GameApp game(*cl.options);
+        if (!cl.options->replay.empty()) return cl.options->headless ? game.runReplay() : game.runReplayWindow();
         if (cl.options->headless) return game.runScript();
         return game.runWindow();
     } catch (const app::StartError& e) {

@@ -38,6 +38,9 @@ const char* kUsage =
     "                      and write DIR/report.html; with --runs N (per level, policy and tier,\n"
     "                      default 20), --levels LIST (such as 0,1,2; default 0 to 5), --out DIR\n"
     "                      (default balance) and --jobs N (battles at once; default one per core)\n"
+    "  --record FILE       record every battle of the run to FILE (later ones to FILE.2, ...)\n"
+    "  --replay FILE       play a recorded battle back and check its state hashes\n"
+    "                      (with --headless: no window; status 0 equal, 3 differs)\n"
     "  --help              show this text\n";
 
 // The whole of `s` as a decimal number of type T (no sign, no spaces).
@@ -210,10 +213,31 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (fs::exists(st) && !fs::is_directory(st)) return fail("--out: " + eng::InputText::quoted(*v) + " is not a folder");
             o.balanceOut = take();
             balanceOnly = "--out";
+        } else if (a == "--record" || a == "--replay") {
+            // Record and replay (docs/replay.md). The record's folder must be there and the file,
+            // when it is, a regular one (it is replaced); the replay a regular file, read at start.
+            if (!v || v->empty()) return fail(a + " needs a file");
+            const std::string file = take();
+            std::error_code ec;
+            const fs::file_status st = fs::status(file, ec);
+            if (a == "--record") {
+                const fs::path folder = fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
+                if (!fs::is_directory(folder, ec)) return fail("--record: no folder " + eng::InputText::quoted(folder.string()));
+                if (fs::exists(st) && !fs::is_regular_file(st)) return fail("--record: " + eng::InputText::quoted(file) + " is not a regular file");
+                o.record = file;
+            } else {
+                if (!fs::exists(st)) return fail("--replay: no file " + eng::InputText::quoted(file));
+                if (!fs::is_regular_file(st)) return fail("--replay: " + eng::InputText::quoted(file) + " is not a regular file");
+                o.replay = file;
+            }
         } else {
             return fail("unknown option " + eng::InputText::quoted(a));
         }
     }
+    if (!o.replay.empty() && (!o.script.empty() || !o.record.empty()))
+        return fail("--replay plays a record by itself: not with --script or --record");
+    if (!o.replay.empty() && (!o.botPolicy.empty() || o.balance))
+        return fail("--replay plays a record by itself: not with --bot or --balance");
     if (!o.botPolicy.empty() && o.balance) return fail("--bot and --balance are two different runs: name one");
     if (!o.botPolicy.empty() && !o.script.empty()) return fail("--bot plays without a script: leave out --script");
     if (o.balance && (o.headless || !o.script.empty())) return fail("--balance starts its own headless runs: leave out --headless and --script");
@@ -221,7 +245,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
     if (balanceOnly && !o.balance) return fail(std::string(balanceOnly) + " goes with --balance");
     // The bot's battle is headless; its script is made by the run (BotRun).
     if (!o.botPolicy.empty()) o.headless = true;
-    if (o.headless && o.script.empty() && o.botPolicy.empty()) return fail("--headless needs --script FILE");
+    if (o.headless && o.script.empty() && o.botPolicy.empty() && o.replay.empty())
+        return fail("--headless needs --script FILE (or --replay FILE)");
     if (!o.script.empty()) o.headless = true;
     r.options = std::move(o);
     return r;

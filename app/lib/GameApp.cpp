@@ -10,11 +10,14 @@
 
 #include <SDL.h>
 
+#include "BattleRecorder.h"
 #include "BotCommand.h"
 #include "CoreServices.h"
 #include "DemoMover.h"
 #include "DemoPanel.h"
 #include "ExitSignals.h"
+#include "ReplayFile.h"
+#include "ReplayPlayer.h"
 #include "StoredWindowPlacement.h"
 #include "WindowLoop.h"
 #include "combat/UnitIndex.h"
@@ -47,11 +50,11 @@ namespace {
 // code -1, heroes hired by themselves, waves at once) and no start menu, which would stop the game
 // time and set a level of its own. An object the scene file lacks is left out, so the overrides
 // never stop the scene from loading.
-std::vector<eng::SceneOverride> testModeOverrides(const std::string& scenePath, const eng::LogChannel& log) {
-    std::vector<eng::SceneOverride> wanted{
-        eng::SceneOverride::parse("GameMain:TestGenerator.isTesting=true"),
-        eng::SceneOverride::parse("PanelStartMenu.active=false"),
-    };
+std::vector<eng::SceneOverride> testModeOverrides(const std::string& scenePath, const eng::LogChannel& log,
+                                                  std::vector<std::string>* texts = nullptr) {
+    static const char* const kTexts[] = {"GameMain:TestGenerator.isTesting=true", "PanelStartMenu.active=false"};
+    std::vector<eng::SceneOverride> wanted;
+    for (const char* t : kTexts) wanted.push_back(eng::SceneOverride::parse(t));
     std::shared_ptr<eng::SceneDocument> doc;
     try {
         doc = eng::SceneBuilder::read(scenePath, "Game");
@@ -60,10 +63,12 @@ std::vector<eng::SceneOverride> testModeOverrides(const std::string& scenePath, 
         return wanted;
     }
     std::vector<eng::SceneOverride> usable;
-    for (const eng::SceneOverride& o : wanted) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const eng::SceneOverride& o = wanted[i];
         try {
             eng::SceneBuilder::applyOverrides(*doc, {o});
             usable.push_back(o);
+            if (texts) texts->push_back(kTexts[i]);
         } catch (const eng::SceneError& e) {
             log.warning(std::string("test mode: ") + e.what());
         }
@@ -127,8 +132,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     }
     // --test-mode: every load of the battle, in the window or by a script, is the test mode, and
     // the window opens on the battle.
+    std::vector<std::string> testModeTexts;
     if (options_.testMode) {
-        world_->setLoadOverrides("Game", testModeOverrides(world_->scenePath("Game"), appLog_));
+        world_->setLoadOverrides("Game", testModeOverrides(world_->scenePath("Game"), appLog_, &testModeTexts));
         if (options_.scene == Options{}.scene) options_.scene = "Game";
     }
 
@@ -144,7 +150,21 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
 
     // Core state and services: the settings store in the data folder and the stand-in advert and
     // social services, handed with the world to the game's hub before any scene loads.
-    core_ = std::make_unique<CoreServices>(options_.dataDir, assetsDir() + "/lang", log_, *cards_);
+    // A replay reads its file first and keeps its store in a scratch folder of its own, filled
+    // with the recorded settings: what it plays never changes the player's progress or scores.
+    std::optional<ReplayFile> replayFile;
+    if (!options_.replay.empty()) {
+        try {
+            replayFile = ReplayFile::read(options_.replay);
+        } catch (const ReplayError& e) {
+            throw StartError(e.what());
+        }
+        std::string templ = (fs::temp_directory_path() / "gatebreaker-replay-XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw StartError("--replay: cannot make a scratch folder for the replay's store");
+        scratchDir_ = templ;
+    }
+    core_ = std::make_unique<CoreServices>(scratchDir_.empty() ? options_.dataDir : scratchDir_, assetsDir() + "/lang", log_, *cards_);
+    if (replayFile) ReplayPlayer::prepareStore(*replayFile, core_->store());
     // The unit table, once per run; a bad one ends the run here with its line.
     try {
         CoreServices::registerBehaviours(behaviours_, combat::UnitTable::load(assetsDir() + "/data/units.json"));
@@ -198,9 +218,24 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     core::GameManager::configureClips(*world_, &audio_->clips());
     // The player's options (volumes, UI scale, focus pause), from the store, applied before any scene.
     core::PlayerOptions::of(*world_).configure(audio_.get(), ui_.get());
+
+    // Last, so that its sceneLoaded sees what every other system made of the new scene.
+    if (!options_.record.empty()) {
+        recorder_ = std::make_unique<BattleRecorder>(options_.record, *world_, core_->session(), core_->store(), *ui_, log_,
+                                                     options_.seed);
+        recorder_->setRunOverrides(testModeTexts);
+        world_->addSystem(recorder_.get());
+    }
+    if (replayFile) player_ = std::make_unique<ReplayPlayer>(std::move(*replayFile), *world_, core_->session(), *ui_);
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    if (recorder_) recorder_->finish();
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(scratchDir_, ec);
+    }
+}
 
 int GameApp::runScript() {
     ExitSignals::install();
@@ -224,6 +259,10 @@ int GameApp::runScript() {
     });
     eng::addInputCommands(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); });
     BotCommand::add(runner, *ui_, [this](eng::Vec2 p) { return world_->camera().worldToReference(p); }, options_.seed);
+    if (recorder_) {
+        runner.setFrameRunner([this](double seconds, int stepLimit) { recorder_->frame(seconds, stepLimit); });
+        runner.setLoadObserver([this](const std::vector<std::string>& words) { recorder_->noteLoad(words); });
+    }
     int status = 0;
     if (options_.script == "-") {
         status = runner.run(std::cin);
@@ -238,7 +277,95 @@ int GameApp::runScript() {
     return finish(status);
 }
 
+bool GameApp::beginReplay() {
+    try {
+        player_->begin();
+    } catch (const ReplayError& e) {
+        std::cerr << "gatebreaker: " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int GameApp::runReplay() {
+    ExitSignals::install();
+    if (!beginReplay()) return finish(2);
+    while (player_->next() && ExitSignals::received() == 0) {}
+    if (!player_->finished()) return finish(0);  // ended by a signal: finish() gives its status
+    std::cout << player_->verdict() << std::endl;
+    return finish(player_->status());
+}
+
+int GameApp::runReplayWindow() {
+    ExitSignals::install();
+    const ReplayHeader& h = player_->file().header;
+    std::unique_ptr<eng::WindowBackend> window;
+    try {
+        eng::WindowPlacement place;
+        place.width = std::max(h.width, eng::WindowPlacement::kMinWidth);
+        place.height = std::max(h.height, eng::WindowPlacement::kMinHeight);
+        window = std::make_unique<eng::WindowBackend>("Gatebreaker replay", place);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "gatebreaker: " << e.what() << "\n";
+        return 1;
+    }
+    renderer_->setWindow(window.get());
+    if (!beginReplay()) {
+        renderer_->setWindow(nullptr);
+        ui_->releaseRenderer(window->renderer());
+        return finish(2);
+    }
+    // The viewer's speed: 0 paused, else recorded frames' real time per real second.
+    double speed = 1;
+    double budget = 0;
+    bool told = false;
+    const std::string name = fs::path(options_.replay).filename().string();
+    WindowLoop loop(*world_, *window);
+    loop.setStopCheck([] { return ExitSignals::received() != 0; });
+    loop.setEventHandler([&speed](const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return true;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE: return false;
+        case SDLK_SPACE: speed = speed > 0 ? 0 : 1; break;
+        case SDLK_1: speed = 1; break;
+        case SDLK_2: speed = 4; break;
+        case SDLK_3: speed = 16; break;
+        default: break;
+        }
+        return true;
+    });
+    loop.setFrameRunner([&](double seconds) {
+        // Only the last of the frames run for one shown frame is drawn.
+        renderer_->setWindow(nullptr);
+        budget = std::min(budget + seconds * speed, 1.0);
+        while (!player_->finished() && budget >= player_->nextFrameSeconds()) {
+            budget -= player_->nextFrameSeconds();
+            player_->next();
+        }
+        renderer_->setWindow(window.get());
+        if (player_->finished()) {
+            if (!told) {
+                std::cout << player_->verdict() << std::endl;
+                notice_->show(player_->verdict(), 1.0e6);
+                told = true;
+            }
+        } else {
+            const std::string pace = speed > 0 ? std::to_string(static_cast<int>(speed)) + "x" : "paused";
+            notice_->show("replay " + name + "  second " + std::to_string(player_->second()) + "  " + pace +
+                              "  (Space pause, 1: 1x, 2: 4x, 3: 16x, Esc ends)",
+                          1.0);
+        }
+        renderer_->render(*world_);
+    });
+    loop.run();
+    renderer_->setWindow(nullptr);
+    ui_->releaseRenderer(window->renderer());
+    if (!player_->finished()) return finish(0);
+    return finish(player_->status());
+}
+
 int GameApp::finish(int status) {
+    if (recorder_) recorder_->finish();
     // What the player earned is on disk when the program ends, however it ends short of a crash.
     if (!core_->store().flush()) appLog_.error("settings: the store could not be written at exit");
     if (const int sig = ExitSignals::received()) {
@@ -309,6 +436,7 @@ int GameApp::runWindow() {
     WindowLoop loop(*world_, *window);
     loop.setStopCheck([] { return ExitSignals::received() != 0; });
     loop.setPlacementChanged([this, &window] { StoredWindowPlacement::write(core_->store(), *window); });
+    if (recorder_) loop.setFrameRunner([this](double seconds) { recorder_->frame(seconds); });
     const int status = loop.run();
     StoredWindowPlacement::write(core_->store(), *window);  // flushed by finish()
     renderer_->setWindow(nullptr);

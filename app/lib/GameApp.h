@@ -32,7 +32,9 @@ class UnitIndex;
 
 namespace app {
 
+class BattleRecorder;
 class CoreServices;
+class ReplayPlayer;
 
 struct Options {
     bool headless = false;
@@ -61,6 +63,10 @@ struct Options {
     std::vector<int> balanceLevels{0, 1, 2, 3, 4, 5};  // --levels
     std::string balanceOut = "balance";  // --out: the report's folder
     int balanceJobs = 0;    // --jobs: battles at once (0: one per core)
+    // Record every battle of the run to this file (docs/replay.md); empty: none.
+    std::string record;
+    // Play this recorded battle back instead of the game (headless or in the window).
+    std::string replay;
 };
 
 // A data file the run cannot start without is unusable; what() is the one line to show.
@@ -77,6 +83,11 @@ public:
 
     // Runs the headless script; returns the exit status.
     int runScript();
+    // Plays Options::replay back without a window, checking every hash; prints the verdict line;
+    // returns 0 when every hash is equal, ReplayPlayer::kDiffersStatus at the first difference.
+    int runReplay();
+    // The same in the window, watched with the speed keys (Space pause, 1: 1x, 2: 4x, 3: 16x).
+    int runReplayWindow();
     // Opens the game window on the start scene and runs until it is closed; returns the exit status.
     int runWindow();
     // Loads options().scene, else "Demo" when that file is missing or bad, else leaves the world
@@ -119,10 +130,14 @@ private:
     std::unique_ptr<CoreServices> core_;  // the settings store and services; outlives the world
     std::unique_ptr<combat::UnitIndex> unitIndex_;  // the sides sorted for the looks; outlives the world
     std::unique_ptr<eng::World> world_;
+    std::unique_ptr<BattleRecorder> recorder_;  // --record
+    std::unique_ptr<ReplayPlayer> player_;      // --replay
+    std::string scratchDir_;  // a replay's own data folder: it never touches the player's progress
 
     void screenshot(const std::vector<std::string>& args);
     // The end of a run: flushes the settings store; the status, or 128 + the signal that ended it.
     int finish(int status);
+    bool beginReplay();
 };
 
 }  // namespace app

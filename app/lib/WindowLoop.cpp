@@ -34,6 +34,10 @@ void WindowLoop::pointerAt(eng::Vec2 pixels, bool press) {
 
 bool WindowLoop::handle(const SDL_Event& e) {
     if (window_.handleEvent(e)) return true;
+    if (eventHandler_) {
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return false;
+        return eventHandler_(e);
+    }
     eng::Input& in = world_.input();
     switch (e.type) {
     case SDL_QUIT:
@@ -95,7 +99,8 @@ int WindowLoop::run() {
             if (!handle(e)) running_ = false;
         if (!running_ || (stopCheck_ && stopCheck_())) break;
 
-        world_.frame(std::min(seconds, kMaxFrameSeconds));
+        if (frameRunner_) frameRunner_(std::min(seconds, kMaxFrameSeconds));
+        else world_.frame(std::min(seconds, kMaxFrameSeconds));
         if (world_.quitRequested() || (stopCheck_ && stopCheck_())) break;
 
         Uint64 now = SDL_GetPerformanceCounter();

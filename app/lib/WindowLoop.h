@@ -33,6 +33,13 @@ public:
     // Called after the window was moved or resized or went in or out of full screen.
     void setPlacementChanged(std::function<void()> changed) { placementChanged_ = std::move(changed); }
 
+    // Runs one world frame of `realSeconds` (by default World::frame): a recorder or a replay puts
+    // itself between the loop and the world.
+    void setFrameRunner(std::function<void(double realSeconds)> runner) { frameRunner_ = std::move(runner); }
+    // Takes every event the window itself does not (a replay's own keys) instead of the world's
+    // input; false ends the loop. Closing the window still ends it.
+    void setEventHandler(std::function<bool(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
+
     // One event into the input; false when it asks to quit.
     bool handle(const SDL_Event& event);
     // "escape", "space", "f", "1", "left shift", ...; keypad digits read as digits; empty for keys
@@ -47,6 +54,8 @@ private:
     bool running_ = true;
     std::function<bool()> stopCheck_;
     std::function<void()> placementChanged_;
+    std::function<void(double)> frameRunner_;
+    std::function<bool(const SDL_Event&)> eventHandler_;
 };
 
 }  // namespace app

@@ -35,6 +35,8 @@ public:
     // The window lost the keyboard focus this frame (the player switched to another program).
     bool focusLost() const { return focusLost_; }
     const std::optional<KeyPress>& lastKey() const { return lastKey_; }
+    // Every key that went down in this frame, by name (a recorder reads them all).
+    const std::unordered_set<std::string>& keysDown() const { return keysDown_; }
 
     // Writers (the window, the headless runner, the UI).
     void beginFrame() {

@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include <sstream>
+
 namespace eng {
 
 int Random::range(int lo, int hi) {
@@ -16,6 +18,25 @@ float Random::value() {
 
 float Random::range(float lo, float hi) {
     return lo + (hi - lo) * value();
+}
+
+std::string Random::state() const {
+    std::ostringstream out;
+    out << gen_;
+    return out.str();
+}
+
+bool Random::restore(const std::string& text) {
+    // The generator's own text form: its words of state and its position, separated by spaces.
+    if (text.find_first_not_of("0123456789 ") != std::string::npos) return false;
+    std::istringstream in(text);
+    std::mt19937 g;
+    in >> g;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    gen_ = g;
+    return true;
 }
 
 }  // namespace eng

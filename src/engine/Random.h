@@ -2,6 +2,7 @@
 // The seeded random source. The same seed gives the same draws on every run.
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace eng {
 
@@ -23,6 +24,11 @@ public:
     float range(float lo, float hi);
     // A number in [0, 1].
     float value();
+
+    // The whole state of the source as text (a recorded battle continues the same draws from it),
+    // and back: false, with the state unchanged, for text that is not such a state.
+    std::string state() const;
+    bool restore(const std::string& text);
 
 private:
     std::mt19937 gen_;

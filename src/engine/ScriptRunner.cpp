@@ -129,6 +129,7 @@ ScriptRunner::ScriptRunner(World& world, std::ostream& out, std::ostream& err) :
                 throw ScriptError(e.what());
             }
         }
+        if (loadObserver_) loadObserver_(a);
         try {
             world_.loadSceneNow(a[0], overrides);
         } catch (const SceneError& e) {
@@ -262,14 +263,19 @@ void ScriptRunner::println(const Json& j) {
 bool ScriptRunner::stopped() const { return quit_ || world_.quitRequested() || (stopCheck_ && stopCheck_()); }
 
 void ScriptRunner::advanceFrames(long long n) {
-    for (long long i = 0; i < n && !stopped(); ++i) world_.frame(kFrameSeconds);
+    for (long long i = 0; i < n && !stopped(); ++i) runFrame(kFrameSeconds);
+}
+
+void ScriptRunner::runFrame(double realSeconds, int stepLimit) {
+    if (frameRunner_) frameRunner_(realSeconds, stepLimit);
+    else world_.frame(realSeconds, stepLimit);
 }
 
 void ScriptRunner::advanceSteps(long long n) {
     const long long target = world_.stepCount() + n;
     while (world_.stepCount() < target && !stopped()) {
         if (world_.timeScale() <= 0) throw ScriptError("the time scale is 0: game time does not advance");
-        world_.frame(kFrameSeconds, static_cast<int>(std::min<long long>(target - world_.stepCount(), 1 << 20)));
+        runFrame(kFrameSeconds, static_cast<int>(std::min<long long>(target - world_.stepCount(), 1 << 20)));
     }
 }
 

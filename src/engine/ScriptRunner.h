@@ -69,6 +69,13 @@ public:
 
     // One frame of the headless loop: 1/60 s of real time.
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // Runs one world frame: by default World::frame itself; a recorder or a replay puts itself
+    // between the runner and the world (it may end the frame earlier, at fewer steps).
+    using FrameRunner = std::function<void(double realSeconds, int stepLimit)>;
+    void setFrameRunner(FrameRunner runner) { frameRunner_ = std::move(runner); }
+    // Told the words of every `load` line before the scene is built (a recorder keeps them).
+    using LoadObserver = std::function<void(const std::vector<std::string>& args)>;
+    void setLoadObserver(LoadObserver observer) { loadObserver_ = std::move(observer); }
     void advanceFrames(long long n);
     void advanceSteps(long long n);
 
@@ -89,6 +96,9 @@ private:
     bool quit_ = false;
     Limits limits_;
     std::function<bool()> stopCheck_;
+    FrameRunner frameRunner_;
+    LoadObserver loadObserver_;
+    void runFrame(double realSeconds, int stepLimit = -1);
     std::map<std::string, Command> commands_;
     std::map<std::string, Getter> getters_;
     std::map<std::string, Setter> setters_;

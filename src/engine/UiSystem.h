@@ -107,6 +107,9 @@ public:
     // Presses the button (or flips the toggle) on that object at the next frame's input, as a
     // pointer pressed and released over it would.
     void queueClick(ObjectId id) { queued_.push_back(id); }
+    // The clicks and slides queued for the next input phase (a recorder reads them before it).
+    const std::vector<ObjectId>& queuedClicks() const { return queued_; }
+    const std::vector<std::pair<ObjectId, float>>& queuedSlides() const { return queuedSlides_; }
     // The slider on that object, when it is active in the hierarchy, enabled and interactable.
     static UiSlider* slidable(GameObject& o);
     // Sets the slider on that object to `value` at the next frame's input, as a drag would.
