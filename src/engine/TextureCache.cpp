@@ -62,11 +62,19 @@ bool pixels(const std::string& text, int& out) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log)
-    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log, "render") {}
+    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log, "render"), atlas_(renderer) {}
 
 TextureCache::~TextureCache() {
+    // The pages go with the atlas.
     for (auto& [name, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture && e.page < 0) SDL_DestroyTexture(e.texture);
+}
+
+void TextureCache::drop(Entry& e) {
+    if (e.page >= 0) atlas_.release({e.page, e.x, e.y, e.textureWidth, e.textureHeight});
+    else if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.page = -1;
 }
 
 float TextureCache::rasterScale(float drawScale, float current) {
@@ -125,11 +133,22 @@ void TextureCache::rasterise(const std::string& image, Entry& e, float scale) {
 }
 
 void TextureCache::adopt(const std::string& image, Entry& e, SDL_Surface* s, float scale) {
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        e.texture = t;
+    TextureAtlas::Slot slot;
+    const bool placed = s && atlas_.place(s, slot);
+    SDL_Texture* own = s && !placed ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (placed || own) {
+        drop(e);
+        if (placed) {
+            e.texture = atlas_.texture(slot.page);
+            e.page = slot.page;
+            e.x = slot.x, e.y = slot.y;
+            e.sheetWidth = e.sheetHeight = atlas_.pageSide();
+        } else {
+            SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+            e.texture = own;
+            e.x = e.y = 0;
+            e.sheetWidth = s->w, e.sheetHeight = s->h;
+        }
         e.textureWidth = s->w;
         e.textureHeight = s->h;
         e.scale = scale;

@@ -1,0 +1,77 @@
+#pragma once
+// Texture pages of one SDL renderer that many small images share. Drawing neighbouring sprites from
+// one texture keeps the renderer's bound texture: a driver that records a frame's draws before it
+// rasterises them (llvmpipe) stores the fragment state anew at every change of texture, and that
+// record, not the pixels, is what a crowded frame's memory grows with.
+//
+// A page is kPageSide x kPageSide RGBA32 pixels (smaller when the renderer cannot make textures
+// that large), the rasteriser's own format, so a software renderer blends them as it blends a
+// texture made from one image. Images are packed in shelves (rows of about one height), each with a
+// border of one pixel that repeats its edge, so that linear filtering at the image's edge reads what
+// clamping to the edge of a texture of its own would. A released slot goes back to its page and is
+// reused whole
+// or in part by a later image that fits in it. Pages are kept until the atlas goes.
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace eng {
+
+class TextureAtlas {
+public:
+    static constexpr int kPageSide = 2048;
+    static constexpr int kBorder = 1;  // pixels around each image, copying its edge
+
+    // Where an image sits: its page and its own pixels there (the border lies outside them).
+    struct Slot {
+        int page = -1;  // -1: not in the atlas
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    explicit TextureAtlas(SDL_Renderer* renderer);
+    ~TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // The page side of this renderer, in pixels.
+    int pageSide() const { return side_; }
+    // Whether an image of w x h pixels goes into a page: a side above half a page or an area above
+    // an eighth of one (full-screen art, the sky, the ground) stays a texture of its own, which
+    // would otherwise leave most of a shelf or a page empty.
+    bool takes(int width, int height) const;
+    // Copies the surface (any pixel format; it is not changed) with its border into a page, making
+    // a new page when none has room. False, with nothing placed, when the atlas does not take its
+    // size or the renderer cannot make a page.
+    bool place(SDL_Surface* surface, Slot& out);
+    // Gives the slot's area back to its page. Draws already queued from it stay as they were.
+    void release(const Slot& slot);
+
+    SDL_Texture* texture(int page) const;
+    std::size_t pageCount() const { return pages_.size(); }
+
+private:
+    struct Rect {
+        int x, y, w, h;
+    };
+    struct Shelf {
+        int y, height, next;  // next: the first free column
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        std::vector<Shelf> shelves;
+        int top = 0;  // the first row below every shelf
+        std::vector<Rect> freed;
+    };
+    // Room for w x h pixels (border included) in `page`; false when there is none.
+    bool find(Page& page, int w, int h, Rect& out);
+    bool upload(SDL_Texture* page, SDL_Surface* surface, const Rect& padded);
+
+    SDL_Renderer* renderer_;
+    int side_ = kPageSide;
+    std::vector<Page> pages_;
+};
+
+}  // namespace eng
