@@ -29,7 +29,8 @@ namespace {
 
 using bench::DrawCall;
 
-constexpr int kAtlasWidth = 2048;
+// One texture page of the game's (2048 pixels wide) with its border fits.
+constexpr int kAtlasWidth = 2050;
 
 // The textures packed in rows into one page; where each landed.
 struct Atlas {
@@ -42,20 +43,30 @@ struct Atlas {
         if (t.width + 2 > kAtlasWidth) throw std::runtime_error("a texture wider than the atlas page");
         if (x + t.width + 1 > kAtlasWidth) x = 1, y += rowHeight + 2, rowHeight = 0;
         slots.push_back({x, y, t.width, t.height});
-        pixels.resize(std::max(pixels.size(), static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(y + t.height + 1)), 0);
-        for (int py = -1; py <= t.height; ++py)
+        // Only the rows it has pixels for; a draw never reads the unused rows below them.
+        const int rows = t.rows();
+        pixels.resize(std::max(pixels.size(), static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(y + rows + 1)), 0);
+        for (int py = -1; py <= rows; ++py)
             for (int px = -1; px <= t.width; ++px) {
                 const auto sx = static_cast<std::size_t>(std::clamp(px, 0, t.width - 1));
-                const auto sy = static_cast<std::size_t>(std::clamp(py, 0, t.height - 1));
+                const auto sy = static_cast<std::size_t>(std::clamp(py, 0, rows - 1));
                 pixels[static_cast<std::size_t>(y + py) * kAtlasWidth + static_cast<std::size_t>(x + px)] =
                     t.pixels[sy * static_cast<std::size_t>(t.width) + sx];
             }
         x += t.width + 2;
-        rowHeight = std::max(rowHeight, t.height);
+        rowHeight = std::max(rowHeight, rows);
     }
 };
 
 SDL_Texture* upload(SDL_Renderer* r, const bench::DrawTexture& t) {
+    if (t.rows() < t.height) {
+        // A texture page of the game's: made at its full size, as the game made it, its used rows filled.
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+        const SDL_Rect used{0, 0, t.width, t.rows()};
+        if (!tex || SDL_UpdateTexture(tex, &used, t.pixels.data(), t.width * 4) != 0)
+            throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+        return tex;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels.data()), t.width, t.height, 32,
                                                         t.width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;

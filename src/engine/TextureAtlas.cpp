@@ -8,6 +8,12 @@
 
 namespace eng {
 
+namespace {
+
+int roundUp(int v, int step) { return (v + step - 1) / step * step; }
+
+}  // namespace
+
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -15,6 +21,7 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
         if (info.max_texture_width > 0) side_ = std::min(side_, info.max_texture_width);
         if (info.max_texture_height > 0) side_ = std::min(side_, info.max_texture_height);
     }
+    growable_ = renderer_ && SDL_RenderTargetSupported(renderer_);
 }
 
 TextureAtlas::~TextureAtlas() {
@@ -31,7 +38,21 @@ SDL_Texture* TextureAtlas::texture(int page) const {
     return page >= 0 && static_cast<std::size_t>(page) < pages_.size() ? pages_[static_cast<std::size_t>(page)].texture : nullptr;
 }
 
-bool TextureAtlas::find(Page& page, int w, int h, Rect& out) {
+int TextureAtlas::pageHeight(int page) const {
+    return page >= 0 && static_cast<std::size_t>(page) < pages_.size() ? pages_[static_cast<std::size_t>(page)].height : 0;
+}
+
+bool TextureAtlas::makePage(int height) {
+    const int h = growable_ ? std::min(side_, roundUp(std::max(height, kGrowRows), kGrowRows)) : side_;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       growable_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, side_, h);
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    pages_.push_back({t, h, {{0, 0, side_}}, {}});
+    return true;
+}
+
+bool TextureAtlas::find(Page& page, int w, int h, int limit, Rect& out) {
     // A freed area first, the smallest that holds it; what is left of it stays free.
     auto best = page.freed.end();
     for (auto it = page.freed.begin(); it != page.freed.end(); ++it)
@@ -44,20 +65,66 @@ bool TextureAtlas::find(Page& page, int w, int h, Rect& out) {
         if (r.h > h) page.freed.push_back({r.x, r.y + h, r.w, r.h - h});
         return true;
     }
-    // Else the lowest shelf that holds it with no more than a quarter of its height left empty.
-    Shelf* shelf = nullptr;
-    for (Shelf& s : page.shelves)
-        if (s.height >= h && 4 * h >= 3 * s.height && s.next + w <= side_ && (!shelf || s.height < shelf->height)) shelf = &s;
-    if (shelf) {
-        out = {shelf->next, shelf->y, w, h};
-        shelf->next += w;
-        return true;
+    // Else the lowest place on the skyline (the leftmost among equals), starting at a segment.
+    int bestTop = limit + 1, bestX = 0, bestY = 0;
+    for (std::size_t i = 0; i < page.skyline.size(); ++i) {
+        const int x = page.skyline[i].x;
+        if (x + w > side_) break;
+        int y = 0;
+        for (std::size_t j = i; j < page.skyline.size() && page.skyline[j].x < x + w; ++j) y = std::max(y, page.skyline[j].y);
+        if (y + h < bestTop) bestTop = y + h, bestX = x, bestY = y;
     }
-    // Else a new shelf of its height.
-    if (page.top + h > side_ || w > side_) return false;
-    page.shelves.push_back({page.top, h, w});
-    out = {0, page.top, w, h};
-    page.top += h;
+    if (bestTop > limit) return false;
+    out = {bestX, bestY, w, h};
+    raise(page, out);
+    return true;
+}
+
+void TextureAtlas::raise(Page& page, const Rect& r) {
+    std::vector<Segment> next;
+    next.reserve(page.skyline.size() + 2);
+    bool placed = false;
+    for (const Segment& s : page.skyline) {
+        const int end = s.x + s.w;
+        if (end <= r.x || s.x >= r.x + r.w) {
+            if (!placed && s.x >= r.x + r.w) next.push_back({r.x, r.y + r.h, r.w}), placed = true;
+            next.push_back(s);
+            continue;
+        }
+        // The parts of this segment left and right of the rectangle stay.
+        if (s.x < r.x) next.push_back({s.x, s.y, r.x - s.x});
+        if (!placed) next.push_back({r.x, r.y + r.h, r.w}), placed = true;
+        if (end > r.x + r.w) next.push_back({r.x + r.w, s.y, end - (r.x + r.w)});
+    }
+    if (!placed) next.push_back({r.x, r.y + r.h, r.w});
+    // Neighbours at one height become one segment.
+    page.skyline.clear();
+    for (const Segment& s : next) {
+        if (!page.skyline.empty() && page.skyline.back().y == s.y) page.skyline.back().w += s.w;
+        else page.skyline.push_back(s);
+    }
+}
+
+bool TextureAtlas::grow(Page& page, int height) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side_, height);
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // The old pixels copied as they are: no blending, no mods, one texel to one pixel.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(page.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(page.texture, 255);
+    const SDL_Rect part{0, 0, side_, page.height};
+    const bool copied = SDL_SetRenderTarget(renderer_, t) == 0 && SDL_RenderCopy(renderer_, page.texture, &part, &part) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (!copied) {
+        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+        SDL_DestroyTexture(t);
+        return false;
+    }
+    SDL_DestroyTexture(page.texture);
+    page.texture = t;
+    page.height = height;
     return true;
 }
 
@@ -87,14 +154,21 @@ bool TextureAtlas::place(SDL_Surface* surface, Slot& out) {
     if (!surface || !takes(surface->w, surface->h)) return false;
     const int w = surface->w + 2 * kBorder, h = surface->h + 2 * kBorder;
     Rect room{};
+    // Room in a page as it stands, else in a page grown taller, else in a new page.
     std::size_t at = 0;
-    while (at < pages_.size() && !find(pages_[at], w, h, room)) ++at;
+    while (at < pages_.size() && !find(pages_[at], w, h, pages_[at].height, room)) ++at;
+    if (at == pages_.size() && growable_) {
+        for (at = 0; at < pages_.size(); ++at) {
+            Page& page = pages_[at];
+            if (page.height >= side_ || !find(page, w, h, side_, room)) continue;
+            // At least a quarter more each time, so that a page is copied only a few times.
+            const int height = std::min(side_, roundUp(std::max(room.y + room.h, page.height + page.height / 4), kGrowRows));
+            if (grow(page, height)) break;
+            return false;  // the renderer could make no taller page: the image keeps a texture of its own
+        }
+    }
     if (at == pages_.size()) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side_, side_);
-        if (!t) return false;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        pages_.push_back({t, {}, 0, {}});
-        if (!find(pages_.back(), w, h, room)) return false;
+        if (!makePage(h) || !find(pages_.back(), w, h, pages_.back().height, room)) return false;
     }
     Page& page = pages_[at];
     if (!upload(page.texture, surface, room)) {

@@ -4,13 +4,16 @@
 // rasterises them (llvmpipe) stores the fragment state anew at every change of texture, and that
 // record, not the pixels, is what a crowded frame's memory grows with.
 //
-// A page is kPageSide x kPageSide RGBA32 pixels (smaller when the renderer cannot make textures
-// that large), the rasteriser's own format, so a software renderer blends them as it blends a
-// texture made from one image. Images are packed in shelves (rows of about one height), each with a
-// border of one pixel that repeats its edge, so that linear filtering at the image's edge reads what
-// clamping to the edge of a texture of its own would. A released slot goes back to its page and is
-// reused whole
-// or in part by a later image that fits in it. Pages are kept until the atlas goes.
+// A page is kPageSide pixels wide and grows in height as images come, up to kPageSide (less when
+// the renderer cannot make textures that large): a driver keeps every texture's pixels whole, so an
+// unused part of a page costs as much as a used one. A page that grows is copied into a taller
+// texture on the renderer (without render targets pages are made at full height), so an entry's
+// texture is asked for again at every draw (texture(page)). Pixels are RGBA32, the rasteriser's own
+// format, so a software renderer blends them as it blends a texture made from one image. Images are
+// packed bottom-left along a skyline, each with a border of one pixel that repeats its edge, so that
+// linear filtering at the image's edge reads what clamping to the edge of a texture of its own would.
+// A released slot goes back to its page and is reused whole or in part by a later image that fits.
+// Pages are kept until the atlas goes.
 #include <memory>
 #include <vector>
 
@@ -49,28 +52,38 @@ public:
     // Gives the slot's area back to its page. Draws already queued from it stay as they were.
     void release(const Slot& slot);
 
+    // The page's texture as it is now (a page that grew has a new one); null for no page.
     SDL_Texture* texture(int page) const;
+    int pageHeight(int page) const;
     std::size_t pageCount() const { return pages_.size(); }
+
+    // Rows a page starts with and grows by at least.
+    static constexpr int kGrowRows = 256;
 
 private:
     struct Rect {
         int x, y, w, h;
     };
-    struct Shelf {
-        int y, height, next;  // next: the first free column
+    struct Segment {
+        int x, y, w;  // the skyline over columns [x, x + w) stands at row y
     };
     struct Page {
         SDL_Texture* texture = nullptr;
-        std::vector<Shelf> shelves;
-        int top = 0;  // the first row below every shelf
+        int height = 0;
+        std::vector<Segment> skyline;
         std::vector<Rect> freed;
     };
-    // Room for w x h pixels (border included) in `page`; false when there is none.
-    bool find(Page& page, int w, int h, Rect& out);
+    bool makePage(int height);
+    // Room for w x h pixels (border included) in `page` below row `limit`; false when there is none.
+    bool find(Page& page, int w, int h, int limit, Rect& out);
+    // Puts the skyline over the rectangle just taken.
+    void raise(Page& page, const Rect& r);
+    bool grow(Page& page, int height);
     bool upload(SDL_Texture* page, SDL_Surface* surface, const Rect& padded);
 
     SDL_Renderer* renderer_;
     int side_ = kPageSide;
+    bool growable_ = false;
     std::vector<Page> pages_;
 };
 

@@ -113,7 +113,12 @@ std::string TextureCache::pathOf(const std::string& image) const {
 }
 
 TextureCache::Entry& TextureCache::entry(const std::string& image) {
-    if (auto it = entries_.find(image); it != entries_.end()) return it->second;
+    if (auto it = entries_.find(image); it != entries_.end()) {
+        Entry& e = it->second;
+        // A page that grew has a new texture.
+        if (e.page >= 0) e.texture = atlas_.texture(e.page), e.sheetHeight = atlas_.pageHeight(e.page);
+        return e;
+    }
     Entry& e = entries_.emplace(image, Entry{}).first->second;
     const std::string path = pathOf(image);
     e.vector = endsWithSvg(path);
@@ -142,7 +147,8 @@ void TextureCache::adopt(const std::string& image, Entry& e, SDL_Surface* s, flo
             e.texture = atlas_.texture(slot.page);
             e.page = slot.page;
             e.x = slot.x, e.y = slot.y;
-            e.sheetWidth = e.sheetHeight = atlas_.pageSide();
+            e.sheetWidth = atlas_.pageSide();
+            e.sheetHeight = atlas_.pageHeight(slot.page);
         } else {
             SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
             e.texture = own;

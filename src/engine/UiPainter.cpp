@@ -122,6 +122,11 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float dra
     // Rasterised by the same rule as the coloured texture, from the image's own size.
     const TextureCache::Entry& info = textures_->info(image);
     auto it = greys_.find(image);
+    if (it != greys_.end() && it->second.page >= 0) {
+        // A page that grew has a new texture.
+        it->second.texture = textures_->atlas().texture(it->second.page);
+        it->second.sheetHeight = textures_->atlas().pageHeight(it->second.page);
+    }
     if (it != greys_.end() && (info.failed || !info.vector || TextureCache::rasterScale(drawScale, it->second.scale) == it->second.scale))
         return it->second;
     if (it == greys_.end()) it = greys_.emplace(image, Tex{}).first;
@@ -146,7 +151,7 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float dra
             if (atlas.place(s, slot)) {
                 dropGrey(it->second);
                 Tex& t = it->second;
-                t = {atlas.texture(slot.page), s->w, s->h, scale, slot.x, slot.y, atlas.pageSide(), atlas.pageSide(), slot.page};
+                t = {atlas.texture(slot.page), s->w, s->h, scale, slot.x, slot.y, atlas.pageSide(), atlas.pageHeight(slot.page), slot.page};
             } else if (SDL_Texture* t = toTexture(renderer_, s)) {
                 dropGrey(it->second);
                 it->second = ownTexture(t, s->w, s->h, scale);
