@@ -31,7 +31,7 @@ TextureAtlas::~TextureAtlas() {
 
 bool TextureAtlas::takes(int width, int height) const {
     const long long w = width + 2 * kBorder, h = height + 2 * kBorder, side = side_;
-    return width > 0 && height > 0 && 2 * w <= side && 2 * h <= side && 8 * w * h <= side * side;
+    return width > 0 && height > 0 && 2 * w <= side && 2 * h <= side && 16 * w * h <= side * side;
 }
 
 SDL_Texture* TextureAtlas::texture(int page) const {
@@ -161,8 +161,7 @@ bool TextureAtlas::place(SDL_Surface* surface, Slot& out) {
         for (at = 0; at < pages_.size(); ++at) {
             Page& page = pages_[at];
             if (page.height >= side_ || !find(page, w, h, side_, room)) continue;
-            // At least a quarter more each time, so that a page is copied only a few times.
-            const int height = std::min(side_, roundUp(std::max(room.y + room.h, page.height + page.height / 4), kGrowRows));
+            const int height = std::min(side_, roundUp(std::max(room.y + room.h, page.height + page.height / 8), kGrowRows));
             if (grow(page, height)) break;
             return false;  // the renderer could make no taller page: the image keeps a texture of its own
         }

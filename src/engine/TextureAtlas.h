@@ -42,8 +42,10 @@ public:
     // The page side of this renderer, in pixels.
     int pageSide() const { return side_; }
     // Whether an image of w x h pixels goes into a page: a side above half a page or an area above
-    // an eighth of one (full-screen art, the sky, the ground) stays a texture of its own, which
-    // would otherwise leave most of a shelf or a page empty.
+    // a sixteenth of one (full-screen art, the sky, the ground, large panels) stays a texture of its
+    // own. Such images are drawn a few times a frame, so their own texture costs a few changes of
+    // texture, while in a page they would leave large parts of it empty (a page is as tall as its
+    // lowest image, and all of it costs memory).
     bool takes(int width, int height) const;
     // Copies the surface (any pixel format; it is not changed) with its border into a page, making
     // a new page when none has room. False, with nothing placed, when the atlas does not take its
@@ -57,8 +59,9 @@ public:
     int pageHeight(int page) const;
     std::size_t pageCount() const { return pages_.size(); }
 
-    // Rows a page starts with and grows by at least.
-    static constexpr int kGrowRows = 256;
+    // Rows a page starts with and grows in (by an eighth of its height at least, so that a page is
+    // copied only a few times).
+    static constexpr int kGrowRows = 128;
 
 private:
     struct Rect {

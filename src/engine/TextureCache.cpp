@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -200,6 +201,12 @@ void TextureCache::prepare(const std::vector<Request>& requests) {
     for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(work);
     work();
     for (std::thread& w : workers) w.join();
+    // Tallest first, which packs the pages closer; the images that could not be read first, in the
+    // order they were asked for, so that their log lines keep it.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        const int ha = a.surface ? a.surface->h : INT_MAX, hb = b.surface ? b.surface->h : INT_MAX;
+        return ha > hb;
+    });
     for (Job& j : jobs) adopt(*j.image, *j.entry, j.surface, j.scale);
 }
 
