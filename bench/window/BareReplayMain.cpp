@@ -2,14 +2,16 @@
 // window opened as the game opens its own (BareWindow.h), vsync off, with the same textures (the
 // game's pixels, read back from its renderer). Each frame replays one recorded frame, in turn:
 // clear, every copy, rect and geometry call with its recorded state, present. Times `--frames`
-// frames after `--warm-up` and prints one JSON line with the process's peak memory.
+// frames after `--warm-up` and prints one JSON line with the process's peak memory. The game's
+// texture pages are made at their full size, as the game made them, with the rows it recorded filled.
 // `--window-only 1` opens the window, presents one cleared frame and reports the peak memory only:
 // what SDL, the X connection and the driver take before any texture.
 // `--atlas 1` replays the same draws from one texture holding all of them (rows of images, each with
 // a one-pixel border repeating its edge, as clamping to the edge would), each draw taking its image's
-// part: what drawing from an atlas would cost. Under llvmpipe every change of the bound texture
-// stores the fragment state anew in the frame's binned scene, so the draws' ~1 900 changes a frame
-// dominate the peak; one texture makes none.
+// part: what drawing from one atlas would cost (the game's own pages are parts of it then). Under
+// llvmpipe every change of the bound texture stores the fragment state anew in the frame's binned
+// scene, so before the game drew from texture pages the draws' ~1 900 changes a frame dominated the
+// peak; one texture makes none.
 #include <SDL.h>
 
 #include <algorithm>
