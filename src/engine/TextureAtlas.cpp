@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace eng {
 
@@ -20,8 +21,12 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
         // 0: the renderer names no limit (the software renderer).
         if (info.max_texture_width > 0) side_ = std::min(side_, info.max_texture_width);
         if (info.max_texture_height > 0) side_ = std::min(side_, info.max_texture_height);
+        // A page grows by drawing into a render target. Direct3D may lose what render targets hold
+        // (a window switched to full screen resets the device, and SDL then reports the targets
+        // reset, restoring only static textures): there pages are static and made at full height.
+        const std::string name = info.name ? info.name : "";
+        growable_ = SDL_RenderTargetSupported(renderer_) && name.rfind("direct3d", 0) != 0;
     }
-    growable_ = renderer_ && SDL_RenderTargetSupported(renderer_);
 }
 
 TextureAtlas::~TextureAtlas() {

@@ -7,14 +7,14 @@
 // A page is kPageSide pixels wide and grows in height as images come, up to kPageSide (less when
 // the renderer cannot make textures that large): a driver keeps every texture's pixels whole, so an
 // unused part of a page costs as much as a used one. A page that grows is copied into a taller
-// texture on the renderer (without render targets pages are made at full height), so an entry's
-// texture is asked for again at every draw (texture(page)). Pixels are RGBA32, the rasteriser's own
-// format, so a software renderer blends them as it blends a texture made from one image. Images are
-// packed bottom-left along a skyline, each with a border of one pixel that repeats its edge, so that
-// linear filtering at the image's edge reads what clamping to the edge of a texture of its own would.
-// A released slot goes back to its page and is reused whole or in part by a later image that fits.
-// Pages are kept until the atlas goes.
-#include <memory>
+// texture on the renderer (where render targets may not keep what they hold, pages are static and
+// made at full height), so an entry's texture is asked for again at every draw (texture(page)).
+// Pixels are RGBA32, the rasteriser's own format, so a software renderer blends them as it blends a
+// texture made from one image. Images are packed bottom-left along a skyline, each with a border of
+// one pixel that repeats its edge, so that linear filtering at the image's edge reads what clamping
+// to the edge of a texture of its own would. A released slot goes back to its page and is reused
+// whole or in part by a later image that fits. Pages are kept until the atlas goes.
+#include <cstddef>
 #include <vector>
 
 struct SDL_Renderer;
