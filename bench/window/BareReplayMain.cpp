@@ -2,14 +2,16 @@
 // window opened as the game opens its own (BareWindow.h), vsync off, with the same textures (the
 // game's pixels, read back from its renderer). Each frame replays one recorded frame, in turn:
 // clear, every copy, rect and geometry call with its recorded state, present. Times `--frames`
-// frames after `--warm-up` and prints one JSON line with the process's peak memory.
+// frames after `--warm-up` and prints one JSON line with the process's peak memory. The game's
+// texture pages are made at their full size, as the game made them, with the rows it recorded filled.
 // `--window-only 1` opens the window, presents one cleared frame and reports the peak memory only:
 // what SDL, the X connection and the driver take before any texture.
 // `--atlas 1` replays the same draws from one texture holding all of them (rows of images, each with
 // a one-pixel border repeating its edge, as clamping to the edge would), each draw taking its image's
-// part: what drawing from an atlas would cost. Under llvmpipe every change of the bound texture
-// stores the fragment state anew in the frame's binned scene, so the draws' ~1 900 changes a frame
-// dominate the peak; one texture makes none.
+// part: what drawing from one atlas would cost (the game's own pages are parts of it then). Under
+// llvmpipe every change of the bound texture stores the fragment state anew in the frame's binned
+// scene, so before the game drew from texture pages the draws' ~1 900 changes a frame dominated the
+// peak; one texture makes none.
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,7 +31,8 @@ namespace {
 
 using bench::DrawCall;
 
-constexpr int kAtlasWidth = 2048;
+// One texture page of the game's (2048 pixels wide) with its border fits.
+constexpr int kAtlasWidth = 2050;
 
 // The textures packed in rows into one page; where each landed.
 struct Atlas {
@@ -42,20 +45,30 @@ struct Atlas {
         if (t.width + 2 > kAtlasWidth) throw std::runtime_error("a texture wider than the atlas page");
         if (x + t.width + 1 > kAtlasWidth) x = 1, y += rowHeight + 2, rowHeight = 0;
         slots.push_back({x, y, t.width, t.height});
-        pixels.resize(std::max(pixels.size(), static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(y + t.height + 1)), 0);
-        for (int py = -1; py <= t.height; ++py)
+        // Only the rows it has pixels for; a draw never reads the unused rows below them.
+        const int rows = t.rows();
+        pixels.resize(std::max(pixels.size(), static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(y + rows + 1)), 0);
+        for (int py = -1; py <= rows; ++py)
             for (int px = -1; px <= t.width; ++px) {
                 const auto sx = static_cast<std::size_t>(std::clamp(px, 0, t.width - 1));
-                const auto sy = static_cast<std::size_t>(std::clamp(py, 0, t.height - 1));
+                const auto sy = static_cast<std::size_t>(std::clamp(py, 0, rows - 1));
                 pixels[static_cast<std::size_t>(y + py) * kAtlasWidth + static_cast<std::size_t>(x + px)] =
                     t.pixels[sy * static_cast<std::size_t>(t.width) + sx];
             }
         x += t.width + 2;
-        rowHeight = std::max(rowHeight, t.height);
+        rowHeight = std::max(rowHeight, rows);
     }
 };
 
 SDL_Texture* upload(SDL_Renderer* r, const bench::DrawTexture& t) {
+    if (t.rows() < t.height) {
+        // A texture page of the game's: made at its full size, as the game made it, its used rows filled.
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+        const SDL_Rect used{0, 0, t.width, t.rows()};
+        if (!tex || SDL_UpdateTexture(tex, &used, t.pixels.data(), t.width * 4) != 0)
+            throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+        return tex;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(t.pixels.data()), t.width, t.height, 32,
                                                         t.width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(r, s) : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // A window opened with plain SDL2 exactly as the game opens its own: 1280x720 points, centred,
-// resizable and high-DPI aware, linear texture filtering, an accelerated renderer asking for vsync
-// (the software renderer when there is none), blended draws. SDL_HINT_RENDER_VSYNC, when set (the
+// resizable and high-DPI aware, no depth buffer, linear texture filtering, an accelerated renderer
+// asking for vsync (the software renderer when there is none), blended draws. SDL_HINT_RENDER_VSYNC, when set (the
 // benchmarks set it to "0" on both sides), overrides the vsync request as it does for the game.
 #include <SDL.h>
 

@@ -105,8 +105,8 @@ DrawList DrawList::read(const std::string& path, const std::function<void(const 
         t.width = wh[0];
         t.height = wh[1];
         t.pixels = getVector<std::uint32_t>(f.get(), path, "pixel");
-        if (t.width <= 0 || t.height <= 0 ||
-            t.pixels.size() != static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height))
+        if (t.width <= 0 || t.height <= 0 || t.pixels.empty() || t.pixels.size() % static_cast<std::size_t>(t.width) != 0 ||
+            t.pixels.size() > static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height))
             throw std::runtime_error(path + ": a texture's size does not match its pixels");
         if (take) {
             take(t);

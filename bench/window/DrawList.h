@@ -35,8 +35,9 @@ struct DrawFrame {
 };
 
 struct DrawTexture {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // ARGB8888, rows top to bottom
+    int width = 0, height = 0;          // the texture's size
+    std::vector<std::uint32_t> pixels;  // ARGB8888, rows top to bottom; the rows below them are unused
+    int rows() const { return width > 0 ? static_cast<int>(pixels.size() / static_cast<std::size_t>(width)) : 0; }
 };
 
 struct DrawList {

@@ -1,5 +1,6 @@
 #include "DrawRecorder.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@ int __real_SDL_RenderDrawRect(SDL_Renderer*, const SDL_Rect*);
 int __real_SDL_RenderGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
 void __real_SDL_RenderPresent(SDL_Renderer*);
 void __real_SDL_DestroyTexture(SDL_Texture*);
+int __real_SDL_UpdateTexture(SDL_Texture*, const SDL_Rect*, const void*, int);
 }
 
 namespace bench {
@@ -28,7 +30,7 @@ struct Recording {
     DrawList list;
     DrawFrame frame;
     std::map<SDL_Texture*, std::int32_t> live;  // textures drawn and still alive -> their index
-    std::vector<SDL_Texture*> unread;            // drawn this frame, pixels not read yet
+    std::vector<SDL_Texture*> unread;            // drawn since their index was given, pixels not read yet
 };
 Recording* active = nullptr;
 
@@ -37,7 +39,8 @@ SDL_FRect toF(const SDL_Rect& r) {
 }
 
 // The texture's pixels as ARGB8888: drawn with no blend and no mods into a target texture of its
-// size, which is read back; the renderer's target and the texture's state are restored.
+// size, which is read back; the renderer's target and the texture's state are restored. Rows at the
+// bottom that are all zero are left out (the unused part of a texture page).
 void readBack(Recording& rec, SDL_Texture* t) {
     const std::int32_t index = rec.live.at(t);
     DrawTexture& out = rec.list.textures[static_cast<std::size_t>(index)];
@@ -66,6 +69,13 @@ void readBack(Recording& rec, SDL_Texture* t) {
     SDL_SetTextureAlphaMod(t, ca);
     __real_SDL_DestroyTexture(target);
     if (read != 0) throw std::runtime_error(std::string("cannot read a texture back: ") + SDL_GetError());
+    std::size_t rows = static_cast<std::size_t>(out.height);
+    const auto w = static_cast<std::size_t>(out.width);
+    while (rows > 1 && std::all_of(out.pixels.begin() + static_cast<std::ptrdiff_t>((rows - 1) * w),
+                                   out.pixels.begin() + static_cast<std::ptrdiff_t>(rows * w), [](std::uint32_t p) { return p == 0; }))
+        --rows;
+    out.pixels.resize(rows * w);
+    out.pixels.shrink_to_fit();
 }
 
 void readUnread(Recording& rec) {
@@ -75,6 +85,8 @@ void readUnread(Recording& rec) {
 
 Recording* recordingOn(SDL_Renderer* r) {
     if (!active || active->framesLeft <= 0) return nullptr;
+    // Drawing into a texture (a texture page copied into a taller one) is not a draw of the frame.
+    if (SDL_GetRenderTarget(r)) return nullptr;
     if (!active->renderer) {
         active->renderer = r;
         SDL_GetRendererOutputSize(r, &active->list.outputWidth, &active->list.outputHeight);
@@ -235,6 +247,19 @@ void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
         bench::readUnread(*rec);
         --rec->framesLeft;
     }
+}
+
+// A texture page gets new images while it is drawn from: the draws after an update see other pixels
+// than those before it, so its next draw records it as a new texture (the pixels of the old one are
+// read first when they were not yet).
+int __wrap_SDL_UpdateTexture(SDL_Texture* t, const SDL_Rect* rect, const void* pixels, int pitch) {
+    if (bench::Recording* rec = bench::active; rec && t) {
+        if (auto it = rec->live.find(t); it != rec->live.end()) {
+            if (std::erase(rec->unread, t) > 0) bench::readBack(*rec, t);
+            rec->live.erase(it);
+        }
+    }
+    return __real_SDL_UpdateTexture(t, rect, pixels, pitch);
 }
 
 void __wrap_SDL_DestroyTexture(SDL_Texture* t) {

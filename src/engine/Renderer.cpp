@@ -114,12 +114,14 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
         const Sprite& s = *d.sprite;
         const TextureCache::Entry& tex = textures.get(s.image, d.drawScale);
         if (!tex.texture) continue;
+        // The mods are set at every draw: the texture may be a page other sprites share.
         SDL_SetTextureColorMod(tex.texture, channel(s.color.r), channel(s.color.g), channel(s.color.b));
         SDL_SetTextureAlphaMod(tex.texture, channel(s.color.a));
+        const SDL_Rect src{tex.x, tex.y, tex.textureWidth, tex.textureHeight};
         const SDL_FRect dst{d.topLeft.x, d.topLeft.y, d.size.x, d.size.y};
         const SDL_FPoint centre{d.centre.x, d.centre.y};
         // World rotation is counter-clockwise with y up; SDL's angle is clockwise with y down.
-        SDL_RenderCopyExF(r, tex.texture, nullptr, &dst, -static_cast<double>(d.rotation), &centre,
+        SDL_RenderCopyExF(r, tex.texture, &src, &dst, -static_cast<double>(d.rotation), &centre,
                           d.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         ++lastSprites_;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -62,11 +63,19 @@ bool pixels(const std::string& text, int& out) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log)
-    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log, "render") {}
+    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log, "render"), atlas_(renderer) {}
 
 TextureCache::~TextureCache() {
+    // The pages go with the atlas.
     for (auto& [name, e] : entries_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture && e.page < 0) SDL_DestroyTexture(e.texture);
+}
+
+void TextureCache::drop(Entry& e) {
+    if (e.page >= 0) atlas_.release({e.page, e.x, e.y, e.textureWidth, e.textureHeight});
+    else if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.page = -1;
 }
 
 float TextureCache::rasterScale(float drawScale, float current) {
@@ -105,7 +114,12 @@ std::string TextureCache::pathOf(const std::string& image) const {
 }
 
 TextureCache::Entry& TextureCache::entry(const std::string& image) {
-    if (auto it = entries_.find(image); it != entries_.end()) return it->second;
+    if (auto it = entries_.find(image); it != entries_.end()) {
+        Entry& e = it->second;
+        // A page that grew has a new texture.
+        if (e.page >= 0) e.texture = atlas_.texture(e.page), e.sheetHeight = atlas_.pageHeight(e.page);
+        return e;
+    }
     Entry& e = entries_.emplace(image, Entry{}).first->second;
     const std::string path = pathOf(image);
     e.vector = endsWithSvg(path);
@@ -125,11 +139,23 @@ void TextureCache::rasterise(const std::string& image, Entry& e, float scale) {
 }
 
 void TextureCache::adopt(const std::string& image, Entry& e, SDL_Surface* s, float scale) {
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        e.texture = t;
+    TextureAtlas::Slot slot;
+    const bool placed = s && atlas_.place(s, slot);
+    SDL_Texture* own = s && !placed ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (placed || own) {
+        drop(e);
+        if (placed) {
+            e.texture = atlas_.texture(slot.page);
+            e.page = slot.page;
+            e.x = slot.x, e.y = slot.y;
+            e.sheetWidth = atlas_.pageSide();
+            e.sheetHeight = atlas_.pageHeight(slot.page);
+        } else {
+            SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+            e.texture = own;
+            e.x = e.y = 0;
+            e.sheetWidth = s->w, e.sheetHeight = s->h;
+        }
         e.textureWidth = s->w;
         e.textureHeight = s->h;
         e.scale = scale;
@@ -175,6 +201,12 @@ void TextureCache::prepare(const std::vector<Request>& requests) {
     for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(work);
     work();
     for (std::thread& w : workers) w.join();
+    // Tallest first, which packs the pages closer; the images that could not be read first, in the
+    // order they were asked for, so that their log lines keep it.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        const int ha = a.surface ? a.surface->h : INT_MAX, hb = b.surface ? b.surface->h : INT_MAX;
+        return ha > hb;
+    });
     for (Job& j : jobs) adopt(*j.image, *j.entry, j.surface, j.scale);
 }
 

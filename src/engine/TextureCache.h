@@ -7,12 +7,19 @@
 // only when it is first drawn, at the scale it is drawn at (rasterScale), and again, larger, when it
 // is later drawn larger (a grown window, a unit scaled up); it never shrinks while the cache lasts.
 // So a 1280x720 window holds textures of about the drawn size, not of the document size.
+//
+// Images share texture pages (TextureAtlas) unless they are too large for one: an entry's texture
+// may be a page, and its pixels are then the part (x, y, textureWidth, textureHeight) of it; draw
+// with that part as the source rectangle, and set the colour and alpha mod before every draw, as
+// other images' draws share the texture. An SVG rasterised larger takes a new slot, and its old one
+// goes back to the page for later images.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/LogChannel.h"
 #include "engine/Math.h"
+#include "engine/TextureAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -32,7 +39,10 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr;  // null until drawn, or when the image could not be read (logged once)
         int width = 0, height = 0;       // the image's own size in pixels (0 when it could not be read)
-        int textureWidth = 0, textureHeight = 0;  // the texture's pixels
+        int x = 0, y = 0;                // where the image's pixels start in `texture`
+        int textureWidth = 0, textureHeight = 0;  // the image's pixels in `texture`
+        int sheetWidth = 0, sheetHeight = 0;      // the whole texture's pixels (a page's, or the image's)
+        int page = -1;                   // its page in the atlas; -1: a texture of its own
         float scale = 0;                 // texture pixels per image pixel; 0 while not rasterised
         bool vector = false;             // an SVG, rasterised at a chosen scale
         bool failed = false;             // logged; nothing more is tried
@@ -54,6 +64,9 @@ public:
     };
     void prepare(const std::vector<Request>& requests);
     SDL_Renderer* renderer() const { return renderer_; }
+    // The pages its images share; others may place images of their own there (released by them).
+    TextureAtlas& atlas() { return atlas_; }
+    std::size_t pageCount() const { return atlas_.pageCount(); }
 
     // The rasterisation scale rule: the smallest step of kScaleStep at or above `drawScale`, at
     // least one step and at most 1 (the document size, the art's full detail); `current` (0 when
@@ -77,10 +90,13 @@ private:
     void rasterise(const std::string& image, Entry& e, float scale);
     // Takes `surface` (null when it could not be made) as the entry's texture at `scale`.
     void adopt(const std::string& image, Entry& e, SDL_Surface* surface, float scale);
+    // Gives back what the entry's texture holds: its slot to the page, or its own texture.
+    void drop(Entry& e);
 
     SDL_Renderer* renderer_;
     std::string dir_;
     LogChannel log_;
+    TextureAtlas atlas_;
     std::map<std::string, Entry, std::less<>> entries_;
 };
 

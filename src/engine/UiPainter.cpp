@@ -66,12 +66,27 @@ UiPainter::UiPainter(SDL_Renderer* renderer, Log& log, std::string spritesDir, F
       textures_(std::make_unique<TextureCache>(renderer, spritesDir_, log)) {}
 
 UiPainter::~UiPainter() {
-    for (auto& [k, t] : greys_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : greys_) dropGrey(t);
     for (auto& [k, t] : rounded_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, e] : texts_)
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+}
+
+UiPainter::Tex UiPainter::ownTexture(SDL_Texture* texture, int width, int height, float scale) {
+    Tex t;
+    t.texture = texture;
+    t.width = t.sheetWidth = width;
+    t.height = t.sheetHeight = height;
+    t.scale = scale;
+    return t;
+}
+
+void UiPainter::dropGrey(Tex& t) {
+    if (t.page >= 0) textures_->atlas().release({t.page, t.x, t.y, t.width, t.height});
+    else if (t.texture) SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    t.page = -1;
 }
 
 Color UiPainter::greyed(Color c) {
@@ -108,6 +123,11 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float dra
     // Rasterised by the same rule as the coloured texture, from the image's own size.
     const TextureCache::Entry& info = textures_->info(image);
     auto it = greys_.find(image);
+    if (it != greys_.end() && it->second.page >= 0) {
+        // A page that grew has a new texture.
+        it->second.texture = textures_->atlas().texture(it->second.page);
+        it->second.sheetHeight = textures_->atlas().pageHeight(it->second.page);
+    }
     if (it != greys_.end() && (info.failed || !info.vector || TextureCache::rasterScale(drawScale, it->second.scale) == it->second.scale))
         return it->second;
     if (it == greys_.end()) it = greys_.emplace(image, Tex{}).first;
@@ -126,9 +146,16 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float dra
                 }
             }
             SDL_UnlockSurface(s);
-            if (SDL_Texture* t = toTexture(renderer_, s)) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it->second = {t, s->w, s->h, scale};
+            // Into the pages the coloured images share, unless it is too large for them.
+            TextureAtlas& atlas = textures_->atlas();
+            TextureAtlas::Slot slot;
+            if (atlas.place(s, slot)) {
+                dropGrey(it->second);
+                Tex& t = it->second;
+                t = {atlas.texture(slot.page), s->w, s->h, scale, slot.x, slot.y, atlas.pageSide(), atlas.pageHeight(slot.page), slot.page};
+            } else if (SDL_Texture* t = toTexture(renderer_, s)) {
+                dropGrey(it->second);
+                it->second = ownTexture(t, s->w, s->h, scale);
             }
             SDL_FreeSurface(s);
         }
@@ -165,7 +192,7 @@ const UiPainter::Tex& UiPainter::roundedTexture(int width, int height, int radiu
             }
         }
         SDL_UnlockSurface(s);
-        t = {toTexture(renderer_, s), width, height};
+        t = ownTexture(toTexture(renderer_, s), width, height);
         SDL_FreeSurface(s);
     }
     return rounded_.emplace(key, t).first->second;
@@ -190,7 +217,7 @@ void UiPainter::drawImage(const UiImage& img, const UiBox& box, const Look& look
             tex = greyTexture(img.image, drawScale);
         } else {
             const TextureCache::Entry& e = textures_->get(img.image, drawScale);
-            tex = {e.texture, e.textureWidth, e.textureHeight};
+            tex = {e.texture, e.textureWidth, e.textureHeight, e.scale, e.x, e.y, e.sheetWidth, e.sheetHeight, e.page};
         }
         if (!tex.texture) return;
     } else if (img.cornerRadius > 0) {
@@ -240,9 +267,11 @@ void UiPainter::drawFilled(const Tex& tex, const UiBox& out, Color color, float 
     const int sx0 = static_cast<int>(std::lround(u0 * tw)), sx1 = static_cast<int>(std::lround(u1 * tw));
     const int sy0 = static_cast<int>(std::lround(v0 * th)), sy1 = static_cast<int>(std::lround(v1 * th));
     if (sx1 <= sx0 || sy1 <= sy0) return;
-    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    const SDL_Rect src{tex.x + sx0, tex.y + sy0, sx1 - sx0, sy1 - sy0};
     const SDL_FRect dst{out.x + static_cast<float>(sx0) / tw * out.w, out.y + static_cast<float>(sy0) / th * out.h,
                         static_cast<float>(sx1 - sx0) / tw * out.w, static_cast<float>(sy1 - sy0) / th * out.h};
+    // Mods and blend mode are the texture's, which may be a page other images share: each draw sets
+    // what it needs and leaves them as it found them.
     SDL_SetTextureColorMod(tex.texture, sc.r, sc.g, sc.b);
     SDL_SetTextureAlphaMod(tex.texture, sc.a);
     SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
@@ -271,11 +300,17 @@ void UiPainter::drawRadial(const Tex& tex, const UiBox& out, Color color, float 
     angles.push_back(sweep);
 
     const SDL_Color sc = sdlColor(color);
+    // Texture coordinates are fractions of the whole texture: on a page, of the image's part of it.
+    const bool whole = tex.x == 0 && tex.y == 0 && tex.width == tex.sheetWidth && tex.height == tex.sheetHeight;
+    const float sheetW = static_cast<float>(std::max(1, tex.sheetWidth)), sheetH = static_cast<float>(std::max(1, tex.sheetHeight));
     auto vertex = [&](Vec2 p) {
         SDL_Vertex v;
         v.position = {p.x, p.y};
         v.color = sc;
         v.tex_coord = {(p.x - out.x) / out.w, (p.y - out.y) / out.h};
+        if (!whole)
+            v.tex_coord = {(static_cast<float>(tex.x) + v.tex_coord.x * static_cast<float>(tex.width)) / sheetW,
+                           (static_cast<float>(tex.y) + v.tex_coord.y * static_cast<float>(tex.height)) / sheetH};
         return v;
     };
     std::vector<SDL_Vertex> verts{vertex(c)};
@@ -399,7 +434,7 @@ void UiPainter::drawText(const UiText& t, ObjectId owner, const UiBox& box, cons
         const int skip = std::max(1, TTF_FontLineSkip(font));
         e.lines = std::max(1, (s->h + skip / 2) / skip);
         if (!shrink) e.fits = s->w <= static_cast<int>(std::ceil(outBox.w)) && s->h <= static_cast<int>(std::ceil(outBox.h));
-        e.tex = {toTexture(renderer_, s), s->w, s->h};
+        e.tex = ownTexture(toTexture(renderer_, s), s->w, s->h);
         if (!e.tex.texture)
             log_.error("text of " + std::to_string(s->w) + "x" + std::to_string(s->h) + " pixels could not be drawn: " +
                        SDL_GetError() + " (" + InputText::quoted(t.text, 40) + ")");

@@ -57,11 +57,17 @@ public:
     static Color greyed(Color c);
 
 private:
+    // An image's pixels in a texture: all of a texture of its own, or a part of a shared page.
     struct Tex {
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;  // the texture's pixels
+        int width = 0, height = 0;  // the image's pixels
         float scale = 0;            // of a grey image: texture pixels per image pixel, as TextureCache
+        int x = 0, y = 0;           // where they start in the texture
+        int sheetWidth = 0, sheetHeight = 0;  // the whole texture's pixels
+        int page = -1;              // of a grey image: its page in the cache's atlas; -1: its own texture
     };
+    static Tex ownTexture(SDL_Texture* texture, int width, int height, float scale = 0);
+    void dropGrey(Tex& t);
     struct TextEntry {
         Tex tex;
         std::string text, font;

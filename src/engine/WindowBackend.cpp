@@ -65,6 +65,9 @@ void WindowBackend::open(const std::string& title, const WindowPlacement& p) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     // Sprites are drawn from images twice their shown size: filter them when scaling down.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The 2D renderer never tests depth: a window without a depth buffer saves its memory (3.5 MB
+    // at 1280x720 under a software GL driver).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     const int x = p.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : p.x;
     const int y = p.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : p.y;
     window_ = SDL_CreateWindow(title.c_str(), x, y, p.width, p.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

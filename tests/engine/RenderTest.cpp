@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <sstream>
 
 #include "EngineFixture.h"
@@ -12,6 +14,7 @@
 #include "engine/OffscreenBackend.h"
 #include "engine/RenderLayer.h"
 #include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
 namespace {
@@ -353,6 +356,112 @@ TEST_F(RenderTest, AnSvgIsPlacedByItsDocumentSizeWhateverSizeItIsRasterisedAt) {
         EXPECT_NEAR(drawnWidthOnMiddleRow(), c.width, 2);
         const eng::TextureCache::Entry& e = target->textures()->info("disc.svg");
         EXPECT_EQ(std::make_pair(e.width, e.textureWidth), std::make_pair(72, c.texturePixels));
+    }
+}
+
+// --- texture pages -----------------------------------------------------------------------------
+
+TEST_F(RenderTest, SpritesSharingAPageKeepTheirOwnPixelsAndTints) {
+    // Three images in one page, drawn enlarged (linear filtering reads past each image's edge into
+    // its border), a tinted copy of an image right after its untinted one, and an untinted sprite
+    // after the tinted ones: the tint of one draw must not reach the next, though the texture is one.
+    const std::string halves = R"("image": ")" + image("halves.svg") + R"(", "size": [2, 1])";
+    draw(scene(spriteObject("halves", -2, 0.8f, halves) + "," + spriteObject("red", 0, 0.8f, whiteSprite("#ff0000", 1)) + "," +
+               spriteObject("dimmed", -2, -0.8f, halves + R"(, "color": "#808080")") + "," +
+               spriteObject("disc", 2, 0.8f, R"("image": ")" + image("disc.svg") + R"(", "size": [1, 1])")));
+    struct Probe {
+        const char* what;
+        float x, y;
+        Rgba want;
+    } probes[] = {
+        {"halves, left", -2.5f, 0.8f, kRed},          {"halves, right", -1.5f, 0.8f, kBlue},
+        {"halves, left edge", -2.97f, 0.8f, kRed},    {"halves, right edge", -1.03f, 0.8f, kBlue},
+        {"halves, top edge", -2.5f, 1.28f, kRed},     {"halves, bottom edge", -1.5f, 0.32f, kBlue},
+        {"red", 0, 0.8f, kRed},                       {"red, left edge", -0.48f, 0.8f, kRed},
+        {"red, right edge", 0.48f, 0.8f, kRed},       {"red, top edge", 0, 1.28f, kRed},
+        {"dimmed, left", -2.5f, -0.8f, {128, 0, 0, 255}}, {"dimmed, right", -1.5f, -0.8f, {0, 0, 128, 255}},
+        {"disc, untinted after them", 2, 0.8f, {0xf2, 0xc1, 0x4e, 255}},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(near(at(p.x, p.y), p.want, 6)) << p.what << ": " << str(at(p.x, p.y));
+
+    eng::TextureCache& cache = *target->textures();
+    EXPECT_EQ(cache.pageCount(), 1u);
+    const eng::TextureCache::Entry& first = cache.info(image("halves.svg"));
+    for (const char* file : {"white.png", "disc.svg"}) {
+        const eng::TextureCache::Entry& e = cache.info(image(file));
+        EXPECT_GE(e.page, 0) << file;
+        EXPECT_EQ(e.texture, first.texture) << file << " shares the page";
+    }
+}
+
+TEST_F(RenderTest, AnSvgDrawnLargerTakesANewSlotAndAnotherImageTakesItsOldOne) {
+    // disc.svg drawn 0.1 units across (18 px: rasterised at a quarter), then 1 unit across (at its
+    // document size) on the same back end, then a green sprite appears.
+    load(scene(spriteObject("disc", 0, 0, R"("image": ")" + image("disc.svg") + R"(", "size": [0.1, 0.1])") + "," +
+               spriteObject("green", 2, 0, whiteSprite("#00ff00", 0.5f, R"("visible": false)"))));
+    target = std::make_unique<eng::OffscreenBackend>(1280, 720);
+    renderer.renderTo(*world, *target);
+    eng::TextureCache& cache = *target->textures();
+    const eng::TextureCache::Entry& disc = cache.info(image("disc.svg"));
+    ASSERT_EQ(disc.textureWidth, 18);
+    const std::pair<int, int> smallAt{disc.x, disc.y};
+
+    world->findByPath("disc")->get<eng::Sprite>()->size = {1, 1};
+    renderer.renderTo(*world, *target);
+    EXPECT_EQ(disc.textureWidth, 72);
+    EXPECT_NE(std::make_pair(disc.x, disc.y), smallAt) << "a new slot";
+    world->findByPath("green")->get<eng::Sprite>()->visible = true;
+    renderer.renderTo(*world, *target);
+    const eng::TextureCache::Entry& white = cache.info(image("white.png"));
+    EXPECT_EQ(white.texture, disc.texture);
+    EXPECT_EQ(std::make_pair(white.x, white.y), smallAt) << "the old slot is given back and reused";
+    // Both draw their own pixels: the disc's fill and outline (radius 32 of 72), the new image green.
+    EXPECT_TRUE(near(at(0, 0), {0xf2, 0xc1, 0x4e, 255}, 6)) << str(at(0, 0));
+    EXPECT_TRUE(near(at(32.0f / 72.0f, 0), {0x2b, 0x22, 0x33, 255}, 12)) << str(at(32.0f / 72.0f, 0));
+    EXPECT_TRUE(near(at(2, 0), kGreen)) << str(at(2, 0));
+}
+
+TEST_F(RenderTest, AFullPageSpillsIntoANewOneAndBothKeepTheirPixels) {
+    // block.svg is a white 500 x 500 document: with its border a page holds 4 x 4 of them. Seventeen
+    // sprites drawn 2.8 units (504 px) across, each a path of its own to the same file and a tint of
+    // its own: sixteen fill the first page (which grows to its full height on the way), the last
+    // goes to a second page. Most lie off screen, but within reach of being turned onto it, so all
+    // are rasterised; the last is drawn on top in the middle.
+    auto tint = [](int k) {
+        const int r = 15 * k, g = 255 - 15 * k, b = (k % 2) * 255;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", r, g, b);
+        return std::string(hex);
+    };
+    auto path = [](int k) {
+        std::string file;
+        for (int i = 0; i < k; ++i) file.append("./");
+        file.append("block.svg");
+        return image(file);
+    };
+    std::string objects;
+    for (int k = 0; k <= 16; ++k) {
+        const float x = k < 16 ? -9.0f + 1.2f * static_cast<float>(k) : 0.0f;
+        std::string name = "b";
+        name += std::to_string(k);
+        if (k > 0) objects += ",";
+        objects += spriteObject(name, x, 0,
+                                R"("image": ")" + path(k) + R"(", "color": ")" + tint(k) + R"(", "size": [2.8, 2.8])");
+    }
+    draw(scene(objects));
+
+    eng::TextureCache& cache = *target->textures();
+    EXPECT_EQ(cache.pageCount(), 2u);
+    for (int k = 0; k <= 16; ++k) EXPECT_EQ(cache.info(path(k)).page, k < 16 ? 0 : 1) << k;
+    // The topmost sprite at -3 is the seventh (x -1.8), at 3 the twelfth (x 4.2), in the middle the last.
+    struct Probe {
+        float x;
+        int k;
+    } probes[] = {{-3.0f, 6}, {3.0f, 11}, {0.0f, 16}};
+    for (const Probe& p : probes) {
+        const int r = 15 * p.k, g = 255 - 15 * p.k, b = (p.k % 2) * 255;
+        const Rgba want{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255};
+        EXPECT_TRUE(near(at(p.x, 0), want, 4)) << "sprite " << p.k << ": " << str(at(p.x, 0));
     }
 }
 

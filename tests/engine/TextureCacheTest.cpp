@@ -1,10 +1,14 @@
 // The texture cache: the scale SVGs are rasterised at, the image's own size read from the document,
-// and the textures an off-screen renderer is given as images are drawn larger.
+// the textures an off-screen renderer is given as images are drawn larger, and their place in a page.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/OffscreenBackend.h"
@@ -94,9 +98,10 @@ TEST(TextureCache, SvgTexturesFollowTheDrawnSizeWhileTheImageKeepsItsOwnSize) {
     struct Step {
         float drawScale;
         int texturePixels;
-        bool sameTexture;
+        bool samePixels;  // the same texture and the same place in it as the step before
     } steps[] = {{0.5f, 36, false}, {0.3f, 36, true}, {0.5f, 36, true}, {0.9f, 72, false}, {4.0f, 72, true}};
     const void* last = nullptr;
+    std::pair<int, int> lastAt{-1, -1};
     for (const Step& s : steps) {
         SCOPED_TRACE("drawn at " + std::to_string(s.drawScale));
         const TextureCache::Entry& e = cache.get("disc.svg", s.drawScale);
@@ -104,9 +109,10 @@ TEST(TextureCache, SvgTexturesFollowTheDrawnSizeWhileTheImageKeepsItsOwnSize) {
         EXPECT_EQ(&e, &disc) << "one entry per image";
         EXPECT_EQ(e.textureWidth, s.texturePixels);
         EXPECT_EQ(e.textureHeight, s.texturePixels);
-        EXPECT_EQ(e.texture == last, s.sameTexture);
+        EXPECT_EQ(e.texture == last && std::make_pair(e.x, e.y) == lastAt, s.samePixels);
         EXPECT_EQ(e.width, 72) << "the image's own size never changes";
         last = e.texture;
+        lastAt = {e.x, e.y};
     }
 
     // A PNG is its own pixels, whatever the drawn size.
@@ -119,4 +125,35 @@ TEST(TextureCache, SvgTexturesFollowTheDrawnSizeWhileTheImageKeepsItsOwnSize) {
     int reports = 0;
     for (const std::string& line : log.lines()) reports += line.find("nowhere.svg") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1);
+}
+
+TEST(TextureCache, ImagesInAPageAreFramedByCopiesOfTheirEdgePixels) {
+    // What linear filtering reads just outside an image in a page must be what clamping to the edge
+    // of a texture of its own would give: the nearest edge pixel. The page is copied one texel to one
+    // pixel into the surface, image and border, and every border pixel compared with its neighbour
+    // inside the image.
+    eng::Log log;
+    log.setEcho(false);
+    eng::OffscreenBackend target(64, 64);
+    TextureCache cache(target.renderer(), kSprites, log);
+    cache.get("disc.svg", 0.25f);  // a neighbour in the page
+    const TextureCache::Entry& e = cache.get("halves.svg", 1.0f);  // 40 x 20: red, then blue
+    ASSERT_GE(e.page, 0);
+    ASSERT_EQ(cache.info("disc.svg").texture, e.texture);
+    const int w = e.textureWidth, h = e.textureHeight;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect src{e.x - 1, e.y - 1, w + 2, h + 2}, dst{0, 0, w + 2, h + 2};
+    ASSERT_EQ(SDL_RenderCopy(target.renderer(), e.texture, &src, &dst), 0);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    int checked = 0;
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 2; ++x) {
+            if (x > 0 && x <= w && y > 0 && y <= h) continue;
+            const int ix = std::clamp(x, 1, w), iy = std::clamp(y, 1, h);
+            ASSERT_EQ(target.pixel(x, y), target.pixel(ix, iy)) << "border pixel " << x << "," << y;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 2 * (w + 2) + 2 * h);
+    EXPECT_EQ(target.pixel(1, 1), (eng::OffscreenBackend::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(target.pixel(w, h), (eng::OffscreenBackend::Rgba{0, 0, 255, 255}));
 }

@@ -453,6 +453,38 @@ TEST_F(UiTest, FillAmountCoversThatPartOfTheImage) {
     }
 }
 
+TEST_F(UiTest, FilledImagesShowTheirOwnPartOfTheirPage) {
+    // halves.svg (left red, right blue) shares a texture page with the disc drawn before it: a cut
+    // or a fan of it must take the image's own part of the page, at the right place within it.
+    const std::string sprites = std::string(GB_SOURCE_DIR) + "/tests/fixtures/sprites/";
+    struct Case {
+        const char* fill;
+        int row;               // output pixel row of the two probes, at x = 125 (red half) and 175 (blue half)
+        bool red, blue;        // whether each half shows there (else it is cut away: dark)
+    };
+    // The image is drawn at (100, 50)-(200, 100) in output pixels, its halves split at x = 150.
+    const Case cases[] = {
+        {R"("fillAmount": 1)", 75, true, true},
+        {R"("fillAmount": 0.5)", 75, true, false},
+        {R"("fillAmount": 0.5, "fillOrigin": "right")", 75, false, true},
+        {R"("fillAmount": 0.25, "fillMethod": "radial")", 60, false, true},
+        {R"("fillAmount": 0.25, "fillMethod": "radial", "counterClockwise": true)", 60, true, false},
+    };
+    Surface s(ui, 320, 180);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fill);
+        loadJson(uiScene(box("disc", 0, 0, 200, 200, R"({"type": "UiImage", "image": ")" + sprites + R"(disc.svg"})") + "," +
+                         box("halves", 400, 200, 400, 200,
+                             R"({"type": "UiImage", "image": ")" + sprites + R"(halves.svg", "color": "#ffffff", )" + c.fill + "}")));
+        draw(s);
+        const SDL_Color left = s.at(125, c.row), right = s.at(175, c.row);
+        EXPECT_EQ(left.r > 200 && left.g < 40 && left.b < 40, c.red) << "red half";
+        EXPECT_EQ(right.b > 200 && right.r < 40 && right.g < 40, c.blue) << "blue half";
+        EXPECT_EQ(s.lit(125, c.row), c.red);
+        EXPECT_EQ(s.lit(175, c.row), c.blue);
+    }
+}
+
 TEST_F(UiTest, PanelsButtonsAndTheirLooks) {
     Surface s(ui, 320, 180);
     // Rounded corners cut the corner pixels only.
