@@ -50,7 +50,9 @@ protected:
         }
         return key;
     }
-    std::string playLabel(const std::string& file) const { return text(file, "btnPlay") + " " + text(file, "levelname0"); }
+    std::string playLabel(const std::string& file) const {
+        return core::Localization::fill(text(file, "btnPlayNight"), {text(file, "levelname0")});
+    }
 
     // The system's locale as LANG alone says it (SDL reads the environment too).
     GameRun runWithLang(const std::string& script, const std::string& lang, const std::string& args = gbtest::kHeadlessScript) const {
