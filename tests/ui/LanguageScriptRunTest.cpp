@@ -83,6 +83,27 @@ TEST_F(LanguageScriptRun, TheFirstStartFollowsTheSystemsLocale) {
     EXPECT_NE(playLabel("German.txt"), playLabel("English.txt")) << "the German table differs from the English one";
 }
 
+TEST_F(LanguageScriptRun, ASwitchRelabelsTheBattlesOwnLabelsToo) {
+    struct Label {
+        const char* path;
+        const char* key;
+    };
+    const Label labels[] = {
+        {"househp/Text", "Base"},
+        {"enemyhp/txtenemy", "enemy"},
+        {"PanelTopBar/mainbg/btnGameMenu/Text", "menu"},
+    };
+    std::string script = kOpenOptions + "click PanelOptions/panel/btnLanguageNext\n";
+    for (const Label& l : labels) script += std::string("find ") + l.path + "\n";
+    const GameRun r = runWithLang(script, "en_GB.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), std::size(labels)) << r.err;
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        EXPECT_EQ(r.lines[i]["text"], text("German.txt", labels[i].key)) << labels[i].path;
+        EXPECT_NE(r.lines[i]["text"], text("English.txt", labels[i].key)) << labels[i].path << ": the tables differ here";
+    }
+}
+
 TEST_F(LanguageScriptRun, ASwitchRelabelsTheOpenPanelsAtOnceAndIsKeptForTheNextStart) {
     const std::string o = "PanelOptions/panel/";
     GameRun r = runWithLang(kOpenOptions + "find " + o + "txtLanguageName\nclick " + o + "btnLanguageNext\nfind " + o +
