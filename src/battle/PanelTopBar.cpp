@@ -83,7 +83,8 @@ void PanelTopBar::onEnable() {
 
     refreshView();
     refreshTime();
-    setText(textMenu, core::Localization::Get(world(), "menu"));
+    labels();
+    core::Localization::follow(*this, &PanelTopBar::labels);
     startRoutine("tick", tick());
 
     // Switching a toggle tells its handler, as the player's touch would: a muted start stops the
@@ -102,6 +103,8 @@ void PanelTopBar::start() { refreshView(); }
 void PanelTopBar::update() {
     if (input().focusLost() && core::PlayerOptions::of(world()).current().pauseOnFocusLoss) OnBack();
 }
+
+void PanelTopBar::labels() { setText(textMenu, core::Localization::Get(world(), "menu")); }
 
 void PanelTopBar::setText(eng::ObjectId label, const std::string& text) const {
     if (const eng::GameObject* o = world().get(label))

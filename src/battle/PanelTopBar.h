@@ -67,6 +67,7 @@ public:
     static std::string clockText(int seconds);
 
 private:
+    void labels();  // the menu button's label, again after every change of language
     eng::Routine tick();
     void setText(eng::ObjectId label, const std::string& text) const;
 

@@ -38,7 +38,12 @@ void Basement::start() {
     houseHp = idOf(world().find("househppbr"));
     sp = objectId();
     sp2 = idOf(gameObject().child("cover"));
-    if (container)
+    labels();
+    core::Localization::follow(*this, &Basement::labels);
+}
+
+void Basement::labels() {
+    if (eng::GameObject* container = world().get(houseHpContainer))
         if (eng::GameObject* label = container->child("Text"))
             if (auto* text = label->get<eng::UiText>()) text->setText(core::Localization::Get(world(), "Base"));
 }

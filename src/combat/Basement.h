@@ -25,6 +25,7 @@ public:
     void hurt(int damage);
 
 private:
+    void labels();  // the bar's label, again after every change of language
     // Blows the house up: the house goes, its debris bursts where it stood, the bar is hidden.
     void explodeme();
 

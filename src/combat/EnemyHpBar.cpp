@@ -22,6 +22,11 @@ void EnemyHpBar::describe(eng::ClassBuilder<EnemyHpBar>& c) {
 
 void EnemyHpBar::start() {
     enemyHPbar = objectId();
+    labels();
+    core::Localization::follow(*this, &EnemyHpBar::labels);
+}
+
+void EnemyHpBar::labels() {
     if (eng::GameObject* label = world().get(txtenemy))
         if (auto* text = label->get<eng::UiText>()) text->setText(core::Localization::Get(world(), "enemy"));
 }

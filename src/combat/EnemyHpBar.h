@@ -43,6 +43,7 @@ public:
     float damageOf(const std::string& unitName) const;
 
 private:
+    void labels();  // the bar's label, again after every change of language
     std::shared_ptr<const UnitTable> units_;
 };
 

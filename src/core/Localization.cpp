@@ -202,4 +202,27 @@ std::string Localization::Get(eng::World& world, const std::string& key) {
     return loc ? loc->GetString(key) : key;
 }
 
+std::string Localization::Get(eng::World& world, const std::string& key, const std::vector<std::string>& values) {
+    return fill(Get(world, key), values);
+}
+
+std::string Localization::fill(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A mark is "{", one or more digits, "}"; one pass, so a value's own text is left alone.
+        std::size_t end = i + 1;
+        std::size_t index = 0;
+        while (text[i] == '{' && end < text.size() && text[end] >= '0' && text[end] <= '9' && end - i <= 4)
+            index = index * 10 + static_cast<std::size_t>(text[end++] - '0');
+        if (end > i + 1 && end < text.size() && text[end] == '}' && index < values.size()) {
+            out += values[index];
+            i = end + 1;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 }  // namespace core

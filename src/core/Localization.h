@@ -60,6 +60,11 @@ public:
     std::string GetString(const std::string& key);
     // GetString on the instance of `world`'s scene; `key` itself when the scene has none.
     static std::string Get(eng::World& world, const std::string& key);
+    // Get, then fill with `values`: a text that joins words and values in each language's own order.
+    static std::string Get(eng::World& world, const std::string& key, const std::vector<std::string>& values);
+    // `text` with every "{0}" replaced by values[0], "{1}" by values[1], and so on; a mark without
+    // a value stays as it is, and a value is never searched for marks itself.
+    static std::string fill(const std::string& text, const std::vector<std::string>& values);
     // Has `relabel` called on `self` after every later language switch in `self`'s scene, for as
     // long as `self` exists, whether its object shows or not (a hidden panel shows the new texts
     // when it opens again). Held by the object's handle: nothing is called once it has gone. Call

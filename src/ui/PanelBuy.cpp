@@ -28,6 +28,7 @@ void PanelBuy::labels() {
     }
     setText("bg/Text_title", Localization::Get(world(), "itemShop"));
     setText("bg/btnOK", Localization::Get(world(), "btnClose"));
+    setText("bg/note", Localization::Get(world(), "buyNote"));
 }
 
 void PanelBuy::setText(const std::string& path, const std::string& text) {

@@ -21,7 +21,7 @@ void PanelGameOver::start() { init(); }
 
 void PanelGameOver::refreshView() {
     core::GameData& d = core::GameData::getInstance(world());
-    setText(txt_timeusedNum, std::to_string(d.timeelaspe) + "s");
+    showTime();
     setText(txt_totalbuildNum, std::to_string(d.heroBuild));
     setText(txt_totalkilledNum, std::to_string(d.enemyKilled));
     setText(txt_unitscoreNum, std::to_string(d.unitScore));
@@ -61,6 +61,13 @@ void PanelGameOver::labels() {
     const char* right = d.cLevel < d.totalLevel - 1 ? "btnContinue" : "btnMainMenu";
     if (!d.isWin) right = "btnRetry";
     setText(txt_btnRight, core::Localization::Get(world(), right));
+    setText(txt_btnLeft, core::Localization::Get(world(), "btnUpgradeShop"));
+    showTime();
+}
+
+void PanelGameOver::showTime() {
+    const core::GameData& d = core::GameData::getInstance(world());
+    setText(txt_timeusedNum, core::Localization::Get(world(), "seconds", {std::to_string(d.timeelaspe)}));
 }
 
 void PanelGameOver::OnClick(eng::ObjectId g) {

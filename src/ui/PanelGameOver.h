@@ -43,7 +43,7 @@ public:
     // Values of the six result lines.
     eng::ObjectId txt_bonusNum, txt_totalbuildNum, txt_timeusedNum, txt_totalkilledNum, txt_unitscoreNum,
         txt_totalscoreNum;
-    eng::ObjectId txt_btnLeft;   // the left button's label; its text comes with the scene
+    eng::ObjectId txt_btnLeft;   // the left button's label (the upgrade shop)
     eng::ObjectId txt_btnRight;  // the right button's label
     eng::ObjectId panelUpgrade;     // the upgrade shop; may be absent
     eng::ObjectId btnUpgradeCLOSE;  // the shop's close control, shown when the shop opens from here
@@ -100,6 +100,8 @@ private:
     // The captions, from the language table (the title and the right button by the outcome).
     void labels();
     void setText(eng::ObjectId id, const std::string& text);
+    // The battle's length in seconds, in the language's own way of writing it.
+    void showTime();
     void findMissing();
     void leave();
     void openShop();

@@ -40,6 +40,7 @@ void PanelMain::start() {
     setLabel(btnReview, "btnReview");
     setLabel(btnQuit, "btnQuit");
     setLabel(btnGC, "btnLeaderboard");
+    setLabel(btnShop, "Shop");
     setLabel(titleCN, "titleTagline");
     if (const eng::GameObject* o = world().get(txtLanguages))
         if (eng::UiText* t = o->getInChildren<eng::UiText>(true)) t->setText(core::Languages::ownNames(" · "));

@@ -35,6 +35,7 @@ public:
     eng::ObjectId btnMoreButton;  // the more-games button itself, left out without an address
     eng::ObjectId btnQuit;        // the label of the quit button (may be absent)
     eng::ObjectId btnGC;          // the label of the leaderboard button (may be absent)
+    eng::ObjectId btnShop;        // the label of the shop button (may be absent)
 
     static void describe(eng::ClassBuilder<PanelMain>& c) {
         c.field("btnStart", &PanelMain::btnStart);
@@ -49,6 +50,7 @@ public:
         c.field("btnMoreButton", &PanelMain::btnMoreButton);
         c.field("btnQuit", &PanelMain::btnQuit);
         c.field("btnGC", &PanelMain::btnGC);
+        c.field("btnShop", &PanelMain::btnShop);
         c.state("panelFade", &PanelMain::panelFade);
         c.message("OnClick", &PanelMain::OnClick);
         c.message("OnToggle", &PanelMain::OnToggle);

@@ -67,7 +67,7 @@ void PanelOptions::showScale() {
     shownScale_ = applied;
     panels::setLabel(world(), txtScaleValue, percent(chosen));
     panels::setLabel(world(), txtScaleNote,
-                     applied < chosen ? percent(applied) + " " + core::Localization::Get(world(), "optScaleFits") : std::string());
+                     applied < chosen ? core::Localization::Get(world(), "optScaleFits", {percent(applied)}) : std::string());
 }
 
 void PanelOptions::update() {

@@ -80,7 +80,7 @@ void PanelStartMenu::OnBack() {}
 void PanelStartMenu::setLabels() {
     const core::GameData& data = core::GameData::getInstance(world());
     const std::string levelName = core::Localization::Get(world(), "levelname" + std::to_string(data.cLevel));
-    setLabel(btnPlay, core::Localization::Get(world(), "btnPlay") + " " + levelName);
+    setLabel(btnPlay, core::Localization::Get(world(), "btnPlayNight", {levelName}));
     setLabel(txtLevel, levelName);
     setLabel(btnEndless, core::Localization::Get(world(), "btnEndless"));
     setLabel(btnUpgradeShop, core::Localization::Get(world(), "btnUpgradeShop"));

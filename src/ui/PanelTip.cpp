@@ -30,7 +30,7 @@ void PanelTip::showLevel() {
 
 void PanelTip::PeopleReachLimit() { show(core::Localization::Get(world(), "populationExceed")); }
 
-void PanelTip::notUnlocked(int clv) { show(core::Localization::Get(world(), "willUnlock") + " " + std::to_string(clv)); }
+void PanelTip::notUnlocked(int clv) { show(core::Localization::Get(world(), "willUnlock", {std::to_string(clv)})); }
 
 void PanelTip::show(const std::string& text) {
     const auto* label = gameObject().getInChildren<eng::UiText>(true);

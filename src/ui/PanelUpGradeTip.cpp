@@ -2,12 +2,17 @@
 
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "ui/PanelHelpers.h"
 
 namespace ui {
 
-void PanelUpGradeTip::labels() { panels::setLabel(world(), myTxt, core::Localization::Get(world(), "purchaseTip")); }
+void PanelUpGradeTip::labels() {
+    panels::setLabel(world(), myTxt, core::Localization::Get(world(), "purchaseTip"));
+    if (const eng::GameObject* header = gameObject().child("header"))
+        panels::setLabel(world(), header->id(), core::Localization::Get(world(), "tipHeader"));
+}
 
 void PanelUpGradeTip::start() {
     labels();

@@ -1,5 +1,7 @@
 #include "ui/PanelUpgrade.h"
 
+#include <utility>
+
 #include "core/GameManager.h"
 #include "core/Localization.h"
 #include "engine/GameObject.h"
@@ -33,6 +35,21 @@ const eng::GameObject* findInside(const eng::World& world, const eng::GameObject
     }
     return nullptr;
 }
+
+// The shop's own labels that only ever show one text, by path below the shop, with their keys.
+constexpr std::pair<const char*, const char*> kOwnLabels[] = {
+    {"panel/txtHeader", "btnUpgradeShop"},
+    {"panel/btnReset/text", "btnResetAll"},
+    {"panel/pages/blademanUI/name", "upgradeHero1"},
+    {"panel/pages/pistolmanUI/name", "upgradeHero2"},
+    {"panel/pages/bombmanUI/name", "upgradeHero3"},
+    {"panel/pages/gunmanUI/name", "upgradeHero4"},
+    {"panel/pages/sawmanUI/name", "upgradeHero5"},
+    {"resetupgradestip/panel/txtTitle", "resetUpgradesTitle"},
+    {"resetupgradestip/panel/txtAsk", "resetUpgradesAsk"},
+    {"resetupgradestip/panel/btnNo/text", "btnNo"},
+    {"resetupgradestip/panel/btnYes/text", "btnWatchVideo"},
+};
 
 }  // namespace
 
@@ -72,6 +89,8 @@ void PanelUpgrade::initView() {
             panels::setLabel(world(), caption->id(), Localization::Get(world(), upTextEN[static_cast<std::size_t>(i)]));
     }
     setLights();
+    for (const auto& [path, key] : kOwnLabels)
+        if (const eng::GameObject* label = gameObject().child(path)) panels::setLabel(world(), label->id(), Localization::Get(world(), key));
 
     panels::show(world(), nextControl(), true);
     panels::show(world(), closeControl(), false);

@@ -16,6 +16,7 @@ void PanelWatchVideo::start() {
 void PanelWatchVideo::labels() {
     using core::Localization;
     const eng::World& w = world();
+    panels::setLabel(w, header, Localization::Get(world(), "videoHeader"));
     panels::setLabel(w, title, Localization::Get(world(), "videoRewardTip"));
     panels::setLabel(w, btnYes, Localization::Get(world(), "btnYes"));
     panels::setLabel(w, btnNo, Localization::Get(world(), "btnNo"));

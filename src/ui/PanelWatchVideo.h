@@ -15,11 +15,12 @@ public:
     static constexpr const char* className = "PanelWatchVideo";
     static constexpr int kCrystalVideo = 1;  // GameData::rewarded_video_type of this offer
 
-    eng::ObjectId title, notCachedTitle;  // text labels' objects
+    eng::ObjectId header, title, notCachedTitle;  // text labels' objects; header may be absent
     eng::ObjectId btnYes, btnNo, btnOK;   // the buttons' labels
     eng::ObjectId notCached;              // the notice shown when no video is ready
 
     static void describe(eng::ClassBuilder<PanelWatchVideo>& c) {
+        c.field("header", &PanelWatchVideo::header);
         c.field("title", &PanelWatchVideo::title);
         c.field("notCachedTitle", &PanelWatchVideo::notCachedTitle);
         c.field("btnYes", &PanelWatchVideo::btnYes);

@@ -1,8 +1,10 @@
 // The language tables: the file format, unreadable and inconsistent files, choosing a language and
-// its notifications, and the single-instance base they stand on.
+// its notifications, the single-instance base they stand on, and values filled into texts.
 #include "CoreFixture.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/InputText.h"
 
@@ -229,6 +231,38 @@ TEST_F(LocalizationTest, OneInstancePerSceneHeldByHandle) {
     EXPECT_EQ(Localization::Instance(*world), spare.get<Localization>());
     EXPECT_EQ(Localization::instance(*world), spare.id());
     EXPECT_EQ(Localization::Get(*world, "k"), "v");
+}
+
+TEST_F(LocalizationTest, FillPutsEachValueAtItsMarkInTheTextsOwnOrder) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> values;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"Play {0}", {"Night 3"}, "Play Night 3"},
+        {"{0} spielen", {"Nacht 3"}, "Nacht 3 spielen"},
+        {"{1} before {0}", {"a", "b"}, "b before a"},
+        {"{0} and {0}", {"x"}, "x and x"},
+        {"{0}{1}", {"1", "2"}, "12"},
+        {"no marks", {"x"}, "no marks"},
+        {"{1} has no value", {"x"}, "{1} has no value"},
+        {"{0} {10}", {"a"}, "a {10}"},
+        {"{a} {} {0", {"x"}, "{a} {} {0"},
+        {"{{0}}", {"x"}, "{x}"},
+        {"{0}", {"{1}", "no"}, "{1}"},  // a value's own text is not searched for marks
+        {"{0}s", {""}, "s"},
+        {"", {"x"}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Localization::fill(c.text, c.values), c.filled) << '"' << c.text << '"';
+}
+
+TEST_F(LocalizationTest, GetWithValuesFillsTheCurrentLanguagesText) {
+    loadTexts({writeFile("Zero.txt", "play=Play {0}\n"), writeFile("One.txt", "play={0} spielen\n")});
+    EXPECT_EQ(Localization::Get(*world, "play", {"Night 3"}), "Play Night 3");
+    texts().SetLanguage(1);
+    EXPECT_EQ(Localization::Get(*world, "play", {"Nacht 3"}), "Nacht 3 spielen");
+    EXPECT_EQ(Localization::Get(*world, "missing {0}", {"x"}), "missing x") << "a key that reads as itself is filled too";
 }
 
 }  // namespace

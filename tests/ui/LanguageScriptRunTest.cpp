@@ -50,7 +50,9 @@ protected:
         }
         return key;
     }
-    std::string playLabel(const std::string& file) const { return text(file, "btnPlay") + " " + text(file, "levelname0"); }
+    std::string playLabel(const std::string& file) const {
+        return core::Localization::fill(text(file, "btnPlayNight"), {text(file, "levelname0")});
+    }
 
     // The system's locale as LANG alone says it (SDL reads the environment too).
     GameRun runWithLang(const std::string& script, const std::string& lang, const std::string& args = gbtest::kHeadlessScript) const {
@@ -79,6 +81,27 @@ TEST_F(LanguageScriptRun, TheFirstStartFollowsTheSystemsLocale) {
         EXPECT_EQ(r.lines[1], nullptr) << "the system's language is not stored as a choice";
     }
     EXPECT_NE(playLabel("German.txt"), playLabel("English.txt")) << "the German table differs from the English one";
+}
+
+TEST_F(LanguageScriptRun, ASwitchRelabelsTheBattlesOwnLabelsToo) {
+    struct Label {
+        const char* path;
+        const char* key;
+    };
+    const Label labels[] = {
+        {"househp/Text", "Base"},
+        {"enemyhp/txtenemy", "enemy"},
+        {"PanelTopBar/mainbg/btnGameMenu/Text", "menu"},
+    };
+    std::string script = kOpenOptions + "click PanelOptions/panel/btnLanguageNext\n";
+    for (const Label& l : labels) script += std::string("find ") + l.path + "\n";
+    const GameRun r = runWithLang(script, "en_GB.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), std::size(labels)) << r.err;
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        EXPECT_EQ(r.lines[i]["text"], text("German.txt", labels[i].key)) << labels[i].path;
+        EXPECT_NE(r.lines[i]["text"], text("English.txt", labels[i].key)) << labels[i].path << ": the tables differ here";
+    }
 }
 
 TEST_F(LanguageScriptRun, ASwitchRelabelsTheOpenPanelsAtOnceAndIsKeptForTheNextStart) {

@@ -219,7 +219,7 @@ TEST_F(TipTest, MessagesShowTheirTexts) {
         std::string expected;
     };
     for (const Case& c : {Case{"showLevel", {}, tr("levelname2")}, Case{"PeopleReachLimit", {}, tr("populationExceed")},
-                          Case{"notUnlocked", eng::Value{2}, tr("willUnlock") + " 2"}}) {
+                          Case{"notUnlocked", eng::Value{2}, core::Localization::fill(tr("willUnlock"), {"2"})}}) {
         SCOPED_TRACE(c.message);
         show(c.message, c.arg);
         EXPECT_EQ(text("PanelTip"), c.expected);
@@ -247,7 +247,7 @@ TEST_F(TipTest, ANewShowDuringTheFadeStartsAgainFromOpaque) {
     show("notUnlocked", eng::Value{3});
     EXPECT_EQ(alpha(), 1.0f);
     EXPECT_EQ(textAlpha(), 1.0f);
-    EXPECT_EQ(text("PanelTip"), tr("willUnlock") + " 3");
+    EXPECT_EQ(text("PanelTip"), core::Localization::fill(tr("willUnlock"), {"3"}));
     for (int i = 0; i < 100; ++i) world->frame(1.0 / 60.0);
     EXPECT_TRUE(world->get(tip)->activeSelf());
     world->frame(1.0 / 60.0);
