@@ -7,16 +7,17 @@
 # minute (objects in the world, heroes, zombies, coins, resident and peak memory, wall seconds).
 # Ends with status 1 when the game stopped early or the sanitizer reported anything (the game's
 # standard error is kept in the work folder named on the last line).
-# Usage: tools/soak.sh [MINUTES]   (BUILD=folder of the build, default build-asan; made if missing:
-#   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGB_SANITIZE=ON -DGB_BUILD_BENCH=OFF)
+# Usage: tools/soak.sh [MINUTES]   (BUILD=folder of the build, default build-asan-rel; made if missing:
+#   cmake -S . -B build-asan-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGB_SANITIZE=ON -DGB_BUILD_BENCH=OFF;
+#   optimised, since a Debug sanitized build takes about 30 s of wall time per game minute in a grown crowd)
 # Run by hand; not part of the test command. Leak checking at exit is on (tools/lsan.supp).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 minutes="${1:-120}"
 [[ "$minutes" =~ ^[0-9]+$ && "$minutes" -gt 0 ]] || { echo "soak.sh: MINUTES must be a positive whole number, not '$minutes'" >&2; exit 2; }
-build="$root/${BUILD:-build-asan}"
+build="$root/${BUILD:-build-asan-rel}"
 if [[ ! -x "$build/gatebreaker" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DGB_SANITIZE=ON -DGB_BUILD_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGB_SANITIZE=ON -DGB_BUILD_BENCH=OFF -DGB_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" --target gatebreaker -j"$(nproc)" >/dev/null
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/gb-soak-XXXXXX")"
