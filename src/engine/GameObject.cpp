@@ -1,7 +1,5 @@
 #include "engine/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/BehaviourRegistry.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -77,8 +75,10 @@ void GameObject::removeComponent(Component& c) {
         if (c.object_) c.object_->removeComponent(c);
         return;
     }
-    // Asked twice in a frame: it leaves once (a second entry would name it after it is freed).
-    if (std::find(componentsToRemove_.begin(), componentsToRemove_.end(), &c) != componentsToRemove_.end()) return;
+    // Asked twice in a frame: it leaves once (a second entry would name it after it is freed). The
+    // flag is set only here and the component is gone by the end of the frame, so a set flag means
+    // it is queued already; no search of a queue that a trim of many players makes long.
+    if (c.removing_) return;
     c.removing_ = true;
     c.onDeactivated();
     if (auto* b = GameObject::as<Behaviour>(&c)) world_->stopRoutines(*b);
