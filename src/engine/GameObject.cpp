@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <utility>
+
 #include "engine/BehaviourRegistry.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -49,6 +51,12 @@ Vec3 GameObject::position() const {
     float z = localPos_.z;
     for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) z += g->localPos_.z;
     return {t.tx, t.ty, z};
+}
+
+void GameObject::setName(std::string n) {
+    if (n == name_) return;
+    const std::string old = std::exchange(name_, std::move(n));
+    if (world_) world_->objects_.renamed(*this, old);
 }
 
 void GameObject::setTag(std::string t) {

@@ -26,7 +26,7 @@ public:
     World& world() const { return *world_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
     void setTag(std::string t);
     bool compareTag(std::string_view t) const { return tag_ == t; }
@@ -138,6 +138,7 @@ private:
     // the kind lists it is in.
     std::uint64_t orderKey_ = 0;
     ComponentKinds listedIn_ = 0;
+    std::uint32_t nameSlot_ = 0;  // its place among the objects of its name (ObjectTable)
     ObjectId parent_;
     std::vector<ObjectId> children_;
     Vec3 localPos_;
