@@ -47,9 +47,13 @@ Transform2D GameObject::worldTransform() const {
 }
 
 Vec3 GameObject::position() const {
-    const Transform2D t = worldTransform();
+    // worldTransform and the sum of the z along the way, in one climb.
+    Transform2D t = localTransform();
     float z = localPos_.z;
-    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) z += g->localPos_.z;
+    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) {
+        t = g->localTransform() * t;
+        z += g->localPos_.z;
+    }
     return {t.tx, t.ty, z};
 }
 

@@ -51,7 +51,13 @@ public:
     void setLocalScale(Vec2 s) { localScale_ = s; }
     float localRotation() const { return localRot_; }
     void setLocalRotation(float deg) { localRot_ = deg; }
-    Transform2D localTransform() const { return Transform2D::make(localPos_.xy(), localRot_, localScale_); }
+    // An unrotated object (most are) costs no sine and cosine, with the same result bit for bit:
+    // the cosine of ±0 is 1 and its sine is that same ±0.
+    Transform2D localTransform() const {
+        if (localRot_ != 0) return Transform2D::make(localPos_.xy(), localRot_, localScale_);
+        const float sn = localRot_;
+        return {localScale_.x, sn * localScale_.x, -sn * localScale_.y, localScale_.y, localPos_.x, localPos_.y};
+    }
     Transform2D worldTransform() const;
     // World position (z is the parent's z plus the local z).
     Vec3 position() const;
