@@ -1,5 +1,7 @@
 #include "core/musicScript.h"
 
+#include <algorithm>
+
 #include "core/GameSession.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -97,10 +99,12 @@ eng::Routine musicScript::recycle() {
     for (;;) {
         co_await eng::wait(kRecycleSeconds);
         if (asgroups.size() <= kMaxOneShots) continue;
-        // Finished or not: the oldest go, so the pile stays bounded however fast effects come.
-        for (std::size_t i = 0; i < kTrimCount; ++i)
+        // Finished or not, the oldest go: kTrimCount of them, or as many as leave kMaxHeld when
+        // effects came faster than the trims take them.
+        const std::size_t gone = std::max(kTrimCount, asgroups.size() > kMaxHeld ? asgroups.size() - kMaxHeld : 0);
+        for (std::size_t i = 0; i < gone; ++i)
             if (eng::AudioSource* p = asgroups[i].get(world())) gameObject().removeComponent(*p);
-        asgroups.erase(asgroups.begin(), asgroups.begin() + static_cast<std::ptrdiff_t>(kTrimCount));
+        asgroups.erase(asgroups.begin(), asgroups.begin() + static_cast<std::ptrdiff_t>(gone));
     }
 }
 

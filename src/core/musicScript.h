@@ -38,7 +38,11 @@ public:
     // More one-shot players than this are trimmed by kTrimCount at once.
     static constexpr std::size_t kMaxOneShots = 30;
     static constexpr std::size_t kTrimCount = 15;
-    static constexpr double kRecycleSeconds = 0.1;  // game time between trims
+    static constexpr double kRecycleSeconds = 0.1;  // game time between trims (follows the time scale)
+    // The most one-shot players a trim leaves: a crowd plays more than kTrimCount per trim, and the
+    // pile would grow for the whole battle. Four times the mixer's 64 channels, which is all that
+    // can sound at once; what goes beyond it is the oldest, which the newest already drown out.
+    static constexpr std::size_t kMaxHeld = 256;
     static constexpr double kBackKeyTimeScale = 1.5;  // the game's normal speed
 
     // The message the back key sends to the topmost panel that handles it.

@@ -1,6 +1,6 @@
 #include "engine/GameObject.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/BehaviourRegistry.h"
 #include "engine/Log.h"
@@ -47,10 +47,20 @@ Transform2D GameObject::worldTransform() const {
 }
 
 Vec3 GameObject::position() const {
-    const Transform2D t = worldTransform();
+    // worldTransform and the sum of the z along the way, in one climb.
+    Transform2D t = localTransform();
     float z = localPos_.z;
-    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) z += g->localPos_.z;
+    for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) {
+        t = g->localTransform() * t;
+        z += g->localPos_.z;
+    }
     return {t.tx, t.ty, z};
+}
+
+void GameObject::setName(std::string n) {
+    if (n == name_) return;
+    const std::string old = std::exchange(name_, std::move(n));
+    if (world_) world_->objects_.renamed(*this, old);
 }
 
 void GameObject::setTag(std::string t) {
@@ -77,8 +87,10 @@ void GameObject::removeComponent(Component& c) {
         if (c.object_) c.object_->removeComponent(c);
         return;
     }
-    // Asked twice in a frame: it leaves once (a second entry would name it after it is freed).
-    if (std::find(componentsToRemove_.begin(), componentsToRemove_.end(), &c) != componentsToRemove_.end()) return;
+    // Asked twice in a frame: it leaves once (a second entry would name it after it is freed). The
+    // flag is set only here and the component is gone by the end of the frame, so a set flag means
+    // it is queued already; no search of a queue that a trim of many players makes long.
+    if (c.removing_) return;
     c.removing_ = true;
     c.onDeactivated();
     if (auto* b = GameObject::as<Behaviour>(&c)) world_->stopRoutines(*b);

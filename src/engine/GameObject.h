@@ -26,7 +26,7 @@ public:
     World& world() const { return *world_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
     void setTag(std::string t);
     bool compareTag(std::string_view t) const { return tag_ == t; }
@@ -51,7 +51,13 @@ public:
     void setLocalScale(Vec2 s) { localScale_ = s; }
     float localRotation() const { return localRot_; }
     void setLocalRotation(float deg) { localRot_ = deg; }
-    Transform2D localTransform() const { return Transform2D::make(localPos_.xy(), localRot_, localScale_); }
+    // An unrotated object (most are) costs no sine and cosine, with the same result bit for bit:
+    // the cosine of ±0 is 1 and its sine is that same ±0.
+    Transform2D localTransform() const {
+        if (localRot_ != 0) return Transform2D::make(localPos_.xy(), localRot_, localScale_);
+        const float sn = localRot_;
+        return {localScale_.x, sn * localScale_.x, -sn * localScale_.y, localScale_.y, localPos_.x, localPos_.y};
+    }
     Transform2D worldTransform() const;
     // World position (z is the parent's z plus the local z).
     Vec3 position() const;
@@ -138,6 +144,7 @@ private:
     // the kind lists it is in.
     std::uint64_t orderKey_ = 0;
     ComponentKinds listedIn_ = 0;
+    std::uint32_t nameSlot_ = 0;  // its place among the objects of its name (ObjectTable)
     ObjectId parent_;
     std::vector<ObjectId> children_;
     Vec3 localPos_;

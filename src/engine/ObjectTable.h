@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,7 +40,15 @@ public:
     void dropRoot(ObjectId id) { std::erase(roots_, id); }
 
     // Lookups among the active objects, in scene order (forEach may include the inactive ones).
+    // find takes the first active object of that name as a walk from the roots meets it: every
+    // object is kept by its name, and among those of the name in the trees and active (the object
+    // and every parent) the one first in scene order (the kind lists' order keys) is taken, so a
+    // lookup costs the objects of that name, not the whole scene.
     GameObject* find(std::string_view name) const;
+    // The same by a walk of the trees from the roots: what find must answer (tests compare).
+    GameObject* findByWalk(std::string_view name) const;
+    // `o` was called `oldName` until now (GameObject::setName).
+    void renamed(GameObject& o, const std::string& oldName);
     std::vector<ObjectId> findWithTag(std::string_view tag) const;
     // The visit may change the trees: children are taken before their subtrees are visited.
     void forEach(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
@@ -75,7 +85,16 @@ private:
         std::unique_ptr<GameObject> obj;
         std::uint32_t generation = 0;
     };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Every live object with a name under it, in no order (GameObject::nameSlot_ is its place).
+    void indexName(GameObject& o);
+    void unindexName(GameObject& o, const std::string& name);
+
     std::vector<Slot> slots_;
+    std::unordered_map<std::string, std::vector<ObjectId>, NameHash, std::equal_to<>> byName_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<ObjectId> roots_;
     std::vector<ObjectId> removals_;

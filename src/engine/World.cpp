@@ -289,7 +289,11 @@ void World::flushRemovals() {
             // before the next onDestroy runs (so that it sees them gone) or at the end; they are
             // destroyed in the order they were asked to leave.
             std::vector<std::size_t> quiet;  // their places among the components
+            // Where the search for the next one starts: the queue mostly names neighbours in order
+            // (a trim takes the oldest players), so each is found at or just after the last one.
+            std::size_t cursor = 0;
             auto dropQuiet = [&] {
+                cursor = 0;  // the places change
                 if (quiet.empty()) return;
                 std::vector<std::unique_ptr<Component>> gone;
                 ComponentKinds kinds = 0;
@@ -303,13 +307,20 @@ void World::flushRemovals() {
                 objects_.componentRemoved(*o, kinds);
             };
             for (Component* c : std::exchange(o->componentsToRemove_, {})) {
-                // Only a component the object still holds is touched: the queue keeps addresses.
+                // Only a component the object still holds is touched: the queue keeps addresses. It
+                // is held once at most, so a search from the cursor round to it finds the same place.
                 auto holds = [c](const auto& p) { return p.get() == c; };
-                const auto at = std::find_if(o->components_.begin(), o->components_.end(), holds);
-                if (at == o->components_.end()) continue;
+                const auto begin = o->components_.begin(), end = o->components_.end();
+                const auto from = begin + static_cast<std::ptrdiff_t>(std::min(cursor, o->components_.size()));
+                auto at = std::find_if(from, end, holds);
+                if (at == end) {
+                    at = std::find_if(begin, from, holds);
+                    if (at == from) continue;
+                }
                 auto* b = GameObject::as<Behaviour>(c);
                 if (!b || !b->awoken_) {
                     quiet.push_back(static_cast<std::size_t>(at - o->components_.begin()));
+                    cursor = quiet.back() + 1;
                     continue;
                 }
                 dropQuiet();

@@ -94,6 +94,9 @@ TEST_F(SoundServiceTest, RecycleTrimsTheOldestOneShotPlayers) {
         {31, 1.0, 16},  // more than 30: the 15 oldest go
         {30, 1.0, 30},  // 30 is still fine
         {31, 0.0, 31},  // paused: the routine stands still
+        // Beyond the bound of 256 the first trim cuts down to it, then 15 go as usual.
+        {356, 1.0, 241},
+        {266, 1.0, 236},  // 15 go at least, even when fewer would reach the bound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("played " + std::to_string(c.played) + " at time scale " + std::to_string(c.timeScale));
@@ -117,6 +120,23 @@ TEST_F(SoundServiceTest, RecycleTrimsTheOldestOneShotPlayers) {
         hub.stopAllSFX();
         EXPECT_TRUE(hub.currentSFX.empty());
     }
+}
+
+// A crowd plays more effects than 15 per trim: the pile must not grow for as long as it fights.
+TEST_F(SoundServiceTest, AFastStreamOfEffectsKeepsThePileBounded) {
+    GameManager& hub = startHub();
+    constexpr int kPerFrame = 20;  // 1 200 a second, against 150 a second that 15 per trim take
+    std::size_t most = 0;
+    for (int f = 0; f < 180; ++f) {
+        for (int i = 0; i < kPerFrame; ++i) hub.playSfx(i % 2 ? "explosion" : "tank");
+        frames(1);
+        most = std::max(most, script().asgroups.size());
+        ASSERT_EQ(playerCount(), script().asgroups.size()) << "every trimmed player left the object";
+    }
+    // Between two trims (0.1 s: six or seven frames) the pile grows by what those frames played.
+    EXPECT_LE(most, musicScript::kMaxHeld + 7 * kPerFrame);
+    EXPECT_GE(most, musicScript::kMaxHeld) << "the stream did reach the bound";
+    for (const eng::AudioSourceRef& r : script().asgroups) EXPECT_NE(get(r), nullptr) << "only the oldest go";
 }
 
 TEST_F(SoundServiceTest, MutedSwitchesPlayNothing) {

@@ -116,6 +116,9 @@ TEST_F(EngineTest, ComponentsLeavingTogetherLeaveInTheOrderAsked) {
         {"013c", "saw 1", 1},
         {"c0123", "saw 4", 0},
         {"3210c", "saw 0", 0},
+        // Asked out of order, each found again behind the one before it.
+        {"20c31", "saw 2", 0},
+        {"312c", "saw 1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
