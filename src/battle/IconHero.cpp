@@ -13,7 +13,6 @@ namespace battle {
 namespace {
 
 using Pays = IconHero::Pays;
-constexpr int kAlways = IconHero::kAlways;
 
 // The icons that hire no hero; the hero icons' rows are their kinds' in the unit table.
 const IconHero::Kind kSupportKinds[] = {

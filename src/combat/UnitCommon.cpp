@@ -116,7 +116,12 @@ eng::Routine UnitCommon::after(double seconds, std::function<void()> act) {
     act();
 }
 
-int UnitCommon::orderAt(int base, float y) { return base - static_cast<int>(y * 100.0f); }
+int UnitCommon::orderAt(int base, float y) {
+    // On the lane |y| stays within a few units; a unit flung far off the field, or a height that is
+    // not finite, still gets an order in range instead of an undefined conversion.
+    const float offset = std::isfinite(y) ? std::clamp(y * 100.0f, -1.0e6f, 1.0e6f) : 0.0f;
+    return base - static_cast<int>(offset);
+}
 
 void UnitCommon::setUnitOrder(eng::World& world, const eng::GameObject& root, int order) {
     eachSprite(world, root, true, [order](eng::Sprite& s) { s.sortingOrder = order; });
