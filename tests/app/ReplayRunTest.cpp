@@ -180,6 +180,32 @@ TEST_F(ReplayRun, EverySpeedAndAStartWithoutTutorialReplayWithEveryHashEqual) {
     EXPECT_LT(frames[2], frames[0]);
 }
 
+// The fourth night with a support box opened for the tank's points: the tank called, then a tap on
+// it while it drives fires it. The record replays equal; the same tap moved off the tank in the file
+// fires nothing, and the replay differs at the first second after it.
+TEST_F(ReplayRun, ATapOnTheTankIsRecordedAndItsPlaceDecides) {
+    const std::string script =
+        "set store levelPassed 3\nset store nSuperBox 1\nload Game\nclick btnPlay\nclick superBox\n"
+        "click PanelConfirmSupport/panel/btnYes\nseconds 25\nclick s2\nseconds 2\ntap -2.45 -0.95\nseconds 3\n";
+    const GameRun rec = run(script, "--headless --script - --seed 3 --record " + file("tank.rec"));
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    ASSERT_NE(rec.err.find("Clicked"), std::string::npos) << "the tap reached the tank";
+    std::vector<std::string> ls = lines(slurp(file("tank.rec")));
+    const GameRun same = replay("tank.rec");
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    std::size_t at = 0;
+    while (at < ls.size() && ls[at].find("\"press\":true") == std::string::npos) ++at;
+    ASSERT_LT(at, ls.size()) << "the tap is a press in the record";
+    const std::string onTank = ",-2.45";
+    const std::size_t p = ls[at].find(onTank);
+    ASSERT_NE(p, std::string::npos) << ls[at];
+    ls[at].replace(p, ls[at].find(',', p + 1) - p, ",8.0");
+    write(file("moved.rec"), ls);
+    const GameRun moved = replay("moved.rec");
+    EXPECT_EQ(moved.status, 3) << moved.out << moved.err;
+    EXPECT_EQ(moved.out.rfind("replay differs at second " + std::to_string(firstHashAfter(ls, at)) + ": ", 0), 0u) << moved.out;
+}
+
 const std::string kFixture = std::string(GB_SOURCE_DIR) + "/tests/fixtures/replay/testmode-seed1.hashes";
 
 TEST(ReplayCommandLine, BadRecordAndReplayOptionsStopWithStatusTwo) {
