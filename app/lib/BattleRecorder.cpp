@@ -1,6 +1,9 @@
 #include "BattleRecorder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <system_error>
 
 #include "StateHash.h"
 #include "core/GameDataCodec.h"
@@ -69,9 +72,52 @@ void BattleRecorder::sceneLoaded(eng::World& world) {
     else begin(std::move(h));
 }
 
+void BattleRecorder::recordToFolder(std::string folder, StampSource stamp) {
+    folder_ = std::move(folder);
+    stamp_ = std::move(stamp);
+}
+
+std::vector<std::string> BattleRecorder::folderRecords(const std::string& folder) {
+    namespace fs = std::filesystem;
+    static const std::regex name("([0-9]{8}-[0-9]{6})-level-?[0-9]+(-([0-9]{1,3}))?\\.rec");
+    // The stamp leads the name, so the names sort by time; within a second by the "-2", "-3" ...
+    std::vector<std::pair<std::pair<std::string, int>, std::string>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(n, m, name) || !it->is_regular_file(ec)) continue;
+        found.push_back({{m[1].str(), m[3].matched ? std::stoi(m[3].str()) : 1}, it->path().string()});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+std::string BattleRecorder::nextPath(int level) {
+    if (folder_.empty()) return battles_ == 1 ? path_ : path_ + "." + std::to_string(battles_);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string base = (fs::path(folder_) / (stamp_() + "-level" + std::to_string(level))).string();
+    std::string path = base + ".rec";
+    for (int n = 2; fs::exists(path, ec) && n < 1000; ++n) path = base + "-" + std::to_string(n) + ".rec";
+    return path;
+}
+
+void BattleRecorder::pruneFolder() {
+    const std::vector<std::string> records = folderRecords(folder_);
+    if (records.size() <= kKeptInFolder) return;
+    for (std::size_t i = 0; i + kKeptInFolder < records.size(); ++i) {
+        std::error_code ec;
+        if (!std::filesystem::remove(records[i], ec)) log_.warning("record: cannot remove the old record " + records[i]);
+    }
+}
+
 void BattleRecorder::begin(ReplayHeader header) {
     ++battles_;
-    const std::string path = battles_ == 1 ? path_ : path_ + "." + std::to_string(battles_);
+    const std::string path = nextPath(header.level);
     std::string error;
     if (!writer_.open(path, header, error)) {
         log_.error("record: " + error + "; this battle is not recorded");
@@ -80,6 +126,7 @@ void BattleRecorder::begin(ReplayHeader header) {
     start_ = world_.stepCount();
     pointer_.reset();
     written_.push_back(path);
+    if (!folder_.empty()) pruneFolder();
     log_.info("record: battle " + std::to_string(battles_) + " to " + path);
 }
 

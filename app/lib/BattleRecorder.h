@@ -4,7 +4,10 @@
 // each frame's input is written with the battle step it began at and the steps it ran, and a
 // frame ends at every whole game second, where the state hash is written. The record closes when
 // the scene changes or the run ends. The first battle goes to FILE, later ones to FILE.2, FILE.3 ...
+// In folder mode (the stored "recordBattles" in the window) every battle gets a file of its own,
+// FOLDER/STAMP-levelN.rec, and only the newest kKeptInFolder records there are kept.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +42,17 @@ public:
                    eng::UiSystem& ui, eng::Log& log, std::optional<std::uint64_t> seed);
     ~BattleRecorder() override;
 
+    // Records kept in a folder: older ones beyond this count are removed when a battle begins.
+    static constexpr std::size_t kKeptInFolder = 20;
+    // The time stamp of a record's name in folder mode: the local time, YYYYMMDD-HHMMSS.
+    using StampSource = std::function<std::string()>;
+
+    // Every battle to its own file in `folder` (made when missing), named by `stamp` and the level
+    // code: "20250101-120000-level3.rec" ("-2", "-3" ... before ".rec" when that name is taken).
+    void recordToFolder(std::string folder, StampSource stamp);
+    // The record files of `folder` (names STAMP-levelN.rec), oldest first.
+    static std::vector<std::string> folderRecords(const std::string& folder);
+
     // Overrides every load of the battle gets from the run (the test mode's).
     void setRunOverrides(std::vector<std::string> overrides) { runOverrides_ = std::move(overrides); }
     // The words of a script's `load` line, before its scene is built.
@@ -57,7 +71,12 @@ private:
     ReplayInput capture();
     void begin(ReplayHeader header);
 
+    std::string nextPath(int level);
+    void pruneFolder();
+
     std::string path_;
+    std::string folder_;  // empty: not in folder mode
+    StampSource stamp_;
     eng::World& world_;
     core::GameSession& session_;
     plat::SettingsStore& store_;

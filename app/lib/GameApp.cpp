@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -223,6 +224,22 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<BattleRecorder>(options_.record, *world_, core_->session(), core_->store(), *ui_, log_,
                                                      options_.seed);
+        recorder_->setRunOverrides(testModeTexts);
+        world_->addSystem(recorder_.get());
+    } else if (!options_.headless && options_.replay.empty() &&
+               core::PlayerOptions::readRecordBattles(core_->store(), log_)) {
+        // The stored "recordBattles": every battle in the window to DATA/replays, the newest kept.
+        const std::string data = plat::SqliteSettingsStore::dataDir(options_.dataDir.empty() ? nullptr : options_.dataDir.c_str());
+        recorder_ = std::make_unique<BattleRecorder>(std::string(), *world_, core_->session(), core_->store(), *ui_, log_,
+                                                     options_.seed);
+        recorder_->recordToFolder((fs::path(data) / "replays").string(), [] {
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            localtime_r(&now, &local);
+            char buf[32];
+            std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+            return std::string(buf);
+        });
         recorder_->setRunOverrides(testModeTexts);
         world_->addSystem(recorder_.get());
     }

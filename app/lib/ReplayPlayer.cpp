@@ -18,6 +18,7 @@ namespace app {
 
 namespace {
 constexpr double kIdleFrameSeconds = 1.0 / 60.0;  // a frame that ran no step: one headless frame
+constexpr double kLeastScale = 0.05;              // the least time scale a paused frame's input may set
 }
 
 ReplayPlayer::ReplayPlayer(ReplayFile file, eng::World& world, core::GameSession& session, eng::UiSystem& ui)
@@ -110,18 +111,19 @@ void ReplayPlayer::run(int steps, const ReplayInput* input) {
             if (eng::GameObject* o = world_.findByPath(p)) ui_.queueSlide(o->id(), v);
     }
     const long long before = world_.stepCount();
-    const double scale = world_.timeScale();
-    if (steps > 0 && scale <= 0) {
-        differs(step() / 50 + 1, "time stands still at step " + std::to_string(step()) + ", where the record ran " +
-                                     std::to_string(steps) + " steps");
-        return;
-    }
-    // Enough real time for the steps, and the limit that stops at them exactly; a frame that ran
-    // none stays at none whatever time it stands for.
+    // Enough game time for the steps, and the limit that stops at them exactly; a frame that ran
+    // none stays at none whatever time it stands for. The scale that counts is the one after the
+    // frame's input (a click on the start menu's play button ends its pause in the frame it lands
+    // in): a frame that begins paused gets time enough for any scale from kLeastScale, and the limit
+    // still holds it to the recorded steps.
+    const double scale = world_.timeScale() > 0 ? world_.timeScale() : kLeastScale;
     const double seconds = steps > 0 ? (steps * eng::kStepSeconds + 1e-7) / scale : kIdleFrameSeconds;
     world_.frame(seconds, steps);
     const long long ran = world_.stepCount() - before;
-    if (ran != steps)
+    if (ran < steps && world_.timeScale() <= 0)
+        differs(step() / 50 + 1, "time stands still at step " + std::to_string(before - start_) + ", where the record ran " +
+                                     std::to_string(steps) + " steps");
+    else if (ran != steps)
         differs(step() / 50 + 1, "the frame at step " + std::to_string(before - start_) + " ran " + std::to_string(ran) +
                                      " steps, the record " + std::to_string(steps));
     else if (world_.sceneName() != file_.header.scene && world_.sceneName() != "Game")

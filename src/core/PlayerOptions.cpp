@@ -37,6 +37,10 @@ PlayerOptions::Values PlayerOptions::read(const plat::SettingsStore& s, eng::Log
     return v;
 }
 
+bool PlayerOptions::readRecordBattles(const plat::SettingsStore& s, eng::Log& log) {
+    return readInt(s, log, kRecordBattlesKey, 0, 1, 0) == 1;
+}
+
 PlayerOptions& PlayerOptions::of(const eng::World& world) { return GameSession::of(world).options; }
 
 void PlayerOptions::configure(eng::AudioSystem* audio, eng::UiSystem* ui) {

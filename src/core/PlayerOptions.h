@@ -34,6 +34,9 @@ public:
     static constexpr const char* kUiScaleKey = "uiScale";
     static constexpr const char* kPauseOnFocusLossKey = "pauseOnFocusLoss";
     static constexpr int kMinUiScale = 75, kMaxUiScale = 200;
+    // 0 (default) or 1: every battle played in the window is recorded under the data folder
+    // (app/lib/BattleRecorder, docs/replay.md). Read once at start by the app, not by read().
+    static constexpr const char* kRecordBattlesKey = "recordBattles";
 
     struct Values {
         int musicVolume = 100;  // percent
@@ -44,6 +47,8 @@ public:
 
     // The stored options; what is absent takes its default, what is bad its default and one log line.
     static Values read(const plat::SettingsStore& store, eng::Log& log);
+    // The stored "recordBattles"; absent: false; bad: false and one log line.
+    static bool readRecordBattles(const plat::SettingsStore& store, eng::Log& log);
 
     // Kept in `store`, bad stored values told to `log`; both outlive the options. The defaults until
     // load().

@@ -142,6 +142,70 @@ TEST_F(ReplayRun, DamagedForeignAndNewerFilesAreRefusedWithOneLine) {
     }
 }
 
+// The same inputs at the normal speed (1.5), switched to 3 at the start and during the battle, and
+// on the fourth night, whose play button starts game time in the frame it is clicked in (no
+// tutorial holds it): each record replays with every hash equal.
+TEST_F(ReplayRun, EverySpeedAndAStartWithoutTutorialReplayWithEveryHashEqual) {
+    auto battle = [](const std::string& before, const std::string& atStart, const std::string& midway) {
+        // The first nights' tutorial holds game time until the back key closes it.
+        const std::string tutorial = before.empty() ? "key escape\n" : "";
+        return before + "load Game\nclick btnPlay\n" + tutorial + atStart + "seconds 3\nkey 1\n" + midway +
+               "seconds 3\nkey 2\nseconds 2\ntap 0 -1.3\nseconds 3\n";
+    };
+    struct Case {
+        std::string name, script;
+    } cases[] = {
+        {"1.5", battle("", "", "")},
+        {"3 from the start", battle("", "key f\n", "")},
+        {"switched to 3", battle("", "", "key f\n")},
+        {"night 4", battle("set store levelPassed 3\n", "", "key f\n")},
+    };
+    std::vector<long long> frames;
+    for (const Case& c : cases) {
+        const std::string name = "speed.rec";
+        const GameRun rec = run(c.script, "--headless --script - --seed 3 --record " + file(name));
+        ASSERT_EQ(rec.status, 0) << c.name << "\n" << rec.err;
+        long long hashes = 0;
+        const std::vector<std::string> ls = lines(slurp(file(name)));
+        for (const std::string& l : ls) hashes += l.find("\"t\":\"hash\"") != std::string::npos;
+        std::smatch m;
+        ASSERT_TRUE(!ls.empty() && std::regex_search(ls.back(), m, std::regex("\"frames\":([0-9]+)"))) << c.name;
+        frames.push_back(std::stoll(m[1]));
+        const GameRun r = replay(name);
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "replay ok: " + std::to_string(hashes) + " hashes equal\n") << c.name;
+    }
+    // The same game time takes fewer frames at 3, and fewer the earlier the switch.
+    EXPECT_LT(frames[1], frames[2]);
+    EXPECT_LT(frames[2], frames[0]);
+}
+
+// The fourth night with a support box opened for the tank's points: the tank called, then a tap on
+// it while it drives fires it. The record replays equal; the same tap moved off the tank in the file
+// fires nothing, and the replay differs at the first second after it.
+TEST_F(ReplayRun, ATapOnTheTankIsRecordedAndItsPlaceDecides) {
+    const std::string script =
+        "set store levelPassed 3\nset store nSuperBox 1\nload Game\nclick btnPlay\nclick superBox\n"
+        "click PanelConfirmSupport/panel/btnYes\nseconds 25\nclick s2\nseconds 2\ntap -2.45 -0.95\nseconds 3\n";
+    const GameRun rec = run(script, "--headless --script - --seed 3 --record " + file("tank.rec"));
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    ASSERT_NE(rec.err.find("Clicked"), std::string::npos) << "the tap reached the tank";
+    std::vector<std::string> ls = lines(slurp(file("tank.rec")));
+    const GameRun same = replay("tank.rec");
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+    std::size_t at = 0;
+    while (at < ls.size() && ls[at].find("\"press\":true") == std::string::npos) ++at;
+    ASSERT_LT(at, ls.size()) << "the tap is a press in the record";
+    const std::string onTank = ",-2.45";
+    const std::size_t p = ls[at].find(onTank);
+    ASSERT_NE(p, std::string::npos) << ls[at];
+    ls[at].replace(p, ls[at].find(',', p + 1) - p, ",8.0");
+    write(file("moved.rec"), ls);
+    const GameRun moved = replay("moved.rec");
+    EXPECT_EQ(moved.status, 3) << moved.out << moved.err;
+    EXPECT_EQ(moved.out.rfind("replay differs at second " + std::to_string(firstHashAfter(ls, at)) + ": ", 0), 0u) << moved.out;
+}
+
 const std::string kFixture = std::string(GB_SOURCE_DIR) + "/tests/fixtures/replay/testmode-seed1.hashes";
 
 TEST(ReplayCommandLine, BadRecordAndReplayOptionsStopWithStatusTwo) {
