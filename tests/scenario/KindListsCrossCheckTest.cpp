@@ -3,17 +3,13 @@
 // from the walk, and every join must find room among the keys of scene order (no numbering afresh).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/GameData.h"
 #include "engine/KindLists.h"
 #include "engine/ObjectTable.h"
-#include "engine/ScriptRunner.h"
 #include "engine/World.h"
-#include "lib/GameApp.h"
+#include "scenario/SeededBattle.h"
 
 namespace {
 
@@ -45,27 +41,14 @@ private:
 }  // namespace
 
 TEST(KindListsCrossCheck, TheTestModeBattleKeepsEveryListAsTheWalkFindsIt) {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("gb-kindlists-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    {
-        app::Options o;
-        o.headless = true;
-        o.testMode = true;
-        o.seed = 11;
-        o.dataDir = dataDir.string();
-        app::GameApp game(o);
-        game.log().setEcho(false);
-        eng::World& world = game.world();
-        ListCheck check;
-        world.addSystem(&check);
-        world.loadSceneNow("Game");
-        while (world.gameTime() < 600.0) world.frame(eng::ScriptRunner::kFrameSeconds);
+    gbtest::SeededBattle battle("kindlists");
+    eng::World& world = battle.world();
+    ListCheck check;
+    world.addSystem(&check);
+    battle.playTo(600.0);
 
-        EXPECT_EQ(check.mismatched, 0);
-        EXPECT_EQ(check.checks, 30000) << "every step checked";
-        EXPECT_GT(core::GameData::getInstance(world).enemyKilled, 100) << "a battle with its deaths and clones";
-        EXPECT_EQ(world.objectTable().kindLists().renumberings(), 0) << "every join of the battle found room in scene order";
-    }
-    std::filesystem::remove_all(dataDir);
+    EXPECT_EQ(check.mismatched, 0);
+    EXPECT_EQ(check.checks, 30000) << "every step checked";
+    EXPECT_GT(core::GameData::getInstance(world).enemyKilled, 100) << "a battle with its deaths and clones";
+    EXPECT_EQ(world.objectTable().kindLists().renumberings(), 0) << "every join of the battle found room in scene order";
 }

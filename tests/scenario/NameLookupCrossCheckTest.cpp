@@ -3,17 +3,13 @@
 // active object in scene order the kept index answers differently from the walk.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
 #include "core/GameData.h"
 #include "engine/ObjectTable.h"
-#include "engine/ScriptRunner.h"
 #include "engine/World.h"
-#include "lib/GameApp.h"
+#include "scenario/SeededBattle.h"
 
 namespace {
 
@@ -45,27 +41,14 @@ public:
 }  // namespace
 
 TEST(NameLookupCrossCheck, TheTestModeBattleFindsEveryNameAsTheWalkDoes) {
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("gb-namelookup-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    {
-        app::Options o;
-        o.headless = true;
-        o.testMode = true;
-        o.seed = 11;
-        o.dataDir = dataDir.string();
-        app::GameApp game(o);
-        game.log().setEcho(false);
-        eng::World& world = game.world();
-        NameCheck check;
-        world.addSystem(&check);
-        world.loadSceneNow("Game");
-        while (world.gameTime() < 600.0) world.frame(eng::ScriptRunner::kFrameSeconds);
+    gbtest::SeededBattle battle("namelookup");
+    eng::World& world = battle.world();
+    NameCheck check;
+    world.addSystem(&check);
+    battle.playTo(600.0);
 
-        EXPECT_EQ(check.mismatched, 0);
-        EXPECT_EQ(check.checks, 30000 / NameCheck::kEvery) << "every check ran";
-        EXPECT_GT(check.asked, 100 * check.checks) << "a scene of many names";
-        EXPECT_GT(core::GameData::getInstance(world).enemyKilled, 100) << "a battle with its deaths and clones";
-    }
-    std::filesystem::remove_all(dataDir);
+    EXPECT_EQ(check.mismatched, 0);
+    EXPECT_EQ(check.checks, 30000 / NameCheck::kEvery) << "every check ran";
+    EXPECT_GT(check.asked, 100 * check.checks) << "a scene of many names";
+    EXPECT_GT(core::GameData::getInstance(world).enemyKilled, 100) << "a battle with its deaths and clones";
 }
