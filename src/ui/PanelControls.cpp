@@ -21,14 +21,6 @@ plat::SettingsStore* settingsStore(const eng::World& world) {
     return platform ? &platform->store : nullptr;
 }
 
-// "{0}" in a language text replaced by `a`, "{1}" by `b`.
-std::string fill(std::string text, const std::string& a, const std::string& b = "") {
-    for (const auto& [mark, value] : {std::pair<std::string, const std::string&>{"{0}", a}, {"{1}", b}})
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-            text.replace(at, mark.size(), value);
-    return text;
-}
-
 }  // namespace
 
 eng::ObjectId PanelControls::row(std::size_t index) const {
@@ -86,10 +78,10 @@ void PanelControls::take(const eng::Input::KeyPress& key) {
             setStatus(Localization::Get(world(), "keyUnknown"));
             return;
         case KeyMap::Check::reserved:
-            setStatus(fill(Localization::Get(world(), key.alt ? "keyReservedAlt" : "keyReserved"), keyName));
+            setStatus(Localization::Get(world(), key.alt ? "keyReservedAlt" : "keyReserved", {keyName}));
             return;
         case KeyMap::Check::taken:
-            setStatus(fill(Localization::Get(world(), "keyTaken"), keyName, actionName(holder)));
+            setStatus(Localization::Get(world(), "keyTaken", {keyName, actionName(holder)}));
             return;
         case KeyMap::Check::ok:
             break;
@@ -98,7 +90,7 @@ void PanelControls::take(const eng::Input::KeyPress& key) {
     capturing = -1;
     store();
     refreshView();
-    setStatus(fill(Localization::Get(world(), "keyBound"), actionName(index), keyName));
+    setStatus(Localization::Get(world(), "keyBound", {actionName(index), keyName}));
 }
 
 void PanelControls::store() {
@@ -116,7 +108,7 @@ void PanelControls::OnClick(eng::ObjectId g) {
             if (rowName != "row_" + KeyMap::actions()[i].id) continue;
             capturing = static_cast<int>(i);
             refreshView();
-            setStatus(fill(Localization::Get(world(), "keyCapture"), actionName(i)));
+            setStatus(Localization::Get(world(), "keyCapture", {actionName(i)}));
         }
     } else if (name == "btnReset") {
         map_.resetToDefaults();
@@ -138,7 +130,7 @@ void PanelControls::OnBack() {
     const auto index = static_cast<std::size_t>(capturing);
     capturing = -1;
     refreshView();
-    setStatus(fill(Localization::Get(world(), "keyCaptureCancelled"), actionName(index), eng::KeyNames::displayName(map_.scancode(index))));
+    setStatus(Localization::Get(world(), "keyCaptureCancelled", {actionName(index), eng::KeyNames::displayName(map_.scancode(index))}));
 }
 
 }  // namespace ui
