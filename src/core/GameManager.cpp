@@ -15,6 +15,7 @@
 #include "engine/AudioClips.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/InputText.h"
 #include "engine/LogChannel.h"
 #include "engine/World.h"
 
@@ -25,25 +26,8 @@ namespace {
 // The hub's own lines.
 eng::LogChannel hubLog(plat::Platform& p) { return p.log.channel("GameManager"); }
 
-// A stored text as a log line shows it: bytes outside printable ASCII as \xNN, cut after 40
-// characters with "...", so a damaged value never floods or garbles the log.
-std::string shown(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
-            out += static_cast<char>(c);
-        } else {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
-        }
-    }
-    if (text.size() > kShown) out += "...";
-    return out;
-}
+// How much of a damaged stored text a log line quotes.
+constexpr std::size_t kShownStored = 40;
 
 }  // namespace
 
@@ -227,7 +211,7 @@ void GameManager::processState(const eng::World& world, int no, const std::strin
     UpgradeState* target = session.record.heroState(no);
     if (!target) return;
     if (!levels) {
-        hubLog(session.platform()).warning("upgrade state \"" + shown(state) + "\" under \"" +
+        hubLog(session.platform()).warning("upgrade state " + eng::InputText::quoted(state, kShownStored) + " under \"" +
                                            GameData::heroStateKey(no) +
                                            "\" is not three levels joined by \"_\"; read as 0_0_0");
         levels = UpgradeState{0, 0, 0};
@@ -238,7 +222,7 @@ void GameManager::processState(const eng::World& world, int no, const std::strin
         level = std::min(level, GameData::kMaxUpgradeLevel);
     }
     if (above)
-        hubLog(session.platform()).warning("upgrade state \"" + shown(state) + "\" under \"" + GameData::heroStateKey(no) +
+        hubLog(session.platform()).warning("upgrade state " + eng::InputText::quoted(state, kShownStored) + " under \"" + GameData::heroStateKey(no) +
                                            "\" has a level above " + std::to_string(GameData::kMaxUpgradeLevel) +
                                            "; read as " + std::to_string(GameData::kMaxUpgradeLevel));
     *target = *levels;
