@@ -4,15 +4,12 @@
 // run with their input and the hashes compared, for at most kMostFrames frames (a small file can
 // stand for days of game time). A ReplayError (the one line of status 2) and a replay that differs
 // (status 3) are passes.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "lib/GameApp.h"
+#include "HeadlessGame.h"
 #include "lib/ReplayFile.h"
 #include "lib/ReplayPlayer.h"
 #include "core/GameSession.h"
@@ -21,26 +18,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kMostFrames = 3000;
 
+// The game, and the file each input is written to.
 struct Rig {
-    std::string dir;
-    std::string file;
-    std::unique_ptr<app::GameApp> app;
-
-    Rig() {
-        dir = (fs::temp_directory_path() / ("gb-fuzz-replay-" + std::to_string(::getpid()))).string();
-        fs::create_directories(dir + "/data");
-        file = dir + "/fuzzed.rec";
-        app::Options o;
-        o.headless = true;
-        o.seed = 1;
-        o.dataDir = dir + "/data";
-        app = std::make_unique<app::GameApp>(o);
-        app->log().setEchoLevel(eng::Log::Level::error);
-    }
+    fuzz::HeadlessGame game{"replay"};
+    std::string file = game.dir + "/fuzzed.rec";
 };
 
 Rig& rig() {
@@ -59,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<app::ReplayPlayer> player;
     try {
         app::ReplayFile file = app::ReplayFile::read(r.file);
-        core::GameSession& session = core::GameSession::of(r.app->world());
+        core::GameSession& session = core::GameSession::of(r.game.app->world());
         app::ReplayPlayer::prepareStore(file, session.platform().store);
-        player = std::make_unique<app::ReplayPlayer>(std::move(file), r.app->world(), session, r.app->ui());
+        player = std::make_unique<app::ReplayPlayer>(std::move(file), r.game.app->world(), session, r.game.app->ui());
         player->begin();
     } catch (const app::ReplayError&) {
         return 0;

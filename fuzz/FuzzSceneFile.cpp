@@ -3,8 +3,6 @@
 // in a folder beside the game's own parts (assets/scenes/parts), so that the real scenes' includes
 // resolve, and it may include itself. The build, the adoption and one frame of the new scene run as
 // in the game; what `load` turns into its one error line (a SceneError, a bad override) is a pass.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/GameApp.h"
+#include "HeadlessGame.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneOverride.h"
 #include "engine/ScriptRunner.h"
@@ -26,27 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game, the file each input is written to (beside a link to the real scene parts), and the
+// runner whose `load` reads it.
 struct Rig {
-    std::string dir;
-    std::string file;
-    std::unique_ptr<app::GameApp> app;
+    fuzz::HeadlessGame game{"scene"};
+    std::string file = game.dir + "/Fuzzed.json";
     std::ostringstream out, err;
     std::unique_ptr<eng::ScriptRunner> runner;
 
     Rig() {
-        dir = (fs::temp_directory_path() / ("gb-fuzz-scene-" + std::to_string(::getpid()))).string();
-        fs::create_directories(dir + "/data");
         const fs::path parts = fs::path(app::GameApp::assetsDir()) / "scenes" / "parts";
         std::error_code ec;
-        fs::create_directory_symlink(parts, fs::path(dir) / "parts", ec);
-        file = dir + "/Fuzzed.json";
-        app::Options o;
-        o.headless = true;
-        o.seed = 1;
-        o.dataDir = dir + "/data";
-        app = std::make_unique<app::GameApp>(o);
-        app->log().setEchoLevel(eng::Log::Level::error);
-        runner = std::make_unique<eng::ScriptRunner>(app->world(), out, err);
+        fs::create_directory_symlink(parts, fs::path(game.dir) / "parts", ec);
+        runner = std::make_unique<eng::ScriptRunner>(game.app->world(), out, err);
     }
 };
 
@@ -79,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     try {
-        r.app->world().loadSceneNow(r.file, overrides);
+        r.game.app->world().loadSceneNow(r.file, overrides);
     } catch (const eng::SceneError&) {
         return 0;
     }
