@@ -503,87 +503,92 @@ TEST(SilentBackendTest, SeededRunsMatchAWalkOfEveryVoice) {
     }
 }
 
-TEST(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // ctest sets it; a direct run may not
-    std::unique_ptr<eng::MixerBackend> mixer;
-    try {
-        mixer = std::make_unique<eng::MixerBackend>(32);
-    } catch (const std::runtime_error& e) {
-        GTEST_SKIP() << e.what();
+// A world whose audio plays through the mixer on SDL's dummy driver, with the fixtures' clips and a
+// captured log. Each test opens the mixer with its own channel count; where no audio device opens
+// here the test is skipped with SDL's reason.
+class AudioMixerTest : public ::testing::Test {
+protected:
+    AudioMixerTest() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // ctest sets it; a direct run may not
+        eng::registerAudioComponents(types);
+        log.setEcho(false);
+        log.setCapture(true);
     }
-    eng::MixerBackend& m = *mixer;
+    // False, with the reason in `why`, when the mixer cannot open.
+    bool open(int channels) {
+        std::unique_ptr<eng::MixerBackend> made;
+        try {
+            made = std::make_unique<eng::MixerBackend>(channels);
+        } catch (const std::runtime_error& e) {
+            why = e.what();
+            return false;
+        }
+        mixer = made.get();
+        audio = std::make_unique<eng::AudioSystem>(std::move(made), audioFixtures(), log);
+        world = std::make_unique<eng::World>(reg, types, log, rnd);
+        world->addSystem(audio.get());
+        return true;
+    }
+
     eng::BehaviourRegistry reg;
     eng::ComponentTypes types;
-    eng::registerAudioComponents(types);
     eng::Log log;
-    log.setEcho(false);
-    log.setCapture(true);
-    eng::Random rnd(1);
-    eng::AudioSystem audio(std::move(mixer), audioFixtures(), log);
-    eng::World world(reg, types, log, rnd);
-    world.addSystem(&audio);
+    eng::Random rnd{1};
+    std::string why;
+    eng::MixerBackend* mixer = nullptr;  // owned by `audio`
+    std::unique_ptr<eng::AudioSystem> audio;
+    std::unique_ptr<eng::World> world;
+};
 
-    const auto clip = audio.clips().load("sound\\beep");
+TEST_F(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
+    if (!open(32)) GTEST_SKIP() << why;
+    eng::MixerBackend& m = *mixer;
+
+    const auto clip = audio->clips().load("sound\\beep");
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->seconds(), kBeepSeconds, 0.01);  // after conversion to the device's format
 
     // More players at once than the channels first allocated: the mixer makes more.
     std::vector<eng::AudioSource*> players;
     for (int i = 0; i < 20; ++i) {
-        auto& s = world.createObject(std::to_string(i)).add<eng::AudioSource>();
+        auto& s = world->createObject(std::to_string(i)).add<eng::AudioSource>();
         s.setClip(clip);
         s.setLoop(true);
         s.play();
         players.push_back(&s);
     }
-    world.frame(1.0 / 60.0);
-    EXPECT_EQ(audio.voiceCount(), 20u);
+    world->frame(1.0 / 60.0);
+    EXPECT_EQ(audio->voiceCount(), 20u);
     EXPECT_GE(m.channelCount(), 20);
     for (auto* s : players) EXPECT_TRUE(s->isPlaying());
 
     players[0]->stop();
     players[1]->gameObject().removeComponent(*players[1]);
-    world.frame(1.0 / 60.0);
+    world->frame(1.0 / 60.0);
     EXPECT_FALSE(players[0]->isPlaying());
-    EXPECT_EQ(audio.voiceCount(), 18u);
+    EXPECT_EQ(audio->voiceCount(), 18u);
     EXPECT_TRUE(players[2]->isPlaying());
     players[2]->play();  // restart on a channel of its own
-    world.frame(1.0 / 60.0);
+    world->frame(1.0 / 60.0);
     EXPECT_TRUE(players[2]->isPlaying());
-    EXPECT_EQ(audio.voiceCount(), 18u);
+    EXPECT_EQ(audio->voiceCount(), 18u);
     EXPECT_FALSE(log.contains("cannot play"));
 }
 
-TEST(AudioMixerTest, OverTheChannelLimitThePlayersLaterInSceneOrderGoUnheard) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::unique_ptr<eng::MixerBackend> mixer;
-    try {
-        mixer = std::make_unique<eng::MixerBackend>(4);
-    } catch (const std::runtime_error& e) {
-        GTEST_SKIP() << e.what();
-    }
-    eng::BehaviourRegistry reg;
-    eng::ComponentTypes types;
-    eng::registerAudioComponents(types);
-    eng::Log log;
-    log.setEcho(false);
-    log.setCapture(true);
-    eng::Random rnd(1);
-    eng::AudioSystem audio(std::move(mixer), audioFixtures(), log);
-    eng::World world(reg, types, log, rnd);
-    world.addSystem(&audio);
-    const auto clip = audio.clips().load("sound\\beep");
+TEST_F(AudioMixerTest, OverTheChannelLimitThePlayersLaterInSceneOrderGoUnheard) {
+    if (!open(4)) GTEST_SKIP() << why;
+    const auto clip = audio->clips().load("sound\\beep");
     ASSERT_NE(clip, nullptr);
     std::vector<eng::AudioSource*> players;
     for (int i = 0; i < 6; ++i) {
-        auto& s = world.createObject("p" + std::to_string(i)).add<eng::AudioSource>();
+        auto& s = world->createObject("p" + std::to_string(i)).add<eng::AudioSource>();
         s.setClip(clip);
         s.setLoop(true);
         players.push_back(&s);
     }
     for (auto it = players.rbegin(); it != players.rend(); ++it) (*it)->play();  // the last first
-    world.frame(1.0 / 60.0);
-    EXPECT_EQ(audio.voiceCount(), 4u);
+    world->frame(1.0 / 60.0);
+    EXPECT_EQ(audio->voiceCount(), 4u);
     for (std::size_t i = 0; i < players.size(); ++i) EXPECT_EQ(players[i]->isPlaying(), i < 4) << i;
     EXPECT_TRUE(log.contains("cannot play 'beep' on 'p4'")) << "the first one left out, named once";
     EXPECT_FALSE(log.contains("'p5'"));
