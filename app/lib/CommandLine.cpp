@@ -99,6 +99,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             ++i;
             return *v;
         };
+        // What a refusal adds about the value it was given, if any.
+        auto got = [&] { return v ? ", got " + eng::InputText::quoted(*v) : std::string(); };
         if (a == "--help" || a == "-h") {
             r.out = kUsage;
             return r;
@@ -154,24 +156,24 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (!w || !h)
                 return fail("--size needs WIDTHxHEIGHT in whole pixels, each from " + std::to_string(kMinSide) + " to " +
                             std::to_string(kMaxSide) + " (for example 1920x1080)" +
-                            (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+                            got());
             take();
             o.width = *w;
             o.height = *h;
         } else if (a == "--bot") {
             if (!v || !bot::BotPolicy::parse(*v))
                 return fail("--bot needs a policy: greedy, balanced or strikes-first" +
-                            (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+                            got());
             o.botPolicy = take();
         } else if (a == "--level") {
             const auto n = v ? levelCode(*v) : std::nullopt;
-            if (!n) return fail("--level: expected a level code from 0 to 5, or -2 (endless)" + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            if (!n) return fail("--level: expected a level code from 0 to 5, or -2 (endless)" + got());
             take();
             o.botLevel = *n;
             botOnly = "--level";
         } else if (a == "--tier") {
             const auto n = v ? boundedInt(*v, 0, kMaxTier) : std::nullopt;
-            if (!n) return fail("--tier: expected an upgrade level from 0 to 6" + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            if (!n) return fail("--tier: expected an upgrade level from 0 to 6" + got());
             take();
             o.botTier = *n;
             botOnly = "--tier";
@@ -179,13 +181,13 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.balance = true;
         } else if (a == "--runs") {
             const auto n = v ? boundedInt(*v, 1, kMaxRuns) : std::nullopt;
-            if (!n) return fail("--runs: expected a whole number from 1 to " + std::to_string(kMaxRuns) + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            if (!n) return fail("--runs: expected a whole number from 1 to " + std::to_string(kMaxRuns) + got());
             take();
             o.balanceRuns = *n;
             balanceOnly = "--runs";
         } else if (a == "--jobs") {
             const auto n = v ? boundedInt(*v, 1, kMaxJobs) : std::nullopt;
-            if (!n) return fail("--jobs: expected a whole number from 1 to " + std::to_string(kMaxJobs) + (v ? ", got " + eng::InputText::quoted(*v) : std::string()));
+            if (!n) return fail("--jobs: expected a whole number from 1 to " + std::to_string(kMaxJobs) + got());
             take();
             o.balanceJobs = *n;
             balanceOnly = "--jobs";
