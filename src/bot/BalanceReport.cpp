@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "bot/BattleTally.h"
 #include "bot/SvgChart.h"
 
 namespace bot {
@@ -59,7 +60,7 @@ Axes axesOf(const std::vector<BotResult>& runs) {
         if (policies.erase(p)) a.policies.push_back(p);
     a.policies.insert(a.policies.end(), policies.begin(), policies.end());
     a.tiers.assign(tiers.begin(), tiers.end());
-    for (const char* h : {"blademan", "pistolman", "bombman", "gunman", "sawman"})
+    for (const std::string& h : BattleTally::heroKinds())
         if (heroes.erase(h)) a.heroes.push_back(h);
     a.heroes.insert(a.heroes.end(), heroes.begin(), heroes.end());
     a.zombies.assign(zombies.begin(), zombies.end());

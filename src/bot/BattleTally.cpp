@@ -10,11 +10,16 @@
 
 namespace bot {
 
+const std::vector<std::string>& BattleTally::heroKinds() {
+    static const std::vector<std::string> kHeroes{"blademan", "pistolman", "bombman", "gunman", "sawman"};
+    return kHeroes;
+}
+
 std::string BattleTally::heroOfIcon(const std::string& icon) {
-    static const std::map<std::string, std::string> kHeroes{
-        {"h1", "blademan"}, {"h2", "pistolman"}, {"h3", "bombman"}, {"h4", "gunman"}, {"h5", "sawman"}};
-    const auto it = kHeroes.find(icon);
-    return it == kHeroes.end() ? std::string() : it->second;
+    const std::vector<std::string>& kinds = heroKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (icon.size() > 1 && icon[0] == 'h' && icon.substr(1) == std::to_string(i + 1)) return kinds[i];
+    return {};
 }
 
 void BattleTally::noteHireTouch(const std::string& icon, int heroBuildBefore) {

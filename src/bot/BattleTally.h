@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ObjectId.h"
 
@@ -17,6 +18,8 @@ namespace bot {
 
 class BattleTally {
 public:
+    // The hero kinds in the order of their hire icons "h1" to "h5".
+    static const std::vector<std::string>& heroKinds();
     // The hero kind an icon hires ("h1" -> "blademan"); empty for any other icon.
     static std::string heroOfIcon(const std::string& icon);
 
