@@ -49,6 +49,12 @@ void Animator::load(const Json& d, LoadContext& ctx) {
     const auto& targets = controller_->targets();
     bound_.assign(targets.size(), Bound{});
     channelsClip_ = -1;
+    spriteTargets_.clear();
+    transformTargets_.clear();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (targets[i].sprite) spriteTargets_.push_back(i);
+        if (targets[i].position || targets[i].scale || targets[i].rotation) transformTargets_.push_back(i);
+    }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Json path = targets[i].path.empty() ? Json(".") : Json("./" + targets[i].path);
         ctx.reference("Animator.controller", path, [this, i](ObjectId id) { bound_[i].id = id; });
@@ -61,10 +67,50 @@ void Animator::onActivated() {
     capture();
     requests_.clear();
     enter(startState_);
-    applyPose();
+    bindTargets();
+    poseChanged();
 }
 
-void Animator::onDeactivated() { active_ = false; }
+void Animator::onDeactivated() {
+    active_ = false;
+    unbindTargets();
+}
+
+Animator::~Animator() {
+    // Deactivation lets the slot go before any removal; a world torn down whole may skip it, and
+    // the slots outlive the objects, so only the slot is touched here.
+    if (poseSlot_ != 0) world().poses().release(poseSlot_);
+}
+
+void Animator::bindTargets() {
+    if (poseSlot_ != 0 || transformTargets_.empty()) return;
+    PoseSlots& poses = world().poses();
+    poseSlot_ = poses.acquire(*this);
+    eagerPose_ = false;
+    const World& w = world();
+    for (std::size_t i : transformTargets_) {
+        GameObject* o = bound_[i].captured ? w.get(bound_[i].id) : nullptr;
+        if (o && o->poseSlot_ != 0 && o->poseSlot_ != poseSlot_) eagerPose_ = true;
+    }
+    if (eagerPose_) {
+        poses.release(poseSlot_);
+        poseSlot_ = 0;
+        return;
+    }
+    for (std::size_t i : transformTargets_)
+        if (GameObject* o = bound_[i].captured ? w.get(bound_[i].id) : nullptr) o->poseSlot_ = poseSlot_;
+}
+
+void Animator::unbindTargets() {
+    if (poseSlot_ == 0) return;
+    PoseSlots& poses = world().poses();
+    poses.settle(poseSlot_);  // the last pose stays, as the last step left it
+    const World& w = world();
+    for (std::size_t i : transformTargets_)
+        if (GameObject* o = bound_[i].captured ? w.get(bound_[i].id) : nullptr; o && o->poseSlot_ == poseSlot_) o->poseSlot_ = 0;
+    poses.release(poseSlot_);
+    poseSlot_ = 0;
+}
 
 void Animator::capture() {
     const auto& targets = controller_->targets();
@@ -142,7 +188,7 @@ void Animator::advance(double gameSeconds) {
     if (!live()) return;
     applyRequests();
     if (entryPending_) {
-        applyPose();
+        poseChanged();
         fireEntryEvents();
     }
     if (!live()) return;
@@ -195,12 +241,12 @@ void Animator::advanceClip(double dt) {
     }
 
     const unsigned serial = serial_;
-    applyPose();
+    poseChanged();
     fire(due, serial);
     if (!ended || serial_ != serial || !live()) return;
     if (st.exit >= 0) {
         enter(st.exit);
-        applyPose();
+        poseChanged();
         fireEntryEvents();
     } else {
         finished_ = true;
@@ -229,33 +275,54 @@ void Animator::bindChannels(int clipIndex) {
     channelsClip_ = clipIndex;
 }
 
-void Animator::applyPose() {
+void Animator::poseChanged() {
     const int clip = controller_->states()[static_cast<std::size_t>(state_)].clip;
     if (clip != channelsClip_) bindChannels(clip);
-    const auto& targets = controller_->targets();
+    applySprites();
+    if (poseSlot_ != 0) world().poses().markStale(poseSlot_);
+    else applyTransforms();
+}
+
+void Animator::applySprites() {
     const World& w = world();
     const double t = time_;
-    for (std::size_t i = 0; i < bound_.size(); ++i) {
+    for (std::size_t i : spriteTargets_) {
         const Bound& b = bound_[i];
         GameObject* o = b.captured ? w.get(b.id) : nullptr;
         if (!o) continue;
+        Channels& ch = channels_[i];
+        const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
+        if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
+    }
+}
+
+void Animator::applyTransforms() {
+    // The channels stand bound to the clip of the state: poseChanged bound them when it marked the
+    // pose, and the state has not changed since (a change marks the pose again).
+    const auto& targets = controller_->targets();
+    const World& w = world();
+    const double t = time_;
+    for (std::size_t i : transformTargets_) {
+        const Bound& b = bound_[i];
+        GameObject* o = b.captured ? w.get(b.id) : nullptr;
+        if (!o) continue;
+        // A target posed by another animator (this one then poses in the step) takes that pose
+        // first, so that this write stands over it. Then the fields directly: the setters would
+        // ask the slot again for every channel.
+        if (o->poseSlot_ != poseSlot_) o->settlePose();
         const auto& tg = targets[i];
         Channels& ch = channels_[i];
         if (tg.position) {
             const Vec2 offset = ch.position ? AnimationClip::sample(*ch.position, ch.positionKey, t) : Vec2{};
-            o->setLocalPosition({b.position.x + offset.x, b.position.y + offset.y, b.position.z});
+            o->localPos_ = {b.position.x + offset.x, b.position.y + offset.y, b.position.z};
         }
         if (tg.scale) {
             const Vec2 scale = ch.scale ? AnimationClip::sample(*ch.scale, ch.scaleKey, t) : Vec2{1, 1};
-            o->setLocalScale({b.scale.x * scale.x, b.scale.y * scale.y});
+            o->localScale_ = {b.scale.x * scale.x, b.scale.y * scale.y};
         }
         if (tg.rotation) {
             const float rotation = ch.rotation ? AnimationClip::sample(*ch.rotation, ch.rotationKey, t) : 0.0f;
-            o->setLocalRotation(b.rotation + rotation);
-        }
-        if (tg.sprite) {
-            const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
-            if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
+            o->localRot_ = b.rotation + rotation;
         }
     }
 }

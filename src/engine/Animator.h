@@ -13,7 +13,11 @@
 //   0 fires when the state is entered and, in a loop, again each time the clip wraps around.
 // - Channels the controller animates but the current clip leaves alone stand at the rest pose (the
 //   values from the scene file). Objects marked for removal no longer animate.
+// - Sprite frames are set in the step; the targets' positions, scales and rotations when they are
+//   next read or written (PoseSlots.h), with the values the step gives them. A target that another
+//   animator already poses gets this one's transforms in the step instead.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +61,10 @@ public:
     void onActivated() override;
     void onDeactivated() override;
     Json inspect() const override;
+    ~Animator() override;
 
 private:
+    friend class PoseSlots;
     struct Request {
         bool play = false;  // false: a trigger
         std::string name;
@@ -90,7 +96,13 @@ private:
     void fireEntryEvents();
     void advanceClip(double dt);
     void fire(const std::vector<const AnimationClip::Event*>& due, unsigned serial);
-    void applyPose();
+    // The pose changed (a new state, a new clip time): the sprite frames now, the transforms when
+    // read.
+    void poseChanged();
+    void applySprites();
+    void applyTransforms();
+    void bindTargets();
+    void unbindTargets();
     void capture();
     bool live() const;
 
@@ -99,6 +111,10 @@ private:
     std::string controllerName_;
     int startState_ = 0;
     std::vector<Bound> bound_;
+    // The targets with sprite frames and those with transform channels, by index into bound_.
+    std::vector<std::size_t> spriteTargets_, transformTargets_;
+    std::uint32_t poseSlot_ = 0;  // held while active (PoseSlots); 0: none
+    bool eagerPose_ = false;      // a target is posed by another animator: transforms in the step
     std::vector<Channels> channels_;  // by target, for clip channelsClip_
     int channelsClip_ = -1;
     std::vector<Request> requests_;

@@ -47,7 +47,8 @@ Transform2D GameObject::worldTransform() const {
 }
 
 Vec3 GameObject::position() const {
-    // worldTransform and the sum of the z along the way, in one climb.
+    // worldTransform and the sum of the z along the way, in one climb (localTransform settles each
+    // object's pose before its z is read).
     Transform2D t = localTransform();
     float z = localPos_.z;
     for (const GameObject* g = world_->get(parent_); g; g = world_->get(g->parent_)) {
@@ -68,7 +69,10 @@ void GameObject::setTag(std::string t) {
     if (world_) ++world_->tagChanges_;
 }
 
+void GameObject::settlePoseNow() const { world_->poses_.settle(poseSlot_); }
+
 void GameObject::setPosition(Vec3 p) {
+    settlePose();
     const GameObject* parent = world_->get(parent_);
     if (!parent) {
         localPos_ = p;

@@ -45,15 +45,36 @@ public:
     std::string path() const;
 
     // Transform. Local values are relative to the parent; rotation in degrees, counter-clockwise.
-    Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
-    Vec2 localScale() const { return localScale_; }
-    void setLocalScale(Vec2 s) { localScale_ = s; }
-    float localRotation() const { return localRot_; }
-    void setLocalRotation(float deg) { localRot_ = deg; }
+    // An animator's target gets its pose here, on the first read or write after the animator's
+    // step (PoseSlots.h).
+    Vec3 localPosition() const {
+        settlePose();
+        return localPos_;
+    }
+    void setLocalPosition(Vec3 p) {
+        settlePose();
+        localPos_ = p;
+    }
+    Vec2 localScale() const {
+        settlePose();
+        return localScale_;
+    }
+    void setLocalScale(Vec2 s) {
+        settlePose();
+        localScale_ = s;
+    }
+    float localRotation() const {
+        settlePose();
+        return localRot_;
+    }
+    void setLocalRotation(float deg) {
+        settlePose();
+        localRot_ = deg;
+    }
     // An unrotated object (most are) costs no sine and cosine, with the same result bit for bit:
     // the cosine of ±0 is 1 and its sine is that same ±0.
     Transform2D localTransform() const {
+        settlePose();
         if (localRot_ != 0) return Transform2D::make(localPos_.xy(), localRot_, localScale_);
         const float sn = localRot_;
         return {localScale_.x, sn * localScale_.x, -sn * localScale_.y, localScale_.y, localPos_.x, localPos_.y};
@@ -125,11 +146,17 @@ public:
 
 private:
     friend class World;
+    friend class Animator;  // binds its targets to its pose slot and writes their poses
     friend class ObjectTable;
     friend class KindLists;
     friend class SceneBuilder;
     GameObject* lookup(ObjectId id) const;
     void attach(std::unique_ptr<Component> c);
+    // The pose of the animator whose target this is, applied if a step left it stale.
+    void settlePose() const {
+        if (poseSlot_ != 0) settlePoseNow();
+    }
+    void settlePoseNow() const;
 
     World* world_ = nullptr;
     ObjectId id_;
@@ -147,6 +174,7 @@ private:
     std::uint32_t nameSlot_ = 0;  // its place among the objects of its name (ObjectTable)
     ObjectId parent_;
     std::vector<ObjectId> children_;
+    std::uint32_t poseSlot_ = 0;  // the animator whose target this is (PoseSlots; 0: none)
     Vec3 localPos_;
     Vec2 localScale_{1, 1};
     float localRot_ = 0;

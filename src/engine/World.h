@@ -30,6 +30,7 @@
 #include "engine/Messenger.h"
 #include "engine/ObjectId.h"
 #include "engine/ObjectTable.h"
+#include "engine/PoseSlots.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneLoader.h"
@@ -78,6 +79,8 @@ public:
     const SystemPhases& systems() const { return systems_; }
     // What the audio players have for the audio system (AudioSourceQueue.h).
     AudioSourceQueue& audioQueue() { return audioQueue_; }
+    // The animators' poses not yet applied to their targets (PoseSlots.h).
+    PoseSlots& poses() { return poses_; }
     const WorldConfig& config() const { return config_; }
 
     // --- the frame
@@ -216,6 +219,8 @@ private:
 
     // Declared before the objects: players report to it up to the moment they go.
     AudioSourceQueue audioQueue_;
+    // Declared before the objects: animators let their slots go up to the moment they go.
+    PoseSlots poses_;
     // Declared after the physics world: objects (and their bodies) go first.
     ObjectTable objects_;
     RoutineScheduler routines_;
