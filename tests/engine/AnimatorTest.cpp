@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -254,6 +255,71 @@ TEST_F(AnimatorTest, AOneShotStateFiresItsLastEventAndExitsToItsNextState) {
     step(30);
     EXPECT_EQ(counter().calls["shot"], 1);
     EXPECT_EQ(anim().stateName(), "walk");
+}
+
+// A step leaves its transforms for the next read or write of a target (PoseSlots.h); whatever
+// reads them must see what the step gave them, and game code's writes must stand until the next
+// step, as when every step wrote its pose at once.
+TEST_F(AnimatorTest, ATargetReadsTheStepsPoseAndAWriteStandsUntilTheNextStep) {
+    load(R"({"objects": [{"name": "unit", "components": [
+        {"type": "Sprite", "image": "rest.svg"}, {"type": "Animator", "controller": "striker.json"}],
+      "children": [{"name": "arm", "position": [1, 2, 0], "scale": [0.5, 0.5],
+                    "children": [{"name": "hand", "position": [2, 0, 0]}]}]}]})");
+    // walk, k steps in (k <= 10): the arm at (1 + 0.02k, 2 + 0.01k) turned 9k degrees.
+    auto expectWalk = [&](float k, const char* when) {
+        EXPECT_NEAR(arm().localPosition().x, 1 + 0.02f * k, 1e-5) << when;
+        EXPECT_NEAR(arm().localPosition().y, 2 + 0.01f * k, 1e-5) << when;
+        EXPECT_NEAR(arm().localRotation(), 9.0f * k, 1e-3) << when;
+    };
+    EXPECT_EQ(world->poses().held(), 1u);
+
+    // First read through a child: its world place climbs through the posed arm (scale 0.5).
+    step(5);
+    const eng::Vec3 hand = world->findByPath("unit/arm/hand")->position();
+    const float turn = 45.0f * 3.14159265f / 180.0f;
+    EXPECT_NEAR(hand.x, 1.1f + std::cos(turn), 1e-5);
+    EXPECT_NEAR(hand.y, 2.05f + std::sin(turn), 1e-5);
+    expectWalk(5, "after the read through the child");
+
+    // Writes straight after a step, before any read: each stands, the rest is the step's pose.
+    step();
+    arm().setLocalRotation(-30);
+    EXPECT_NEAR(arm().localPosition().x, 1.12f, 1e-5);
+    EXPECT_FLOAT_EQ(arm().localRotation(), -30);
+    step();
+    arm().setPosition(eng::Vec3{5, 5, 0});
+    EXPECT_EQ(arm().localPosition(), (eng::Vec3{5, 5, 0}));
+    EXPECT_NEAR(arm().localRotation(), 63.0f, 1e-3);
+    step();
+    expectWalk(8, "the next step poses again");
+
+    // Switched off: the last pose stays, the slot goes; back on, it starts over from its start.
+    step(2);
+    world->setActive(unit(), false);
+    EXPECT_EQ(world->poses().held(), 0u);
+    step(3);
+    expectWalk(10, "while off");
+    world->setActive(unit(), true);
+    step(2);
+    expectWalk(2, "on again");
+}
+
+// Two animators on one target: the later one's pose ends each step (the second poses in the step,
+// over the first's pending pose), and a write still stands until the next step.
+TEST_F(AnimatorTest, ATargetOfTwoAnimatorsEndsEachStepWithTheLaterOnesPose) {
+    load(R"({"objects": [{"name": "unit", "components": [
+        {"type": "Sprite", "image": "rest.svg"}, {"type": "Animator", "controller": "striker.json"},
+        {"type": "Animator", "controller": "striker.json", "state": "stagger"}],
+      "children": [{"name": "arm", "position": [1, 2, 0], "scale": [0.5, 0.5]}]}]})");
+    EXPECT_EQ(world->poses().held(), 1u) << "the second poses in the step";
+    step(3);  // stagger leaves the arm's place and turn at rest and scales it 1 -> 2 over 0.1 s
+    EXPECT_EQ(arm().localPosition(), (eng::Vec3{1, 2, 0}));
+    EXPECT_FLOAT_EQ(arm().localRotation(), 0);
+    EXPECT_NEAR(arm().localScale().x, 0.5f * 1.6f, 1e-5);
+    arm().setLocalScale({3, 3});
+    EXPECT_EQ(arm().localScale(), (eng::Vec2{3, 3}));
+    step();
+    EXPECT_NEAR(arm().localScale().x, 0.5f * 1.8f, 1e-5);
 }
 
 TEST_F(AnimatorTest, ControllersAreReadOncePerFileAndSharedByCopies) {
