@@ -67,6 +67,7 @@ void Animator::onActivated() {
     capture();
     requests_.clear();
     enter(startState_);
+    for (Bound& b : bound_) b.shown = nullptr;  // whatever the sprites show now, the frame is set
     bindTargets();
     poseChanged();
 }
@@ -287,11 +288,13 @@ void Animator::applySprites() {
     const World& w = world();
     const double t = time_;
     for (std::size_t i : spriteTargets_) {
-        const Bound& b = bound_[i];
-        GameObject* o = b.captured ? w.get(b.id) : nullptr;
-        if (!o) continue;
+        Bound& b = bound_[i];
         Channels& ch = channels_[i];
         const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
+        if (&image == b.shown) continue;
+        GameObject* o = b.captured ? w.get(b.id) : nullptr;
+        if (!o) continue;
+        b.shown = &image;
         if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
     }
 }

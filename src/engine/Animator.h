@@ -13,9 +13,11 @@
 //   0 fires when the state is entered and, in a loop, again each time the clip wraps around.
 // - Channels the controller animates but the current clip leaves alone stand at the rest pose (the
 //   values from the scene file). Objects marked for removal no longer animate.
-// - Sprite frames are set in the step; the targets' positions, scales and rotations when they are
-//   next read or written (PoseSlots.h), with the values the step gives them. A target that another
-//   animator already poses gets this one's transforms in the step instead.
+// - Sprite frames are set in the step that reaches a new one (a key, a state entered, the
+//   activation); a frame that game code sets meanwhile stands until then. The targets' positions,
+//   scales and rotations are applied when next read or written (PoseSlots.h), with the values the
+//   step gives them. A target that another animator already poses gets this one's transforms in the
+//   step instead.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -77,6 +79,10 @@ private:
         Vec2 scale{1, 1};
         float rotation = 0;
         std::string image;
+        // The frame this animator last gave the target's sprite: a key's image in the controller
+        // or `image` above (addresses that stand as long as the animator). The same frame again
+        // needs no look at the sprite.
+        const std::string* shown = nullptr;
     };
 
     // What the current clip plays on one bound target: its track for each channel (null: the rest

@@ -259,8 +259,8 @@ TEST_F(AnimatorTest, AOneShotStateFiresItsLastEventAndExitsToItsNextState) {
 
 // A step leaves its transforms for the next read or write of a target (PoseSlots.h); whatever
 // reads them must see what the step gave them, and game code's writes must stand until the next
-// step, as when every step wrote its pose at once.
-TEST_F(AnimatorTest, ATargetReadsTheStepsPoseAndAWriteStandsUntilTheNextStep) {
+// step, as when every step wrote its pose at once. A sprite frame is set when a new one is reached.
+TEST_F(AnimatorTest, ATargetReadsTheStepsPoseAndGameCodesWritesStandUntilTheAnimatorMovesOn) {
     load(R"({"objects": [{"name": "unit", "components": [
         {"type": "Sprite", "image": "rest.svg"}, {"type": "Animator", "controller": "striker.json"}],
       "children": [{"name": "arm", "position": [1, 2, 0], "scale": [0.5, 0.5],
@@ -280,6 +280,8 @@ TEST_F(AnimatorTest, ATargetReadsTheStepsPoseAndAWriteStandsUntilTheNextStep) {
     EXPECT_NEAR(hand.x, 1.1f + std::cos(turn), 1e-5);
     EXPECT_NEAR(hand.y, 2.05f + std::sin(turn), 1e-5);
     expectWalk(5, "after the read through the child");
+    // A frame that game code sets stands until the clip reaches its next one (walk1 at 0.2 s).
+    unit().get<eng::Sprite>()->image = "mine.svg";
 
     // Writes straight after a step, before any read: each stands, the rest is the step's pose.
     step();
@@ -292,9 +294,11 @@ TEST_F(AnimatorTest, ATargetReadsTheStepsPoseAndAWriteStandsUntilTheNextStep) {
     EXPECT_NEAR(arm().localRotation(), 63.0f, 1e-3);
     step();
     expectWalk(8, "the next step poses again");
+    EXPECT_EQ(image(), "mine.svg");
 
     // Switched off: the last pose stays, the slot goes; back on, it starts over from its start.
     step(2);
+    EXPECT_EQ(image(), "walk1.svg");
     world->setActive(unit(), false);
     EXPECT_EQ(world->poses().held(), 0u);
     step(3);
