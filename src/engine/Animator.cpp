@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/AnimationControllerCache.h"
@@ -208,6 +209,16 @@ void Animator::fireEntryEvents() {
 
 void Animator::advanceClip(double dt) {
     if (finished_ || dt <= 0) return;
+    double t = time_ + dt;
+    // Most steps of a walk or an attack reach no event, frame or end: the tests below are those of
+    // the full path (the events collected, keyFrom, the loop's wrap, the one-shot's end), so both
+    // paths agree on every step.
+    if (t < clipLength_ - kEps && !(nextEvent_ <= t + kEps) && !(nextFrame_ <= t + AnimationClip::kReached)) {
+        time_ = t;
+        if (poseSlot_ != 0) world().poses().markStale(poseSlot_);
+        else applyTransforms();
+        return;
+    }
     const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(st.clip)];
     const double length = clip.length;
@@ -219,7 +230,6 @@ void Animator::advanceClip(double dt) {
     };
 
     bool ended = false;
-    double t = time_ + dt;
     if (st.loop) {
         double from = time_;
         bool cycleStart = false;
@@ -280,8 +290,27 @@ void Animator::poseChanged() {
     const int clip = controller_->states()[static_cast<std::size_t>(state_)].clip;
     if (clip != channelsClip_) bindChannels(clip);
     applySprites();
+    findNextMarks();
     if (poseSlot_ != 0) world().poses().markStale(poseSlot_);
     else applyTransforms();
+}
+
+void Animator::findNextMarks() {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(channelsClip_)];
+    clipLength_ = clip.length;
+    nextEvent_ = never;
+    for (const auto& e : clip.events)  // in time order
+        if (e.time > time_ + kEps) {
+            nextEvent_ = e.time;
+            break;
+        }
+    // applySprites left each cursor on the key reached at time_: the frame changes at the next.
+    nextFrame_ = never;
+    for (std::size_t i : spriteTargets_) {
+        const Channels& ch = channels_[i];
+        if (ch.image && ch.imageKey + 1 < ch.image->size()) nextFrame_ = std::min(nextFrame_, (*ch.image)[ch.imageKey + 1].time);
+    }
 }
 
 void Animator::applySprites() {

@@ -105,6 +105,7 @@ private:
     // The pose changed (a new state, a new clip time): the sprite frames now, the transforms when
     // read.
     void poseChanged();
+    void findNextMarks();
     void applySprites();
     void applyTransforms();
     void bindTargets();
@@ -126,6 +127,10 @@ private:
     std::vector<Request> requests_;
     int state_ = -1;
     double time_ = 0;
+    // What the clip meets next after time_ (seconds of clip time; infinity: nothing): its next
+    // event, the next key of a sprite frame, and its length. A step that reaches none of them only
+    // moves the clock and marks the transforms; it touches neither the targets nor the tracks.
+    double nextEvent_ = 0, nextFrame_ = 0, clipLength_ = 0;
     bool finished_ = false;
     bool entryPending_ = false;
     bool active_ = false;
