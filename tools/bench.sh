@@ -3,6 +3,9 @@
 # Usage: tools/bench.sh [BUILD_DIR] [all|headless|window]   (default: build, all). Medians of the
 # benchmarks' repetitions. The window benchmarks open real windows: on the display when there is
 # one, else under a virtual one (xvfb-run, 1280x720x24). GB_WINDOW_REPS sets their repetitions (5).
+# The headless repetitions run interleaved (each benchmark's repetitions spread among the others', so
+# a change of load hits both sides of a ratio alike); GB_BENCH_CPU=N runs them on that one core
+# (taskset), which on a shared machine steadies them most.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -24,8 +27,13 @@ if [[ "$parts" != headless ]]; then
 fi
 [[ "$parts" == window ]] && exit 0
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-"$build/gb_bench" --benchmark_filter='BM_RealCrowdedField|BM_TestModeBattleTenMinutes' \
-  --benchmark_report_aggregates_only=true --benchmark_out="$out/bench.json" --benchmark_out_format=json \
+pin=()
+if [[ -n "${GB_BENCH_CPU:-}" ]]; then
+  [[ "$GB_BENCH_CPU" =~ ^[0-9]+$ ]] || { echo "bench.sh: GB_BENCH_CPU must be a core number, not '$GB_BENCH_CPU'" >&2; exit 2; }
+  pin=(taskset -c "$GB_BENCH_CPU")
+fi
+"${pin[@]}" "$build/gb_bench" --benchmark_filter='BM_RealCrowdedField|BM_TestModeBattleTenMinutes' \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_out="$out/bench.json" --benchmark_out_format=json \
   >/dev/null 2>"$out/stderr" || { cat "$out/stderr" >&2; exit 1; }
 python3 - "$out/bench.json" <<'PY'
 import json, sys

@@ -15,8 +15,9 @@ void AnimationSystem::step(World& world) {
         // The object's animators as they stand now (an event may add one): taken into a buffer
         // kept from step to step rather than a fresh vector per object.
         animators_.clear();
-        for (const auto& c : o->components())
-            if (Animator* a = GameObject::as<Animator>(c.get())) animators_.push_back(a);
+        const auto& kinds = o->componentKinds();
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] & kindBit(ComponentKind::animator)) animators_.push_back(static_cast<Animator*>(o->components()[i].get()));
         for (Animator* a : animators_) a->advance(kStepSeconds);
     }
 }

@@ -88,12 +88,21 @@ public:
 
     // Components, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The kinds of each component, in the same order: walks and lookups by kind read these side by
+    // side instead of visiting every component on the way to the one they want.
+    const std::vector<ComponentKinds>& componentKinds() const { return componentKinds_; }
     // A type with a kind of its own (T::kKind) is found by its kind bit; a game's behaviour class
     // by a type query among the behaviours only.
     template <class T>
     T* get() const {
-        for (const auto& c : components_)
-            if (T* t = as<T>(c.get())) return t;
+        if constexpr (HasOwnKind<T>) {
+            const ComponentKinds bit = kindBit(T::kKind.kind);
+            for (std::size_t i = 0; i < componentKinds_.size(); ++i)
+                if (componentKinds_[i] & bit) return static_cast<T*>(components_[i].get());
+        } else {
+            for (const auto& c : components_)
+                if (T* t = as<T>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
@@ -179,6 +188,7 @@ private:
     Vec2 localScale_{1, 1};
     float localRot_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentKinds> componentKinds_;  // one per component, in step with components_
     std::vector<Component*> componentsToRemove_;
     // The scene description this object was built from (clones are built from it again).
     std::shared_ptr<const ObjectDesc> desc_;

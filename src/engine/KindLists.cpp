@@ -40,7 +40,7 @@ bool KindLists::onActivePath(const ObjectTable& table, const GameObject& o) {
 ComponentKinds KindLists::wanted(const GameObject& o, bool activePath) {
     if (o.orderKey_ == 0) return 0;
     ComponentKinds held = 0;
-    for (const auto& c : o.components_) held |= c->kinds();
+    for (ComponentKinds k : o.componentKinds_) held |= k;
     held &= kListed;
     return activePath ? held : held & kWithInactive;
 }
@@ -154,7 +154,7 @@ void KindLists::componentAdded(const ObjectTable& table, GameObject& o, Componen
 
 void KindLists::componentRemoved(GameObject& o, ComponentKinds kinds) {
     ComponentKinds gone = kinds & o.listedIn_;
-    for (std::size_t i = 0; gone && i < o.components_.size(); ++i) gone &= ~o.components_[i]->kinds();
+    for (std::size_t i = 0; gone && i < o.componentKinds_.size(); ++i) gone &= ~o.componentKinds_[i];
     if (gone) place(o, o.listedIn_ & ~gone);
 }
 

@@ -155,9 +155,8 @@ void World::runStartedHook(ComponentKind kind, void (Behaviour::*hook)()) {
     for (ObjectId id : orderScratch_) {
         GameObject* o = get(id);
         for (std::size_t i = 0; o && o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->is(kind)) continue;
-            auto* b = static_cast<Behaviour*>(c);
+            if (!(o->componentKinds_[i] & kindBit(kind))) continue;
+            auto* b = static_cast<Behaviour*>(o->components_[i].get());
             if (b->enabled_ && b->started_ && !b->removing_) (b->*hook)();
         }
     }
@@ -172,7 +171,8 @@ void World::dispatchContacts() {
             if (!o || !o->activeInHierarchy_ || o->removing_ || !with || with->removing_) return;
             const Contact c{other.object, other.collider, self.collider};
             for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_ && !o->removing_; ++i)
-                if (auto* b = GameObject::as<Behaviour>(o->components_[i].get()); b && !b->removing_) {
+                if (auto* b = (o->componentKinds_[i] & kindBit(ComponentKind::behaviour)) ? static_cast<Behaviour*>(o->components_[i].get()) : nullptr;
+                    b && !b->removing_) {
                     if (e.trigger) b->onTriggerEnter(c);
                     else b->onCollisionEnter(c);
                 }
@@ -302,6 +302,10 @@ void World::flushRemovals() {
                     gone.push_back(std::move(o->components_[i]));
                 }
                 quiet.clear();
+                std::size_t kept = 0;  // the kinds of those that stay, in order
+                for (std::size_t i = 0; i < o->components_.size(); ++i)
+                    if (o->components_[i]) o->componentKinds_[kept++] = o->componentKinds_[i];
+                o->componentKinds_.resize(kept);
                 std::erase(o->components_, nullptr);
                 for (auto& g : gone) g.reset();
                 objects_.componentRemoved(*o, kinds);
@@ -328,7 +332,10 @@ void World::flushRemovals() {
                 const ComponentKinds kinds = c->kinds();
                 // Found again: the handler may have changed the components.
                 const auto again = std::find_if(o->components_.begin(), o->components_.end(), holds);
-                if (again != o->components_.end()) o->components_.erase(again);
+                if (again != o->components_.end()) {
+                    o->componentKinds_.erase(o->componentKinds_.begin() + (again - o->components_.begin()));
+                    o->components_.erase(again);
+                }
                 objects_.componentRemoved(*o, kinds);
             }
             dropQuiet();
@@ -418,6 +425,7 @@ void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     c->world_ = this;
     Component* raw = c.get();
     obj.components_.push_back(std::move(c));
+    obj.componentKinds_.push_back(raw->kinds());
     objects_.componentAdded(obj, raw->kinds());
     if (obj.activeInHierarchy_) {
         raw->onActivated();
