@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace eng {
 
@@ -21,11 +20,6 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
         // 0: the renderer names no limit (the software renderer).
         if (info.max_texture_width > 0) side_ = std::min(side_, info.max_texture_width);
         if (info.max_texture_height > 0) side_ = std::min(side_, info.max_texture_height);
-        // A page grows by drawing into a render target. Direct3D may lose what render targets hold
-        // (a window switched to full screen resets the device, and SDL then reports the targets
-        // reset, restoring only static textures): there pages are static and made at full height.
-        const std::string name = info.name ? info.name : "";
-        growable_ = SDL_RenderTargetSupported(renderer_) && name.rfind("direct3d", 0) != 0;
     }
 }
 
@@ -48,9 +42,8 @@ int TextureAtlas::pageHeight(int page) const {
 }
 
 bool TextureAtlas::makePage(int height) {
-    const int h = growable_ ? std::min(side_, roundUp(std::max(height, kGrowRows), kGrowRows)) : side_;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       growable_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, side_, h);
+    const int h = std::min(side_, roundUp(std::max(height, kPageRows), kPageRows));
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side_, h);
     if (!t) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     pages_.push_back({t, h, {{0, 0, side_}}, {}});
@@ -110,29 +103,6 @@ void TextureAtlas::raise(Page& page, const Rect& r) {
     }
 }
 
-bool TextureAtlas::grow(Page& page, int height) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side_, height);
-    if (!t) return false;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // The old pixels copied as they are: no blending, no mods, one texel to one pixel.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(page.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(page.texture, 255);
-    const SDL_Rect part{0, 0, side_, page.height};
-    const bool copied = SDL_SetRenderTarget(renderer_, t) == 0 && SDL_RenderCopy(renderer_, page.texture, &part, &part) == 0;
-    SDL_SetRenderTarget(renderer_, target);
-    if (!copied) {
-        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-        SDL_DestroyTexture(t);
-        return false;
-    }
-    SDL_DestroyTexture(page.texture);
-    page.texture = t;
-    page.height = height;
-    return true;
-}
-
 bool TextureAtlas::upload(SDL_Texture* page, SDL_Surface* surface, const Rect& padded) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s) return false;
@@ -159,18 +129,9 @@ bool TextureAtlas::place(SDL_Surface* surface, Slot& out) {
     if (!surface || !takes(surface->w, surface->h)) return false;
     const int w = surface->w + 2 * kBorder, h = surface->h + 2 * kBorder;
     Rect room{};
-    // Room in a page as it stands, else in a page grown taller, else in a new page.
+    // Room in a page, else a new page.
     std::size_t at = 0;
     while (at < pages_.size() && !find(pages_[at], w, h, pages_[at].height, room)) ++at;
-    if (at == pages_.size() && growable_) {
-        for (at = 0; at < pages_.size(); ++at) {
-            Page& page = pages_[at];
-            if (page.height >= side_ || !find(page, w, h, side_, room)) continue;
-            const int height = std::min(side_, roundUp(std::max(room.y + room.h, page.height + page.height / 8), kGrowRows));
-            if (grow(page, height)) break;
-            return false;  // the renderer could make no taller page: the image keeps a texture of its own
-        }
-    }
     if (at == pages_.size()) {
         if (!makePage(h) || !find(pages_.back(), w, h, pages_.back().height, room)) return false;
     }

@@ -4,11 +4,14 @@
 // rasterises them (llvmpipe) stores the fragment state anew at every change of texture, and that
 // record, not the pixels, is what a crowded frame's memory grows with.
 //
-// A page is kPageSide pixels wide and grows in height as images come, up to kPageSide (less when
-// the renderer cannot make textures that large): a driver keeps every texture's pixels whole, so an
-// unused part of a page costs as much as a used one. A page that grows is copied into a taller
-// texture on the renderer (where render targets may not keep what they hold, pages are static and
-// made at full height), so an entry's texture is asked for again at every draw (texture(page)).
+// A page is kPageSide pixels wide and as tall as the first image put in it needs, in steps of
+// kPageRows (up to kPageSide, less when the renderer cannot make textures that large): a driver
+// keeps every texture's pixels whole, so an unused part of a page costs as much as a used one.
+// Later images fill what room is left in it; an image that finds no room in any page starts a new
+// one. A page never grows: a taller copy would hold the old and the new pixels at once while it is
+// made, and a GL driver keeps a texture that was drawn from or drawn into alive for a while after
+// it is destroyed, so every growth left the process's peak one page higher (a crowded battle's
+// pages grew three times). Pages are static textures, never render targets.
 // Pixels are RGBA32, the rasteriser's own format, so a software renderer blends them as it blends a
 // texture made from one image. Images are packed bottom-left along a skyline, each with a border of
 // one pixel that repeats its edge, so that linear filtering at the image's edge reads what clamping
@@ -54,14 +57,13 @@ public:
     // Gives the slot's area back to its page. Draws already queued from it stay as they were.
     void release(const Slot& slot);
 
-    // The page's texture as it is now (a page that grew has a new one); null for no page.
+    // The page's texture; null for no page.
     SDL_Texture* texture(int page) const;
     int pageHeight(int page) const;
     std::size_t pageCount() const { return pages_.size(); }
 
-    // Rows a page starts with and grows in (by an eighth of its height at least, so that a page is
-    // copied only a few times).
-    static constexpr int kGrowRows = 128;
+    // A page's height is a whole number of these rows.
+    static constexpr int kPageRows = 128;
 
 private:
     struct Rect {
@@ -81,12 +83,10 @@ private:
     bool find(Page& page, int w, int h, int limit, Rect& out);
     // Puts the skyline over the rectangle just taken.
     void raise(Page& page, const Rect& r);
-    bool grow(Page& page, int height);
     bool upload(SDL_Texture* page, SDL_Surface* surface, const Rect& padded);
 
     SDL_Renderer* renderer_;
     int side_ = kPageSide;
-    bool growable_ = false;
     std::vector<Page> pages_;
 };
 

@@ -114,12 +114,7 @@ std::string TextureCache::pathOf(const std::string& image) const {
 }
 
 TextureCache::Entry& TextureCache::entry(const std::string& image) {
-    if (auto it = entries_.find(image); it != entries_.end()) {
-        Entry& e = it->second;
-        // A page that grew has a new texture.
-        if (e.page >= 0) e.texture = atlas_.texture(e.page), e.sheetHeight = atlas_.pageHeight(e.page);
-        return e;
-    }
+    if (auto it = entries_.find(image); it != entries_.end()) return it->second;
     Entry& e = entries_.emplace(image, Entry{}).first->second;
     const std::string path = pathOf(image);
     e.vector = endsWithSvg(path);

@@ -123,11 +123,6 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float dra
     // Rasterised by the same rule as the coloured texture, from the image's own size.
     const TextureCache::Entry& info = textures_->info(image);
     auto it = greys_.find(image);
-    if (it != greys_.end() && it->second.page >= 0) {
-        // A page that grew has a new texture.
-        it->second.texture = textures_->atlas().texture(it->second.page);
-        it->second.sheetHeight = textures_->atlas().pageHeight(it->second.page);
-    }
     if (it != greys_.end() && (info.failed || !info.vector || TextureCache::rasterScale(drawScale, it->second.scale) == it->second.scale))
         return it->second;
     if (it == greys_.end()) it = greys_.emplace(image, Tex{}).first;

@@ -422,11 +422,11 @@ TEST_F(RenderTest, AnSvgDrawnLargerTakesANewSlotAndAnotherImageTakesItsOldOne) {
 }
 
 TEST_F(RenderTest, AFullPageSpillsIntoANewOneAndBothKeepTheirPixels) {
-    // block.svg is a white 500 x 500 document: with its border a page holds 4 x 4 of them. Seventeen
-    // sprites drawn 2.8 units (504 px) across, each a path of its own to the same file and a tint of
-    // its own: sixteen fill the first page (which grows to its full height on the way), the last
-    // goes to a second page. Most lie off screen, but within reach of being turned onto it, so all
-    // are rasterised; the last is drawn on top in the middle.
+    // block.svg is a white 500 x 500 document: with its border (502 pixels) a page of 512 rows holds
+    // a row of 4. Seventeen sprites drawn 2.8 units (504 px) across, each a path of its own to the
+    // same file and a tint of its own: each four fill a page made as tall as they need, the next
+    // starts a new one, and the last is alone in the fifth. Most lie off screen, but within reach of
+    // being turned onto it, so all are rasterised; the last is drawn on top in the middle.
     auto tint = [](int k) {
         const int r = 15 * k, g = 255 - 15 * k, b = (k % 2) * 255;
         char hex[8];
@@ -451,8 +451,9 @@ TEST_F(RenderTest, AFullPageSpillsIntoANewOneAndBothKeepTheirPixels) {
     draw(scene(objects));
 
     eng::TextureCache& cache = *target->textures();
-    EXPECT_EQ(cache.pageCount(), 2u);
-    for (int k = 0; k <= 16; ++k) EXPECT_EQ(cache.info(path(k)).page, k < 16 ? 0 : 1) << k;
+    ASSERT_EQ(cache.pageCount(), 5u);
+    for (int k = 0; k <= 16; ++k) EXPECT_EQ(cache.info(path(k)).page, k / 4) << k;
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(cache.atlas().pageHeight(page), 512) << "page " << page << " as tall as it needs";
     // The topmost sprite at -3 is the seventh (x -1.8), at 3 the twelfth (x 4.2), in the middle the last.
     struct Probe {
         float x;
