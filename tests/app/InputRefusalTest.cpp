@@ -3,10 +3,7 @@
 // silently dropped, wrapped or taken for something else. The good forms beside them still run.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/InputText.h"
@@ -89,11 +86,11 @@ TEST(InputRefusal, TheGoodFormsBesideThemStillRun) {
 }
 
 TEST(InputRefusal, BadCommandLinesStopWithStatusTwoAndOneLine) {
-    const std::string dir = ::testing::TempDir() + "InputRefusal-" + std::to_string(::getpid()) + "/";
+    const gbtest::ScratchDir scratch("input");
+    const std::string dir = scratch.slash();
     std::filesystem::create_directories(dir + "folder");
-    std::ofstream(dir + "file") << "get state\n";
-    const std::string broken = dir + "Broken.json";
-    std::ofstream(broken) << "{ not json";
+    scratch.write("file", "get state\n");
+    const std::string broken = scratch.write("Broken.json", "{ not json");
     struct Case {
         std::string args;
         std::string reason;
@@ -132,7 +129,6 @@ TEST(InputRefusal, BadCommandLinesStopWithStatusTwoAndOneLine) {
     const GameRun good = runGame("get state\n", "--seed 18446744073709551615 --size 16x8192 --scene Game --script " + dir + "file");
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(good.lines.size(), 1u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ SDL_Event key(SDL_Keycode k, Uint16 mod = KMOD_NONE, bool repeat = false) {
 
 class WindowLoopTest : public ::testing::Test {
 protected:
-    WindowLoopTest() : game(options()) {}
-    static app::Options options() {
+    WindowLoopTest() : game(options(data)) {}
+    static app::Options options(const gbtest::ScratchDir& dataDir) {
         app::Options o;
         o.seed = 1;
+        o.dataDir = dataDir.path().string();  // not the user's own store and log
         return o;
     }
     void SetUp() override {
@@ -87,6 +88,7 @@ protected:
     }
     eng::Input& input() { return game.world().input(); }
 
+    gbtest::ScratchDir data{"window"};  // before the game, which writes there until it goes
     app::GameApp game;
     std::unique_ptr<eng::WindowBackend> window;
     std::unique_ptr<app::WindowLoop> loop;
@@ -183,8 +185,8 @@ TEST_F(WindowLoopTest, KeysArriveByLowercaseNameAndTheWindowKeepsItsOwn) {
 
 TEST(StartScene, FallsBackToTheDemoThenToAnEmptyWorld) {
     const std::string demo = fs::exists(app::GameApp::assetsDir() + "/scenes/Demo.json") ? "Demo" : "";
-    const std::string broken = ::testing::TempDir() + "StartScene_broken.json";
-    std::ofstream(broken) << "{ not json";
+    const gbtest::ScratchDir scratch("start-scene");
+    const std::string broken = scratch.write("broken.json", "{ not json");
     struct Case {
         std::string scene, opened;
     } cases[] = {{kDemoScene, "RenderDemo"}, {"NoSuchScene", demo}, {broken, demo}};
@@ -192,6 +194,7 @@ TEST(StartScene, FallsBackToTheDemoThenToAnEmptyWorld) {
         SCOPED_TRACE(c.scene);
         app::Options o;
         o.scene = c.scene;
+        o.dataDir = scratch.file("data");  // not the user's own store and log
         app::GameApp game(o);
         game.log().setEcho(false);
         game.log().setCapture(true);
@@ -212,11 +215,9 @@ TEST(Screenshot, WritesThePngAtTheSizeAskedAndSaysNothing) {
     std::string json = slurp(kDemoScene);
     const std::string from = "../../tests/fixtures/sprites/", to = std::string(GB_SOURCE_DIR) + "/tests/fixtures/sprites/";
     for (std::size_t at; (at = json.find(from)) != std::string::npos;) json.replace(at, from.size(), to);
-    const std::string sceneFile = ::testing::TempDir() + "WindowTest_RenderDemo.json";
-    std::ofstream(sceneFile) << json;
-
-    const std::string png = ::testing::TempDir() + "WindowTest_shot.png";
-    fs::remove(png);
+    const gbtest::ScratchDir scratch("screenshot");
+    const std::string sceneFile = scratch.write("RenderDemo.json", json);
+    const std::string png = scratch.file("shot.png");
     const GameRun r = runGame("load " + sceneFile + "\nscreenshot " + png + "\n", "--headless --script - --size 320x180");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "") << "screenshot prints nothing on success";

@@ -3,15 +3,12 @@
 // what the game asks of them. Each test has its own game session: nothing of the game outlives it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/CoreBehaviours.h"
 #include "core/GameData.h"
@@ -30,6 +27,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
 #include "services/Purchaser.h"
+#include "support/ScratchDir.h"
 
 namespace coretest {
 
@@ -99,23 +97,10 @@ protected:
         services::Purchaser::connect(*session);  // as the app does: the hub buys through the glue
     }
 
-    // A folder of this process's own: tests run side by side in separate processes.
-    static std::string dir() {
-        static const std::string d = [] {
-            const std::string path = ::testing::TempDir() + "core-test-" + std::to_string(::getpid()) + "/";
-            std::filesystem::create_directories(path);
-            return path;
-        }();
-        return d;
-    }
-    // Writes a file under the test's temporary folder and returns its path.
-    static std::string writeFile(const std::string& name, const std::string& text) {
-        const std::string path = dir() + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-        return path;
-    }
+    // The test's own folder, with a trailing '/'.
+    std::string dir() const { return scratch.slash(); }
+    // Writes a file under the test's folder and returns its path.
+    std::string writeFile(const std::string& name, const std::string& text) const { return scratch.write(name, text); }
     // Loads a scene given as JSON text and runs its first frame.
     void loadJson(const std::string& json) {
         world->loadSceneNow(writeFile("CoreScene.json", json));
@@ -128,9 +113,9 @@ protected:
         loadJson(R"({"objects": [{"name": "texts", "components": [{"type": "Localization", "languages": [)" + list +
                  "]}]}]}");
     }
-    // The fixture beep under each of these names, in a sound folder of this process's own; returns
+    // The fixture beep under each of these names, in a sound folder of the test's own; returns
     // the assets folder above it, for addSilentAudio().
-    static std::filesystem::path beepClips(std::initializer_list<const char*> names) {
+    std::filesystem::path beepClips(std::initializer_list<const char*> names) {
         namespace fs = std::filesystem;
         const fs::path assets = fs::path(dir()) / "assets";
         fs::create_directories(assets / "sound");
@@ -178,6 +163,8 @@ protected:
         return n;
     }
 
+    // First, so that it goes last: the world and the session may still write while they go.
+    gbtest::ScratchDir scratch{"core"};
     eng::BehaviourRegistry reg;
     eng::ComponentTypes types;
     eng::Log log;

@@ -20,7 +20,7 @@ protected:
     struct Other {
         explicit Other(GameSessionTest& t)
             : platform{store, ads, social, t.log, std::string(GB_SOURCE_DIR) + "/assets/lang"}, session(platform),
-              world(t.reg, t.types, t.log, t.rnd, eng::WorldConfig{{dir()}}) {
+              world(t.reg, t.types, t.log, t.rnd, eng::WorldConfig{{t.dir()}}) {
             session.attach(world);
         }
         coretest::CountingStore store;

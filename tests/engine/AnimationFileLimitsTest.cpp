@@ -2,7 +2,6 @@
 // too large or too deep are refused by the controllers' cache with one line naming the file and the
 // place (the Animator turns it into its scene error); nothing wraps or aborts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "engine/AnimationControllerCache.h"
 #include "engine/JsonFile.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ std::string controller(const std::string& clip, const std::string& state = "") {
 }
 
 TEST(AnimationFileLimits, BadFilesAndValuesAreOneLineNamingFileAndPlace) {
-    const std::string dir = ::testing::TempDir() + "anim-limits-" + std::to_string(::getpid());
+    const gbtest::ScratchDir scratch("anim-limits");
+    const std::string dir = scratch.path().string();
     fs::create_directories(dir + "/folder.json");
     struct Case {
         const char* what;
@@ -62,7 +63,6 @@ TEST(AnimationFileLimits, BadFilesAndValuesAreOneLineNamingFileAndPlace) {
         }
         EXPECT_EQ(cache.size(), 0u);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

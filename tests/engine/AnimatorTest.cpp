@@ -2,7 +2,6 @@
 // frames and child transforms against the rest pose, one-shot states, shared controllers, load
 // errors that name the controller file, and the game's own controllers against a plain evaluation.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "engine/SceneDocument.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -68,18 +68,11 @@ protected:
         eng::registerAnimationComponents(types, animation);
         log.setEcho(false);
         log.setCapture(true);
-        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{::testing::TempDir()}});
+        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{scratch.path().string()}});
         world->addSystem(&animation);
     }
 
-    void load(const std::string& json) {
-        // ctest runs tests as parallel processes: the file name carries the process id.
-        const std::string path = ::testing::TempDir() + "AnimatorScene-" + std::to_string(::getpid()) + ".json";
-        FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs(json.c_str(), f);
-        std::fclose(f);
-        world->loadSceneNow(path);
-    }
+    void load(const std::string& json) { world->loadSceneNow(scratch.write("AnimatorScene.json", json)); }
     // Exactly n physics steps (one per frame).
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(eng::kStepSeconds, 1);
@@ -90,6 +83,7 @@ protected:
     StrikeCounter& counter() { return *unit().get<StrikeCounter>(); }
     const std::string& image() { return unit().get<eng::Sprite>()->image; }
 
+    gbtest::ScratchDir scratch{"animator"};  // first, so that it goes after the world
     eng::BehaviourRegistry reg;
     eng::ComponentTypes types;
     eng::Log log;
@@ -432,7 +426,7 @@ protected:
         eng::registerAnimationComponents(types, animation);
         log.setEcho(false);
         log.setCapture(true);
-        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{::testing::TempDir()}});
+        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{scratch.path().string()}});
         world->addSystem(&animation);
     }
 
@@ -481,11 +475,7 @@ protected:
                 from = slash + 1;
             }
         }
-        const std::string file = ::testing::TempDir() + "AnimatorRig-" + std::to_string(::getpid()) + ".json";
-        FILE* f = std::fopen(file.c_str(), "w");
-        std::fputs(json{{"objects", json::array({unit})}}.dump().c_str(), f);
-        std::fclose(f);
-        world->loadSceneNow(file);
+        world->loadSceneNow(scratch.write("AnimatorRig.json", json{{"objects", json::array({unit})}}.dump()));
         return rest;
     }
 
@@ -521,6 +511,7 @@ protected:
         }
     }
 
+    gbtest::ScratchDir scratch{"animator"};  // first, so that it goes after the world
     eng::BehaviourRegistry reg;
     eng::ComponentTypes types;
     eng::Log log;

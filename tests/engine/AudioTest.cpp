@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -81,8 +80,7 @@ protected:
 }  // namespace
 
 TEST_F(AudioTest, ResourcePathsNameSoundFilesWavBeforeOgg) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("gb_audio_paths-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = scratch.path();
     fs::create_directories(dir / "sound");
     fs::copy_file(audioFixtures() / "sound/beep.wav", dir / "sound/both.wav");
     writeOggHeaders(dir / "sound/both.ogg", 8000, 12000);

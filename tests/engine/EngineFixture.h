@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/BehaviourRegistry.h"
@@ -13,6 +12,7 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "support/ScratchDir.h"
 
 namespace fixture {
 
@@ -101,14 +101,9 @@ protected:
     }
     static std::string scenesDir() { return std::string(GB_SOURCE_DIR) + "/tests/fixtures/scenes"; }
 
-    // Loads a scene given as JSON text (written to a temporary file named after the test).
+    // Loads a scene given as JSON text, written to `name`.json in the test's own folder.
     void loadJson(const std::string& json, const std::string& name = "Inline") {
-        // ctest runs tests as parallel processes: the file name carries the process id.
-        const std::string path = ::testing::TempDir() + name + "-" + std::to_string(::getpid()) + ".json";
-        FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs(json.c_str(), f);
-        std::fclose(f);
-        world->loadSceneNow(path);
+        world->loadSceneNow(scratch.write(name + ".json", json));
     }
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(1.0 / 60.0);
@@ -128,6 +123,8 @@ protected:
         return *obj(path).get<B>();
     }
 
+    // First, so that it goes last, after the world that read from it.
+    gbtest::ScratchDir scratch{"engine"};
     eng::BehaviourRegistry reg;
     eng::ComponentTypes types;
     eng::Log log;

@@ -12,23 +12,12 @@
 #include "engine/LogChannel.h"
 #include "engine/LogFile.h"
 #include "support/GameRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Level = eng::Log::Level;
-
-// A folder of the test's own, emptied first and removed afterwards.
-struct Folder {
-    explicit Folder(const std::string& name) : path(fs::path(::testing::TempDir()) / ("LogTest-" + name)) {
-        fs::remove_all(path);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -92,42 +81,41 @@ TEST(LogEcho, LeavesOutLinesBelowItsLevelAndCaptureKeepsThePlainText) {
 }
 
 TEST(LogFile, EachOpeningMovesTheEarlierFilesOnAndKeepsOnlyTheNewest) {
-    Folder f("rotate");
-    const std::string path = (f.path / "logs" / "game.log").string();
+    const gbtest::ScratchDir f("log-rotate");
+    const std::string path = (f.path() / "logs" / "game.log").string();
     for (int run = 1; run <= 6; ++run) {
         eng::LogFile file(path, nullptr, eng::LogFile::kDefaultMaxBytes, 3);
         ASSERT_TRUE(file.isOpen());
         file.writeLine("run " + std::to_string(run));
     }
-    EXPECT_EQ(namesIn(f.path / "logs"), (std::set<std::string>{"game.log", "game.log.1", "game.log.2"}));
+    EXPECT_EQ(namesIn(f.path() / "logs"), (std::set<std::string>{"game.log", "game.log.1", "game.log.2"}));
     EXPECT_EQ(gbtest::slurp(path), "run 6\n");
     EXPECT_EQ(gbtest::slurp(path + ".1"), "run 5\n");
     EXPECT_EQ(gbtest::slurp(path + ".2"), "run 4\n");
 }
 
 TEST(LogFile, AFileOverItsSizeIsMovedOnAndStartedAfresh) {
-    Folder f("size");
-    const std::string path = (f.path / "game.log").string();
+    const gbtest::ScratchDir f("log-size");
+    const std::string path = (f.path() / "game.log").string();
     const std::string line(1000, 'x');  // 1001 bytes a line with its newline
     {
         eng::LogFile file(path, nullptr, 4096, 2);
         for (int i = 0; i < 9; ++i) file.writeLine(line);
     }
     // 4 lines fill 4004 bytes; the 5th starts a new file, the 9th another.
-    EXPECT_EQ(namesIn(f.path), (std::set<std::string>{"game.log", "game.log.1"}));
+    EXPECT_EQ(namesIn(f.path()), (std::set<std::string>{"game.log", "game.log.1"}));
     EXPECT_EQ(fs::file_size(path), 1001u);
     EXPECT_EQ(fs::file_size(path + ".1"), 4004u);
 }
 
 TEST(LogFile, AFolderThatCannotBeMadeIsReportedOnceAndTheLogGoesOn) {
-    Folder f("blocked");
-    fs::create_directories(f.path);
-    std::ofstream(f.path / "logs") << "a file where the folder should be";
+    const gbtest::ScratchDir f("log-blocked");
+    std::ofstream(f.path() / "logs") << "a file where the folder should be";
     std::vector<std::string> reports;
     eng::Log log;
     log.setEcho(false);
     log.setCapture(true);
-    log.setFile(std::make_unique<eng::LogFile>((f.path / "logs" / "game.log").string(),
+    log.setFile(std::make_unique<eng::LogFile>((f.path() / "logs" / "game.log").string(),
                                                [&](const std::string& why) { reports.push_back(why); }));
     log.channel("app").info("one");
     log.channel("app").info("two");

@@ -68,10 +68,7 @@ protected:
         load(json);
         return redraw(w, h);
     }
-    // A scene file of this test's own, so that tests run in parallel do not share one.
-    void load(const std::string& json) {
-        loadJson(json, std::string("Render_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
+    void load(const std::string& json) { loadJson(json, "Render"); }
     eng::OffscreenBackend& redraw(int w = 1280, int h = 720) {
         target = std::make_unique<eng::OffscreenBackend>(w, h);
         renderer.renderTo(*world, *target);

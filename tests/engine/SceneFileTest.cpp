@@ -45,7 +45,7 @@ TEST_F(EngineTest, BadSceneFilesStopTheLoadWithOneMessage) {
             ADD_FAILURE() << "loaded";
         } catch (const eng::SceneError& e) {
             const std::string m = e.what();
-            EXPECT_NE(m.find("Bad-"), std::string::npos) << m;
+            EXPECT_NE(m.find("Bad.json"), std::string::npos) << m;  // the file it names
             EXPECT_EQ(e.object, c.object) << m;
             EXPECT_EQ(e.field, c.field) << m;
             EXPECT_NE(m.find(c.reason), std::string::npos) << m;

@@ -2,7 +2,6 @@
 // cannot take, files that are not files, and sizes, depths and include counts beyond the limits all
 // stop the load with one SceneError naming the file, the object and the field; nothing wraps,
 // nothing aborts, the running scene stays. Each case was an abort, a wrap or an exhaustion before.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,13 +54,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         reg.add<Tally>("Tally");
-        dir = ::testing::TempDir() + "scene-limits-" + std::to_string(::getpid()) + "/";
-        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(dir + name, std::ios::binary) << text; }
+    void write(const std::string& name, const std::string& text) const { limits.write(name, text); }
 
-    std::string dir;
+    gbtest::ScratchDir limits{"scene-limits"};
+    const std::string dir = limits.slash();
 };
 
 TEST_F(SceneLimitsTest, BadValuesAndLimitsStopTheLoadWithOneMessage) {

@@ -2,7 +2,6 @@
 // a widget a finger could press now (active, enabled, interactable, not behind a panel).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "engine/UiSystem.h"
 #include "engine/UiToggle.h"
 #include "engine/World.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -56,11 +56,7 @@ protected:
         log.setCapture(true);
         world.addSystem(&ui);
     }
-    std::string write(const std::string& json) {
-        const std::string path = ::testing::TempDir() + "shortcut-" + std::to_string(::getpid()) + ".json";
-        std::ofstream(path) << json;
-        return path;
-    }
+    std::string write(const std::string& json) { return scratch.write("shortcut.json", json); }
     void load(const std::string& widgets) {
         world.loadSceneNow(write(R"({"objects": [{"name": "probe", "components": [{"type": "KeyProbe"}]},
           {"name": "Canvas", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]}],
@@ -73,6 +69,7 @@ protected:
     }
     KeyProbe& probe() { return *world.findByPath("probe")->get<KeyProbe>(); }
 
+    gbtest::ScratchDir scratch{"shortcut"};  // first, so that it goes after the world
     eng::BehaviourRegistry reg;
     eng::ComponentTypes types;
     eng::Log log;

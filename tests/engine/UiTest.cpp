@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -410,7 +409,7 @@ TEST_F(UiTest, BadBindingsStopTheLoad) {
 
 TEST_F(UiTest, FillAmountCoversThatPartOfTheImage) {
     // A solid image file, so that the texture path is checked beside the plain colour.
-    const std::string solid = ::testing::TempDir() + "ui_solid-" + std::to_string(::getpid()) + ".bmp";
+    const std::string solid = scratch.file("ui_solid.bmp");
     {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));

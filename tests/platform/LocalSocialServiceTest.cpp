@@ -20,6 +20,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScoreDatabase.h"
 #include "support/GameRun.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using plat::LocalSocialService;
@@ -34,15 +35,8 @@ protected:
     LocalSocialServiceTest() {
         log.setEcho(false);
         log.setCapture(true);
-        std::string pattern = (fs::temp_directory_path() / "gb-social-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
     }
-    ~LocalSocialServiceTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string scoresPath() const { return (dir / "scores.db").string(); }
+    std::string scoresPath() const { return dir.file("scores.db"); }
     LocalSocialService make() {
         return LocalSocialService(scoresPath(), settings, cards, log, [this] { return clock += 60; });
     }
@@ -66,8 +60,8 @@ protected:
         return n;
     }
 
+    gbtest::ScratchDir dir{"social"};
     eng::Log log;
-    fs::path dir;
     plat::MemorySettingsStore settings;
     eng::ModalCard cards{log, {}};
     std::int64_t clock = 1'800'000'000;

@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SqliteSettingsStore.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using plat::MemorySettingsStore;
@@ -29,24 +30,6 @@ using plat::SettingsStore;
 using plat::SqliteSettingsStore;
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "gb-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -120,7 +103,7 @@ protected:
         check(*store_);
     }
 
-    TempFolder folder_;
+    gbtest::ScratchDir folder_{"settings"};
     eng::Log log_;
     std::unique_ptr<SettingsStore> store_;
 };
@@ -215,7 +198,7 @@ protected:
     void SetUp() override { log_ = quietLog(); }
     std::string path() const { return (folder_.path() / "settings.db").string(); }
 
-    TempFolder folder_;
+    gbtest::ScratchDir folder_{"settings"};
     eng::Log log_;
 };
 

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "support/GameRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -61,8 +60,8 @@ TEST(BotRun, TheScriptCommandPlaysTheBattleOnScreen) {
 }
 
 TEST(BotRun, BalanceWritesTheReportFromRunsOfTheBinary) {
-    const std::string out = testing::TempDir() + "gb-balance-" + std::to_string(::getpid());
-    std::filesystem::remove_all(out);
+    const gbtest::ScratchDir scratch("balance");
+    const std::string out = scratch.file("report");  // made by the run
     const GameRun r = runGame("", "--balance --runs 1 --levels 0 --jobs 3 --seed 21 --out " + out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("9/9 battles"), std::string::npos) << "the progress bar: " << r.err;
@@ -74,7 +73,6 @@ TEST(BotRun, BalanceWritesTheReportFromRunsOfTheBinary) {
                 << policy << " " << tier;
     const std::string lines = gbtest::slurp(out + "/runs.jsonl");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 9);
-    std::filesystem::remove_all(out);
 }
 
 TEST(BotRun, BadBotOptionsStopWithStatusTwoAndOneLine) {

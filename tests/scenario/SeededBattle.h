@@ -2,36 +2,27 @@
 // The self-running test-mode battle of seed 11, built in this process as the app builds it, for the
 // checks that watch every step of it from inside: a data folder of its own (removed afterwards), the
 // game headless with its log quiet; the test sets up what it watches, then plays it to a game time.
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/ScriptRunner.h"
 #include "engine/World.h"
 #include "lib/GameApp.h"
+#include "support/ScratchDir.h"
 
 namespace gbtest {
 
 class SeededBattle {
 public:
-    // `name` keeps the data folders of tests running at once apart.
-    explicit SeededBattle(const std::string& name)
-        : dataDir_(std::filesystem::temp_directory_path() / ("gb-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dataDir_);
+    // `name` labels the data folder (see ScratchDir).
+    explicit SeededBattle(const std::string& name) : dataDir_(name) {
         app::Options o;
         o.headless = true;
         o.testMode = true;
         o.seed = 11;
-        o.dataDir = dataDir_.string();
+        o.dataDir = dataDir_.path().string();
         game_ = std::make_unique<app::GameApp>(o);
         game_->log().setEcho(false);
-    }
-    ~SeededBattle() {
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
     }
     SeededBattle(const SeededBattle&) = delete;
     SeededBattle& operator=(const SeededBattle&) = delete;
@@ -47,7 +38,7 @@ public:
     }
 
 private:
-    std::filesystem::path dataDir_;
+    ScratchDir dataDir_;  // first, so that it goes after the game
     std::unique_ptr<app::GameApp> game_;
 };
 

@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "support/GameRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -21,27 +21,22 @@ using nlohmann::json;
 // test's own; the binary is pointed at it through GATEBREAKER_ASSETS for the runs in between.
 class ChangedAssets {
 public:
-    explicit ChangedAssets(const std::function<void(json&)>& change)
-        : root_(fs::path(::testing::TempDir()) / ("gb-units-" + std::to_string(::getpid()))) {
+    explicit ChangedAssets(const std::function<void(json&)>& change) {
         const fs::path source = fs::path(GB_SOURCE_DIR) / "assets";
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "data");
+        const fs::path& root = root_.path();
+        fs::create_directories(root / "data");
         for (const auto& entry : fs::directory_iterator(source))
-            if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+            if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
         json table = json::parse(gbtest::slurp((source / "data" / "units.json").string()));
         change(table);
-        std::ofstream(root_ / "data" / "units.json") << table.dump(1);
-        ::setenv("GATEBREAKER_ASSETS", root_.c_str(), 1);
+        root_.write("data/units.json", table.dump(1));
+        ::setenv("GATEBREAKER_ASSETS", root.c_str(), 1);
     }
-    ~ChangedAssets() {
-        ::unsetenv("GATEBREAKER_ASSETS");
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    std::string tablePath() const { return (root_ / "data" / "units.json").string(); }
+    ~ChangedAssets() { ::unsetenv("GATEBREAKER_ASSETS"); }
+    std::string tablePath() const { return root_.file("data/units.json"); }
 
 private:
-    fs::path root_;
+    gbtest::ScratchDir root_{"units"};
 };
 
 // Every hit-point figure the zombies on the field showed, once a second for 40 s of the first

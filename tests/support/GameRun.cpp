@@ -1,7 +1,6 @@
 #include "support/GameRun.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +11,6 @@ namespace gbtest {
 
 namespace {
 
-// Runners made by this process so far: the serial in their folder names.
-int runnersMade = 0;
-
 // `s` as one word for the shell.
 std::string quoted(const std::string& s) {
     std::string q = "'";
@@ -24,23 +20,11 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-GameRunner::GameRunner()
-    : dir_(::testing::TempDir() + "gb-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runnersMade) + "/"),
-      dataDir_(dir_ + "data") {
-    // A process of an earlier session may have had this id and left its files.
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dataDir_);
-}
-
-GameRunner::~GameRunner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+GameRunner::GameRunner() : dataDir_(dir_.file("data")) { std::filesystem::create_directories(dataDir_); }
 
 GameRun GameRunner::run(const std::string& script, const std::string& args, const PrepareData& prepare,
                         const Environment& env) const {
-    const std::string in = dir_ + "script.txt", out = dir_ + "out.txt", err = dir_ + "err.txt";
-    std::ofstream(in) << script;
+    const std::string in = dir_.write("script.txt", script), out = dir_.file("out.txt"), err = dir_.file("err.txt");
     if (prepare) prepare(dataDir_);
     std::string prefix;
     if (!env.empty()) {
@@ -52,8 +36,8 @@ GameRun GameRunner::run(const std::string& script, const std::string& args, cons
             if (value) prefix += " " + name + "=" + quoted(*value);
         prefix += " ";
     }
-    const std::string cmd =
-        prefix + std::string(GB_BINARY) + " " + args + " --data-dir " + dataDir_ + " < " + in + " > " + out + " 2> " + err;
+    const std::string cmd = prefix + std::string(GB_BINARY) + " " + args + " --data-dir " + quoted(dataDir_) +
+                            " < " + quoted(in) + " > " + quoted(out) + " 2> " + quoted(err);
     GameRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

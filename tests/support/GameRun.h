@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 namespace gbtest {
 
 // What one run of the binary left behind.
@@ -29,16 +31,12 @@ using Environment = std::vector<std::pair<std::string, std::optional<std::string
 // Called with the data folder before a run starts, to put files there.
 using PrepareData = std::function<void(const std::string& dataDir)>;
 
-// Files of its own for runs of the binary, below the test temporary folder: the folder is named by
-// the process id and a serial, so tests that ctest runs as parallel processes never share one. The
+// Files of its own for runs of the binary, in a scratch folder of its own (see ScratchDir). The
 // data folder exists (empty) from the start and is kept across this runner's runs, so that what one
 // run stores the next one reads. Everything is removed with the runner.
 class GameRunner {
 public:
     GameRunner();
-    ~GameRunner();
-    GameRunner(const GameRunner&) = delete;
-    GameRunner& operator=(const GameRunner&) = delete;
 
     // The folder given to the game as --data-dir (no trailing slash).
     const std::string& dataDir() const { return dataDir_; }
@@ -48,7 +46,7 @@ public:
                 const PrepareData& prepare = {}, const Environment& env = {}) const;
 
 private:
-    std::string dir_;  // ends in '/'
+    ScratchDir dir_{"run"};
     std::string dataDir_;
 };
 
