@@ -1,8 +1,10 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 
@@ -376,13 +378,24 @@ std::vector<ColliderHit> Physics::overlapBox(Vec2 a, Vec2 b) const {
     return out;
 }
 
+struct Physics::LastBox {
+    std::array<float, 4> corners;  // a.x, a.y, b.x, b.y, compared bit for bit
+    QueryBox box;
+};
+
 bool Physics::overlapsBox(ObjectId object, Vec2 a, Vec2 b) const {
     const auto it = index_.find(object);
     if (it == index_.end()) return false;
     const b2Body* body = entries_[it->second].body;
     // A disabled body has no proxies, so the broad phase would not report it.
     if (!body->IsEnabled()) return false;
-    const QueryBox q = queryBoxOf(a, b);
+    const std::array<float, 4> corners{a.x, a.y, b.x, b.y};
+    if (!lastBox_ || std::memcmp(lastBox_->corners.data(), corners.data(), sizeof corners) != 0) {
+        if (!lastBox_) lastBox_ = std::make_unique<LastBox>();
+        lastBox_->corners = corners;
+        lastBox_->box = queryBoxOf(a, b);
+    }
+    const QueryBox& q = lastBox_->box;
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         const int32 children = f->GetShape()->GetChildCount();
         for (int32 i = 0; i < children; ++i)
