@@ -246,16 +246,35 @@ musicScript* GameManager::musicPlayer() const {
     return m ? m->get<musicScript>() : nullptr;
 }
 
+GameManager::SfxName& GameManager::sfxName(const std::string& name) {
+    if (sfxClipsFrom_ != session_.clips) {
+        sfxNames_.clear();
+        sfxClipsFrom_ = session_.clips;
+    }
+    if (const auto it = sfxNames_.find(std::string_view(name)); it != sfxNames_.end()) return it->second;
+    return sfxNames_.emplace(name, SfxName{}).first->second;
+}
+
+std::shared_ptr<const eng::AudioClip> GameManager::sfxClip(SfxName& entry, const std::string& name) const {
+    if (std::shared_ptr<const eng::AudioClip> held = entry.clip.lock()) return held;
+    std::shared_ptr<const eng::AudioClip> clip = loadClip(name);
+    entry.clip = clip;
+    return clip;
+}
+
 eng::AudioSourceRef GameManager::playSfx(const std::string& str) {
     musicScript* player = musicPlayer();
     if (!player) return {};
-    std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
+    SfxName& entry = sfxName(str);
+    std::shared_ptr<const eng::AudioClip> clip = sfxClip(entry, str);
     if (session_.record.isSfxOn != 0) return {};
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), false);
     if (p.isNone()) return {};
-    if (isPlayingSfx(str)) return p;  // a later copy: heard, not tracked
+    if (entry.tracked ? *entry.tracked == 1 : isPlayingSfx(str)) return p;  // a later copy: heard, not tracked
     currentSFX.push_back(p);
-    sfxdic[str] = 1;
+    int& state = sfxdic[str];
+    state = 1;
+    entry.tracked = &state;
     if (str == "walk") cWalk = p;
     return p;
 }
@@ -290,6 +309,7 @@ void GameManager::stopAllSFX() {
         if (eng::AudioSource* p = r.get(world())) p->stop();  // trimmed players are gone already
     currentSFX.clear();
     sfxdic.clear();
+    for (auto& kv : sfxNames_) kv.second.tracked = nullptr;
 }
 
 void GameManager::stopMusic(const std::string& name) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GameData.h"
@@ -164,6 +165,26 @@ private:
     GameSession& session_;
     // The clip of sound name `name`, looked up on every call; null when there is none.
     std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name) const;
+
+    // What playSfx keeps per effect name, so that a crowd's blows (dozens of sounds a step) build
+    // no resource path and search no table but this one: the clip as loadClip last gave it (not
+    // owned: once the clip cache and every player have let it go, or for a name without a clip,
+    // loadClip answers again), and the effect's entry in sfxdic once it is tracked (map nodes stay
+    // put until sfxdic is cleared, which only stopAllSFX does, and it forgets these too).
+    struct SfxName {
+        std::weak_ptr<const eng::AudioClip> clip;
+        const int* tracked = nullptr;  // sfxdic[name], or null when not looked up since the last clear
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // The entry of `name`, made on first use; the clips are those of `sfxClipsFrom_`.
+    SfxName& sfxName(const std::string& name);
+    // loadClip(name) through the entry of `name`.
+    std::shared_ptr<const eng::AudioClip> sfxClip(SfxName& entry, const std::string& name) const;
+    std::unordered_map<std::string, SfxName, NameHash, std::equal_to<>> sfxNames_;
+    const eng::AudioClips* sfxClipsFrom_ = nullptr;
     // The musicScript of the "music" object; null once that object is gone.
     musicScript* musicPlayer() const;
     eng::World& world() const;

@@ -99,6 +99,7 @@ private:
     AudioBackend::Voice voice_ = AudioBackend::kNoVoice;
     float sentVolume_ = -1;  // the volume the voice was last given, master volume included
     std::size_t queueSlot_ = AudioSourceQueue::kNoSlot;  // reported and not yet taken
+    bool placing_ = false;  // taken and not yet put in order, within one sync
     std::shared_ptr<AudioSource* const> self_;  // what refs watch
 };
 

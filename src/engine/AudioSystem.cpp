@@ -67,11 +67,12 @@ void AudioSystem::putInSceneOrder(World& world) {
         std::size_t component;  // index among the object's components
         AudioSource* source;
     };
-    std::vector<Placed> placed;
-    placed.reserve(pending_.size());
     const GameObject* first = &pending_.front()->gameObject();
     const bool oneObject = std::all_of(pending_.begin(), pending_.end(),
                                        [first](const AudioSource* s) { return &s->gameObject() == first; });
+    if (oneObject && putInComponentOrder(*first)) return;
+    std::vector<Placed> placed;
+    placed.reserve(pending_.size());
     if (!oneObject) world.objectsWith(ComponentKind::audioSource, players_);
     for (AudioSource* s : pending_) {
         std::size_t rank = 0;
@@ -119,6 +120,35 @@ void AudioSystem::putInSceneOrder(World& world) {
         return a.component < b.component;
     });
     for (std::size_t i = 0; i < placed.size(); ++i) pending_[i] = placed[i].source;
+}
+
+bool AudioSystem::putInComponentOrder(const GameObject& object) {
+    for (AudioSource* s : pending_) s->placing_ = true;
+    const auto& components = object.components();
+    const std::size_t n = components.size();
+    std::size_t left = pending_.size();
+    placedFront_.clear();
+    placedBack_.clear();
+    auto take = [&](std::size_t index, std::vector<AudioSource*>& into) {
+        AudioSource* s = GameObject::as<AudioSource>(components[index].get());
+        if (!s || !s->placing_) return;
+        s->placing_ = false;
+        into.push_back(s);
+        --left;
+    };
+    // From both ends at once: the players that report are mostly the newest (a sound started) or
+    // the oldest (trimmed, which stops them).
+    for (std::size_t i = 0; left > 0 && i < n - i; ++i) {
+        take(i, placedFront_);
+        if (left > 0 && n - 1 - i != i) take(n - 1 - i, placedBack_);
+    }
+    if (left > 0) {
+        for (AudioSource* s : pending_) s->placing_ = false;
+        return false;
+    }
+    pending_.assign(placedFront_.begin(), placedFront_.end());
+    pending_.insert(pending_.end(), placedBack_.rbegin(), placedBack_.rend());
+    return true;
 }
 
 void AudioSystem::apply(AudioSource& s) {

@@ -62,6 +62,9 @@ private:
     // Puts pending_ in the order of a walk of every player: objects in scene order, each object's
     // players in component order.
     void putInSceneOrder(World& world);
+    // The same when every pending player sits on `object`: one pass over its components, no sort.
+    // False, with pending_ as it was, when a pending player is not among them.
+    bool putInComponentOrder(const GameObject& object);
 
     std::unique_ptr<AudioBackend> backend_;
     AudioClips clips_;
@@ -74,6 +77,7 @@ private:
     // Scratch of a sync, kept for their capacity.
     std::vector<AudioSource*> pending_;
     std::vector<ObjectId> players_;  // the objects with players, when the pending ones span several
+    std::vector<AudioSource*> placedFront_, placedBack_;  // putInComponentOrder's finds from each end
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -48,12 +49,17 @@ bool Messenger::send(ObjectId target, const std::string& message, const Value& a
                 else heldBeyond.push_back(b);
                 ++count;
             }
-        const MessageKey key(message);
+        const ShortName name(message);
         for (std::size_t i = 0; i < count; ++i) {
             Behaviour* b = i < held.size() ? held[i] : heldBeyond[i - held.size()];
             if (b->isRemoving() || o->isRemoving()) continue;  // an earlier receiver removed it
-            const MessageInfo* m = b->classInfo().message(key);
+            const MessageInfo* m = handlerOf(b->classInfo(), name, message);
             if (!m) continue;
+            if (m->arg != ArgKind::none && m->arg == kindOf(arg)) {  // as sent: nothing to convert
+                handled = true;
+                m->call(*b, arg);
+                continue;
+            }
             const auto converted = convertArg(arg, m->arg);
             if (!converted) {
                 log_.error("message '" + message + "' to '" + o->name() + "': " + b->classInfo().name + " takes " +
@@ -66,6 +72,24 @@ bool Messenger::send(ObjectId target, const std::string& message, const Value& a
     }
     if (!handled && requireReceiver) log_.error("message '" + message + "' has no receiver on '" + o->name() + "'");
     return handled;
+}
+
+Messenger::ShortName::ShortName(std::string_view n) : size(n.size()), cacheable(n.size() <= kShortName) {
+    if (cacheable) std::memcpy(word, n.data(), n.size());
+}
+
+const MessageInfo* Messenger::handlerOf(const ClassInfo& cls, const ShortName& name, std::string_view message) const {
+    if (!name.cacheable) return cls.message(message);
+    const auto address = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(&cls));
+    const std::uint64_t mix = name.word[0] ^ (name.word[1] * 31) ^ name.size;
+    const std::size_t slot =
+        (address >> 4 ^ address >> 10 ^ static_cast<std::size_t>(mix ^ mix >> 17 ^ mix >> 35)) & (kCachedHandlers - 1);
+    CachedHandler& e = handlers_[slot];
+    if (e.cls == &cls && e.name == name) return e.info;
+    e.cls = &cls;
+    e.name = name;
+    e.info = cls.message(message);
+    return e.info;
 }
 
 bool Messenger::invoke(Behaviour& b, const std::string& method, const Value& arg) const {

@@ -1,8 +1,10 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 
@@ -86,7 +88,7 @@ struct Core {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // a point has x0 == x1, y0 == y1
     float radius = 0;                      // the skin (polygons) or the circle's radius
 };
-std::optional<Core> coreOf(const b2Shape* shape, const b2Transform& xf) {
+[[gnu::always_inline]] inline std::optional<Core> coreOf(const b2Shape* shape, const b2Transform& xf) {
     if (shape->GetType() == b2Shape::e_circle) {
         const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
         return Core{true, c.x, c.y, c.x, c.y, shape->m_radius};
@@ -108,7 +110,7 @@ std::optional<Core> coreOf(const b2Shape* shape, const b2Transform& xf) {
 // Whether two shapes whose cores lie `dx` and `dy` apart along x and y (0 where they overlap along
 // that axis) lie within `reach` of each other, or none when their distance is too close to it to
 // tell (see kEdgeMargin).
-std::optional<bool> clearlyWithin(float dx, float dy, float reach, float scale) {
+[[gnu::always_inline]] inline std::optional<bool> clearlyWithin(float dx, float dy, float reach, float scale) {
     const float margin = kEdgeMargin + kEdgeMarginPerUnit * scale;
     const float d2 = dx * dx + dy * dy;
     const float outer = reach + margin;
@@ -118,7 +120,7 @@ std::optional<bool> clearlyWithin(float dx, float dy, float reach, float scale) 
     return std::nullopt;
 }
 
-float largestOf(std::initializer_list<float> values) {
+[[gnu::always_inline]] inline float largestOf(std::initializer_list<float> values) {
     float m = 0;
     for (float v : values) m = std::max(m, std::fabs(v));
     return m;
@@ -127,7 +129,7 @@ float largestOf(std::initializer_list<float> values) {
 // b2TestOverlap's answer for the query box against a fixture's core, without its distance
 // iterations where the answer is clear: Box2D counts two shapes as overlapping when their cores
 // are no farther apart than the sum of their radii.
-std::optional<bool> clearBoxOverlap(const QueryBox& q, const b2Fixture* f) {
+[[gnu::always_inline]] inline std::optional<bool> clearBoxOverlap(const QueryBox& q, const b2Fixture* f) {
     const std::optional<Core> c = coreOf(f->GetShape(), f->GetBody()->GetTransform());
     if (!c) return std::nullopt;
     const b2Vec2* v = q.shape.m_vertices;  // lower left, lower right, upper right, upper left
@@ -139,7 +141,7 @@ std::optional<bool> clearBoxOverlap(const QueryBox& q, const b2Fixture* f) {
 // sweepCircle's answer for a fixture's core against a sweep straight along y from `from` to `to`
 // (equal x), where it is clear: a hit when the core comes within the sweep's `radius` of the
 // path, a circle's own radius added.
-std::optional<bool> clearSweepHit(b2Vec2 from, b2Vec2 to, float radius, const b2Fixture* f) {
+[[gnu::always_inline]] inline std::optional<bool> clearSweepHit(b2Vec2 from, b2Vec2 to, float radius, const b2Fixture* f) {
     const std::optional<Core> c = coreOf(f->GetShape(), f->GetBody()->GetTransform());
     if (!c) return std::nullopt;
     const float ylo = std::min(from.y, to.y), yhi = std::max(from.y, to.y);
@@ -376,13 +378,24 @@ std::vector<ColliderHit> Physics::overlapBox(Vec2 a, Vec2 b) const {
     return out;
 }
 
+struct Physics::LastBox {
+    std::array<float, 4> corners;  // a.x, a.y, b.x, b.y, compared bit for bit
+    QueryBox box;
+};
+
 bool Physics::overlapsBox(ObjectId object, Vec2 a, Vec2 b) const {
     const auto it = index_.find(object);
     if (it == index_.end()) return false;
     const b2Body* body = entries_[it->second].body;
     // A disabled body has no proxies, so the broad phase would not report it.
     if (!body->IsEnabled()) return false;
-    const QueryBox q = queryBoxOf(a, b);
+    const std::array<float, 4> corners{a.x, a.y, b.x, b.y};
+    if (!lastBox_ || std::memcmp(lastBox_->corners.data(), corners.data(), sizeof corners) != 0) {
+        if (!lastBox_) lastBox_ = std::make_unique<LastBox>();
+        lastBox_->corners = corners;
+        lastBox_->box = queryBoxOf(a, b);
+    }
+    const QueryBox& q = lastBox_->box;
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         const int32 children = f->GetShape()->GetChildCount();
         for (int32 i = 0; i < children; ++i)

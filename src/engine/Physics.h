@@ -108,6 +108,9 @@ private:
         bool seen = false;
     };
     class Listener;
+    // overlapsBox's last box, kept for the next call with the very same corners: a unit's look
+    // tests many bodies against one box (defined in Physics.cpp).
+    struct LastBox;
     ColliderHit hitOf(const b2Fixture* f) const;
     void syncToBodies();
     void syncFromBodies();
@@ -125,6 +128,7 @@ private:
     // lower first), so that only the entry is reported.
     std::set<std::pair<const b2Fixture*, const b2Fixture*>> staticPairs_;
     std::vector<PhysicsQuery>* queryLog_ = nullptr;
+    mutable std::unique_ptr<LastBox> lastBox_;
 };
 
 }  // namespace eng

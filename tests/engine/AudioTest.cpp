@@ -394,6 +394,8 @@ TEST_F(AudioTest, StartsReachTheBackEndInSceneOrderAndComponentOrder) {
         {"backwards", {5, 4, 3, 2, 1, 0}},
         {"the second object first", {4, 3, 5, 1, 2, 0}},
         {"one object, oldest player last", {2, 1, 0}},
+        {"one object, the first two", {1, 0}},
+        {"one object, the last two", {2, 1}},
         {"one player of each object", {4, 1}},
     };
     for (const Case& c : cases) {

@@ -94,3 +94,64 @@ TEST_F(EngineTest, EveryBehaviourHeldWhenTheMessageIsSentHearsItInComponentOrder
         EXPECT_EQ(events().back(), "added") << "the added receiver hears the next message, last";
     }
 }
+
+namespace {
+// Counts which of its look-alike handlers ran.
+class LookAlikes : public eng::Behaviour {
+public:
+    std::vector<std::string> heard;
+    static void describe(eng::ClassBuilder<LookAlikes>& c) {
+        c.message("hurt", &LookAlikes::hurt);
+        c.message("hurts", &LookAlikes::hurts);
+        c.message("abcdefghijklmnop", &LookAlikes::sixteen);  // the longest name kept in two words
+        c.message("abcdefghijklmnopq", &LookAlikes::seventeen);
+    }
+    void hurt(int) { heard.push_back("hurt"); }
+    void hurts(int) { heard.push_back("hurts"); }
+    void sixteen() { heard.push_back("16"); }
+    void seventeen() { heard.push_back("17"); }
+};
+// Handles only one of those names.
+class OnlyHurts : public eng::Behaviour {
+public:
+    int hurts = 0;
+    static void describe(eng::ClassBuilder<OnlyHurts>& c) { c.message("hurts", &OnlyHurts::hurt); }
+    void hurt(int) { ++hurts; }
+};
+}  // namespace
+
+TEST_F(EngineTest, LookAlikeMessageNamesReachOnlyTheirOwnHandlersEveryTime) {
+    // Each name is sent again and again, in turns with the others: the handler found for one
+    // name or class is never the answer for another.
+    reg.add<LookAlikes>("LookAlikes");
+    reg.add<OnlyHurts>("OnlyHurts");
+    loadJson(R"({"objects": [{"name": "a", "components": [{"type": "LookAlikes"}, {"type": "OnlyHurts"}]}]})");
+    const auto id = obj("a").id();
+    struct Case {
+        const char* message;
+        bool handled;
+        const char* heard;  // by LookAlikes, "" for nothing
+    };
+    const Case cases[] = {
+        {"hurt", true, "hurt"},
+        {"hurts", true, "hurts"},
+        {"hurT", false, ""},
+        {"hur", false, ""},
+        {"abcdefghijklmnop", true, "16"},
+        {"abcdefghijklmnoq", false, ""},
+        {"abcdefghijklmnopq", true, "17"},
+        {"abcdefghijklmnopr", false, ""},
+        {"", false, ""},
+    };
+    int hurtsSoFar = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.message) + " round " + std::to_string(round));
+            auto& heard = beh<LookAlikes>("a").heard;
+            heard.clear();
+            EXPECT_EQ(world->send(id, c.message, 4), c.handled);
+            EXPECT_EQ(heard, std::string(c.heard).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.heard});
+            if (std::string(c.message) == "hurts") ++hurtsSoFar;
+            EXPECT_EQ(beh<OnlyHurts>("a").hurts, hurtsSoFar);
+        }
+}

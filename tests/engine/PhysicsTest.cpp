@@ -46,6 +46,36 @@ TEST_F(EngineTest, QueriesFindEachColliderOnce) {
     EXPECT_EQ(names(*world, ph.overlapPoint({3.3f, 0})), (std::vector<std::string>{}));
 }
 
+TEST_F(EngineTest, OneBodysBoxTestAgreesWithTheBoxQueryWhateverWasAskedBefore) {
+    // overlapsBox keeps its last box for the next call with the same corners: boxes that share a
+    // corner, swap their corners or differ only in the sign of a zero follow one another here, each
+    // asked of every body, and every answer is the box query's.
+    loadJson(R"({"objects": [
+      {"name": "left", "position": [-0.5, 0], "components": [{"type": "Collider", "size": [0.4, 0.4]}]},
+      {"name": "right", "position": [0.5, 0], "components": [{"type": "Collider", "size": [0.4, 0.4]}]},
+      {"name": "ball", "position": [0, 1], "components": [{"type": "Collider", "shape": "circle", "radius": 0.2}]}
+    ]})");
+    steps(1);
+    auto& ph = world->physics();
+    struct Box {
+        Vec2 a, b;
+    };
+    const Box boxes[] = {
+        {{-1, -1}, {0, 1}},      {{-1, -1}, {1, 1}},   {{1, 1}, {-1, -1}},   {{-1, -1}, {-0.0f, 1}},
+        {{-1, -1}, {0.29f, 1}},  {{-1, -1}, {0.31f, 1}}, {{0.2f, 0.5f}, {-0.2f, 2}}, {{0.2f, 0.5f}, {0.25f, 2}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Box& box : boxes) {
+            std::vector<std::string> expected = names(*world, ph.overlapBox(box.a, box.b));
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+            std::vector<std::string> got;
+            for (const char* n : {"left", "right", "ball"})
+                if (ph.overlapsBox(obj(n).id(), box.a, box.b)) got.push_back(n);
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, expected) << "box " << box.a.x << "," << box.a.y << " " << box.b.x << "," << box.b.y;
+        }
+}
+
 TEST_F(EngineTest, TriggerEntryBetweenTwoKinematicBodiesIsReportedOnce) {
     loadJson(R"({"objects": [
       {"name": "mover", "position": [-2, 0], "components": [{"type": "Body", "bodyType": "kinematic"}, {"type": "Collider", "size": [0.5, 0.5], "trigger": true}, {"type": "Recorder"}]},
