@@ -52,8 +52,8 @@ void timeRealSteps(benchmark::State& state, RealFieldSize size) {
 void BM_RealCrowdedFieldStep(benchmark::State& state) { timeRealSteps(state, RealFieldSize{}); }
 BENCHMARK(BM_RealCrowdedFieldStep)->Unit(benchmark::kMicrosecond)->Iterations(kTimedSteps)->Repetitions(5);
 
-void BM_RealCrowdedFieldBareBox2dStep(benchmark::State& state) {
-    RealCrowdedField field(RealFieldSize{});
+void timeBareSteps(benchmark::State& state, RealFieldSize size) {
+    RealCrowdedField field(size);
     warmUp(field);
     const bench::FieldRecording rec = bench::FieldRecording::record(field, kTimedSteps);
     bench::BareReplayField bare(rec);
@@ -71,6 +71,8 @@ void BM_RealCrowdedFieldBareBox2dStep(benchmark::State& state) {
     state.counters["hits/query"] =
         bare.queries() ? static_cast<double>(bare.hits()) / static_cast<double>(bare.queries()) : 0.0;
 }
+
+void BM_RealCrowdedFieldBareBox2dStep(benchmark::State& state) { timeBareSteps(state, RealFieldSize{}); }
 BENCHMARK(BM_RealCrowdedFieldBareBox2dStep)->Unit(benchmark::kMicrosecond)->Iterations(kTimedSteps)->Repetitions(5);
 
 // The same field at 25, 50, 100, 200 and 400 units a side (zombies and heroes alike).
@@ -83,5 +85,17 @@ BENCHMARK(BM_RealCrowdedFieldScaling)
     ->Iterations(kTimedSteps)
     ->Repetitions(3)
     ->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
+
+// The bare side of the same fields at 100 and 400 a side: how the physics work alone grows when a
+// lane of fixed length holds four times the crowd (each blow's query meets four times the bodies).
+void BM_RealCrowdedFieldBareScaling(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    timeBareSteps(state, RealFieldSize{n, n});
+}
+BENCHMARK(BM_RealCrowdedFieldBareScaling)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedSteps)
+    ->Repetitions(3)
+    ->Arg(100)->Arg(400);
 
 }  // namespace

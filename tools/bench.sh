@@ -55,6 +55,12 @@ scale = {n: median(f"BM_RealCrowdedFieldScaling/{n}/")["real_time"] for n in (25
 print("scaling, units a side -> us per step: " + ", ".join(f"{n}: {t:.0f}" for n, t in scale.items()))
 g = scale[400] / scale[100]
 line("step growth from 100 to 400 units a side", f"{g:.2f}x", "<= 4.4x", g <= 4.4)
+bare_scale = {n: median(f"BM_RealCrowdedFieldBareScaling/{n}/") for n in (100, 400)}
+print(f"the bare Box2D replay of the same fields: 100: {bare_scale[100]['real_time']:.0f} us "
+      f"({bare_scale[100]['hits/query']:.0f} hits a query), 400: {bare_scale[400]['real_time']:.0f} us "
+      f"({bare_scale[400]['hits/query']:.0f} hits a query), growth "
+      f"{bare_scale[400]['real_time'] / bare_scale[100]['real_time']:.2f}x; real / bare at 400: "
+      f"{scale[400] / bare_scale[400]['real_time']:.2f}x")
 b = median("BM_TestModeBattleTenMinutes")
 x = b["xRealTime"]
 print(f"ten-minute test-mode battle: {b['real_time'] / 1000:.2f} s; kills {b['kills']:.0f}, heroes fallen "
