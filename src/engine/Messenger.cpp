@@ -75,7 +75,7 @@ bool Messenger::send(ObjectId target, const std::string& message, const Value& a
 }
 
 Messenger::ShortName::ShortName(std::string_view n) : size(n.size()), cacheable(n.size() <= kShortName) {
-    if (cacheable) std::memcpy(word, n.data(), n.size());
+    if (cacheable && !n.empty()) std::memcpy(word, n.data(), n.size());  // an empty view may hold no pointer
 }
 
 const MessageInfo* Messenger::handlerOf(const ClassInfo& cls, const ShortName& name, std::string_view message) const {
