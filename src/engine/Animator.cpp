@@ -172,7 +172,6 @@ void Animator::enter(int state) {
 }
 
 void Animator::applyRequests() {
-    if (requests_.empty()) return;
     const std::vector<Request> requests = std::move(requests_);
     requests_.clear();
     for (const Request& r : requests) {
@@ -188,12 +187,15 @@ void Animator::applyRequests() {
 
 void Animator::advance(double gameSeconds) {
     if (!live()) return;
-    applyRequests();
+    // Most steps have no request and no state entered: nothing of the two below runs, and only
+    // an entry's event handlers can switch the animator off.
+    const bool changing = !requests_.empty() || entryPending_;
+    if (!requests_.empty()) applyRequests();
     if (entryPending_) {
         poseChanged();
         fireEntryEvents();
     }
-    if (!live()) return;
+    if (changing && !live()) return;
     const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
     advanceClip(gameSeconds * std::max(0.0f, speed) * st.speed);
 }
