@@ -60,10 +60,11 @@ std::string unitScene(const std::string& animatorExtra = "", const std::string& 
       "children": [{"name": "arm", "position": [1, 2, 0], "scale": [0.5, 0.5]}]}]})";
 }
 
-class AnimatorTest : public ::testing::Test {
+// A world of sprites and animators alone, reading controllers from `animFolder` (below the source
+// tree), with a scratch folder for the scenes the tests write.
+class AnimatorWorld : public ::testing::Test {
 protected:
-    AnimatorTest() {
-        reg.add<StrikeCounter>("StrikeCounter");
+    explicit AnimatorWorld(const std::string& animFolder) : animation{std::string(GB_SOURCE_DIR) + animFolder} {
         eng::registerSpriteComponents(types);
         eng::registerAnimationComponents(types, animation);
         log.setEcho(false);
@@ -71,6 +72,19 @@ protected:
         world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{scratch.path().string()}});
         world->addSystem(&animation);
     }
+
+    gbtest::ScratchDir scratch{"animator"};  // first, so that it goes after the world
+    eng::BehaviourRegistry reg;
+    eng::ComponentTypes types;
+    eng::Log log;
+    eng::Random rnd{1};
+    eng::AnimationSystem animation;
+    std::unique_ptr<eng::World> world;
+};
+
+class AnimatorTest : public AnimatorWorld {
+protected:
+    AnimatorTest() : AnimatorWorld("/tests/fixtures/anim") { reg.add<StrikeCounter>("StrikeCounter"); }
 
     void load(const std::string& json) { world->loadSceneNow(scratch.write("AnimatorScene.json", json)); }
     // Exactly n physics steps (one per frame).
@@ -82,14 +96,6 @@ protected:
     eng::Animator& anim() { return *unit().get<eng::Animator>(); }
     StrikeCounter& counter() { return *unit().get<StrikeCounter>(); }
     const std::string& image() { return unit().get<eng::Sprite>()->image; }
-
-    gbtest::ScratchDir scratch{"animator"};  // first, so that it goes after the world
-    eng::BehaviourRegistry reg;
-    eng::ComponentTypes types;
-    eng::Log log;
-    eng::Random rnd{1};
-    eng::AnimationSystem animation{std::string(GB_SOURCE_DIR) + "/tests/fixtures/anim"};
-    std::unique_ptr<eng::World> world;
 };
 
 TEST_F(AnimatorTest, TriggersTakeEffectAtTheNextStepAndAreDroppedWhenNothingLeadsOn) {
@@ -406,7 +412,7 @@ TEST(AnimationClipSample, FromAnyCursorItMatchesTheSearch) {
 // frame, in every step, is exactly what a search of each track at the animator's clip time gives
 // (the rest pose plus the clip's offset, times its scale, plus its turn), and the events fire at
 // the steps they always have.
-class AnimatorRealClipTest : public ::testing::Test {
+class AnimatorRealClipTest : public AnimatorWorld {
 protected:
     struct Action {
         int step;          // applied before this step
@@ -421,14 +427,7 @@ protected:
         std::vector<std::pair<int, std::string>> events;  // (step, method), in firing order
     };
 
-    AnimatorRealClipTest() {
-        eng::registerSpriteComponents(types);
-        eng::registerAnimationComponents(types, animation);
-        log.setEcho(false);
-        log.setCapture(true);
-        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{scratch.path().string()}});
-        world->addSystem(&animation);
-    }
+    AnimatorRealClipTest() : AnimatorWorld("/assets/anim") {}
 
     // Rest pose of the n-th node of the rig: values a float holds exactly, different for each node.
     static eng::Vec3 restPosition(int n) { return {0.25f * static_cast<float>(n), 0.5f, 0.125f * static_cast<float>(n)}; }
@@ -510,14 +509,6 @@ protected:
             ASSERT_EQ(o.get<eng::Sprite>()->image, image) << where;
         }
     }
-
-    gbtest::ScratchDir scratch{"animator"};  // first, so that it goes after the world
-    eng::BehaviourRegistry reg;
-    eng::ComponentTypes types;
-    eng::Log log;
-    eng::Random rnd{1};
-    eng::AnimationSystem animation{std::string(GB_SOURCE_DIR) + "/assets/anim"};
-    std::unique_ptr<eng::World> world;
 };
 
 TEST_F(AnimatorRealClipTest, PosesMatchThePlainEvaluationAndEventsKeepTheirSteps) {
