@@ -89,9 +89,8 @@ void Animator::bindTargets() {
     PoseSlots& poses = world().poses();
     poseSlot_ = poses.acquire(*this);
     eagerPose_ = false;
-    const World& w = world();
     for (std::size_t i : transformTargets_) {
-        GameObject* o = bound_[i].captured ? w.get(bound_[i].id) : nullptr;
+        const GameObject* o = target(i);
         if (o && o->poseSlot_ != 0 && o->poseSlot_ != poseSlot_) eagerPose_ = true;
     }
     if (eagerPose_) {
@@ -100,16 +99,15 @@ void Animator::bindTargets() {
         return;
     }
     for (std::size_t i : transformTargets_)
-        if (GameObject* o = bound_[i].captured ? w.get(bound_[i].id) : nullptr) o->poseSlot_ = poseSlot_;
+        if (GameObject* o = target(i)) o->poseSlot_ = poseSlot_;
 }
 
 void Animator::unbindTargets() {
     if (poseSlot_ == 0) return;
     PoseSlots& poses = world().poses();
     poses.settle(poseSlot_);  // the last pose stays, as the last step left it
-    const World& w = world();
     for (std::size_t i : transformTargets_)
-        if (GameObject* o = bound_[i].captured ? w.get(bound_[i].id) : nullptr; o && o->poseSlot_ == poseSlot_) o->poseSlot_ = 0;
+        if (GameObject* o = target(i); o && o->poseSlot_ == poseSlot_) o->poseSlot_ = 0;
     poses.release(poseSlot_);
     poseSlot_ = 0;
 }
@@ -217,8 +215,7 @@ void Animator::advanceClip(double dt) {
     // paths agree on every step.
     if (t < clipLength_ - kEps && !(nextEvent_ <= t + kEps) && !(nextFrame_ <= t + AnimationClip::kReached)) {
         time_ = t;
-        if (poseSlot_ != 0) world().poses().markStale(poseSlot_);
-        else applyTransforms();
+        transformsChanged();
         return;
     }
     const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
@@ -293,9 +290,15 @@ void Animator::poseChanged() {
     if (clip != channelsClip_) bindChannels(clip);
     applySprites();
     findNextMarks();
+    transformsChanged();
+}
+
+void Animator::transformsChanged() {
     if (poseSlot_ != 0) world().poses().markStale(poseSlot_);
     else applyTransforms();
 }
+
+GameObject* Animator::target(std::size_t i) const { return bound_[i].captured ? world().get(bound_[i].id) : nullptr; }
 
 void Animator::findNextMarks() {
     constexpr double never = std::numeric_limits<double>::infinity();
@@ -316,14 +319,13 @@ void Animator::findNextMarks() {
 }
 
 void Animator::applySprites() {
-    const World& w = world();
     const double t = time_;
     for (std::size_t i : spriteTargets_) {
         Bound& b = bound_[i];
         Channels& ch = channels_[i];
         const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
         if (&image == b.shown) continue;
-        GameObject* o = b.captured ? w.get(b.id) : nullptr;
+        GameObject* o = target(i);
         if (!o) continue;
         b.shown = &image;
         if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
@@ -334,11 +336,10 @@ void Animator::applyTransforms() {
     // The channels stand bound to the clip of the state: poseChanged bound them when it marked the
     // pose, and the state has not changed since (a change marks the pose again).
     const auto& targets = controller_->targets();
-    const World& w = world();
     const double t = time_;
     for (std::size_t i : transformTargets_) {
         const Bound& b = bound_[i];
-        GameObject* o = b.captured ? w.get(b.id) : nullptr;
+        GameObject* o = target(i);
         if (!o) continue;
         // A target posed by another animator (this one then poses in the step) takes that pose
         // first, so that this write stands over it. Then the fields directly: the setters would

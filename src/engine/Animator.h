@@ -105,7 +105,11 @@ private:
     // The pose changed (a new state, a new clip time): the sprite frames now, the transforms when
     // read.
     void poseChanged();
+    // The clip time moved: the transforms marked for their next read (applied now when eager).
+    void transformsChanged();
     void findNextMarks();
+    // Target i, once captured and while it exists; else null.
+    GameObject* target(std::size_t i) const;
     void applySprites();
     void applyTransforms();
     void bindTargets();
