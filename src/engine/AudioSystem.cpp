@@ -125,13 +125,15 @@ void AudioSystem::putInSceneOrder(World& world) {
 bool AudioSystem::putInComponentOrder(const GameObject& object) {
     for (AudioSource* s : pending_) s->placing_ = true;
     const auto& components = object.components();
+    const auto& kinds = object.componentKinds();
     const std::size_t n = components.size();
     std::size_t left = pending_.size();
     placedFront_.clear();
     placedBack_.clear();
     auto take = [&](std::size_t index, std::vector<AudioSource*>& into) {
-        AudioSource* s = GameObject::as<AudioSource>(components[index].get());
-        if (!s || !s->placing_) return;
+        if (!(kinds[index] & kindBit(AudioSource::kKind.kind))) return;  // no other component is visited
+        auto* s = static_cast<AudioSource*>(components[index].get());
+        if (!s->placing_) return;
         s->placing_ = false;
         into.push_back(s);
         --left;
