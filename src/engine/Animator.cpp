@@ -163,6 +163,7 @@ bool Animator::live() const { return active_ && controller_ && state_ >= 0 && !g
 
 void Animator::enter(int state) {
     state_ = state;
+    stateSpeed_ = state >= 0 ? controller_->states()[static_cast<std::size_t>(state)].speed : 1.0;
     time_ = 0;
     finished_ = false;
     entryPending_ = true;
@@ -194,8 +195,7 @@ void Animator::advance(double gameSeconds) {
         fireEntryEvents();
     }
     if (changing && !live()) return;
-    const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
-    advanceClip(gameSeconds * std::max(0.0f, speed) * st.speed);
+    advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_);
 }
 
 void Animator::fireEntryEvents() {

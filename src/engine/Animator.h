@@ -42,6 +42,29 @@ public:
     // Playback speed multiplier; game code may change it at any time. Below 0 counts as 0.
     float speed = 1.0f;
 
+private:
+    struct Request {
+        bool play = false;  // false: a trigger
+        std::string name;
+    };
+    // What most steps read, side by side after `speed` so that a step that only moves the clock
+    // touches one or two cache lines of the animator (hundreds are advanced every step).
+    std::shared_ptr<const AnimationController> controller_;
+    bool active_ = false;
+    bool finished_ = false;
+    bool entryPending_ = false;
+    bool eagerPose_ = false;      // a target is posed by another animator: transforms in the step
+    int state_ = -1;
+    std::uint32_t poseSlot_ = 0;  // held while active (PoseSlots); 0: none
+    double time_ = 0;
+    double stateSpeed_ = 1;  // the current state's own speed, taken when it is entered
+    // What the clip meets next after time_ (seconds of clip time; infinity: nothing): its next
+    // event, the next key of a sprite frame, and its length. A step that reaches none of them only
+    // moves the clock and marks the transforms; it touches neither the targets nor the tracks.
+    double nextEvent_ = 0, nextFrame_ = 0, clipLength_ = 0;
+    std::vector<Request> requests_;
+
+public:
     void setTrigger(const std::string& name);
     void resetTrigger(const std::string& name);
     void play(const std::string& state);
@@ -67,10 +90,6 @@ public:
 
 private:
     friend class PoseSlots;
-    struct Request {
-        bool play = false;  // false: a trigger
-        std::string name;
-    };
     // A target of the controller on this object, with the rest pose the clips play against.
     struct Bound {
         ObjectId id;
@@ -118,26 +137,13 @@ private:
     bool live() const;
 
     AnimationControllerCache* controllers_;
-    std::shared_ptr<const AnimationController> controller_;
     std::string controllerName_;
     int startState_ = 0;
     std::vector<Bound> bound_;
     // The targets with sprite frames and those with transform channels, by index into bound_.
     std::vector<std::size_t> spriteTargets_, transformTargets_;
-    std::uint32_t poseSlot_ = 0;  // held while active (PoseSlots); 0: none
-    bool eagerPose_ = false;      // a target is posed by another animator: transforms in the step
     std::vector<Channels> channels_;  // by target, for clip channelsClip_
     int channelsClip_ = -1;
-    std::vector<Request> requests_;
-    int state_ = -1;
-    double time_ = 0;
-    // What the clip meets next after time_ (seconds of clip time; infinity: nothing): its next
-    // event, the next key of a sprite frame, and its length. A step that reaches none of them only
-    // moves the clock and marks the transforms; it touches neither the targets nor the tracks.
-    double nextEvent_ = 0, nextFrame_ = 0, clipLength_ = 0;
-    bool finished_ = false;
-    bool entryPending_ = false;
-    bool active_ = false;
     unsigned serial_ = 0;  // changes with every state entry; events of an abandoned clip stop firing
 };
 

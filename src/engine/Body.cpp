@@ -45,6 +45,7 @@ void Body::setType(Type t) {
     if (!body_) return;
     body_->SetType(t == Type::dynamic ? b2_dynamicBody : t == Type::kinematic ? b2_kinematicBody : b2_staticBody);
     body_->SetAwake(true);
+    world().physics().bodyTypeChanged(objectId());
 }
 
 void Body::setGravityScale(float g) {

@@ -167,28 +167,30 @@ private:
     }
     void settlePoseNow() const;
 
+    // What the walks of every step read (the flags, the transform, the components' kinds and the
+    // components) comes first, within the object's first two cache lines; names and the rest after.
     World* world_ = nullptr;
     ObjectId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool everActivated_ = false;
     bool removing_ = false;
     bool persistent_ = false;
+    std::uint32_t poseSlot_ = 0;  // the animator whose target this is (PoseSlots; 0: none)
+    ObjectId parent_;
+    Vec3 localPos_;
+    Vec2 localScale_{1, 1};
+    float localRot_ = 0;
+    std::vector<ComponentKinds> componentKinds_;  // one per component, in step with components_
+    std::vector<std::unique_ptr<Component>> components_;
     // Its place in scene order among the objects in the trees (KindLists; 0 while in no tree) and
     // the kind lists it is in.
     std::uint64_t orderKey_ = 0;
     ComponentKinds listedIn_ = 0;
     std::uint32_t nameSlot_ = 0;  // its place among the objects of its name (ObjectTable)
-    ObjectId parent_;
     std::vector<ObjectId> children_;
-    std::uint32_t poseSlot_ = 0;  // the animator whose target this is (PoseSlots; 0: none)
-    Vec3 localPos_;
-    Vec2 localScale_{1, 1};
-    float localRot_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<ComponentKinds> componentKinds_;  // one per component, in step with components_
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<Component*> componentsToRemove_;
     // The scene description this object was built from (clones are built from it again).
     std::shared_ptr<const ObjectDesc> desc_;

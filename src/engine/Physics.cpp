@@ -266,7 +266,19 @@ void Physics::attach(GameObject& obj) {
     e.pos = {t.tx, t.ty};
     e.rot = t.rotationDeg();
     e.scale = scale;
+    noteKind(e);
     entries_.push_back(e);
+}
+
+void Physics::noteKind(Entry& e) {
+    e.dynamic = e.body->GetType() == b2_dynamicBody;
+    e.staticSensor = false;
+    if (!e.dynamic)
+        for (const b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) e.staticSensor = e.staticSensor || f->IsSensor();
+}
+
+void Physics::bodyTypeChanged(ObjectId object) {
+    if (const auto it = index_.find(object); it != index_.end()) noteKind(entries_[it->second]);
 }
 
 void Physics::detach(GameObject& obj) {
@@ -311,6 +323,7 @@ void Physics::syncToBodies() {
             }
             buildFixtures(*o, e.body, scale);
             e.scale = scale;
+            noteKind(e);
         }
         if (pos != e.pos || rot != e.rot) {
             e.body->SetTransform({pos.x, pos.y}, rot * kDegToRad);
@@ -322,7 +335,7 @@ void Physics::syncToBodies() {
 
 void Physics::syncFromBodies() {
     for (auto& e : entries_) {
-        if (e.body->GetType() != b2_dynamicBody) continue;
+        if (!e.dynamic) continue;
         GameObject* o = owner_.get(e.object);
         if (!o) continue;
         const b2Vec2 p = e.body->GetPosition();
@@ -341,7 +354,7 @@ void Physics::syncFromBodies() {
 void Physics::findStaticTriggerPairs() {
     std::set<std::pair<const b2Fixture*, const b2Fixture*>> now;
     for (const auto& e : entries_) {
-        if (e.body->GetType() == b2_dynamicBody || !e.body->IsEnabled()) continue;
+        if (!e.staticSensor || !e.body->IsEnabled()) continue;
         for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) {
             if (!f->IsSensor()) continue;
             queryAabb(*world_, f->GetAABB(0), [&](b2Fixture* other) {

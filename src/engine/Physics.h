@@ -90,6 +90,9 @@ public:
         for (const Entry& e : entries_) fn(e.object);
     }
 
+    // Body::setType tells the world here after changing its body's type, so that the walks of
+    // every step can tell dynamic bodies and static sensors apart without reading Box2D's bodies.
+    void bodyTypeChanged(ObjectId object);
     b2World& box2d() { return *world_; }
     std::size_t bodyCount() const { return entries_.size(); }
 
@@ -106,6 +109,10 @@ private:
         float lastRot = 0;
         Vec2 lastScale;
         bool seen = false;
+        // The body's type is dynamic; it is not, and it has a trigger collider. Kept with the
+        // entry: reading them from the bodies would visit every body in memory each step.
+        bool dynamic = false;
+        bool staticSensor = false;
     };
     class Listener;
     // overlapsBox's last box, kept for the next call with the very same corners: a unit's look
@@ -116,6 +123,7 @@ private:
     void syncFromBodies();
     void findStaticTriggerPairs();
     void buildFixtures(GameObject& obj, b2Body* body, Vec2 scale);
+    static void noteKind(Entry& e);
 
     World& owner_;
     std::unique_ptr<b2World> world_;
