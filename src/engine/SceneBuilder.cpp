@@ -291,6 +291,10 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
     if (j.contains("components")) {
         const Json& comps = j["components"];
         if (!comps.is_array()) fail("components", "expected an array");
+        // Both arrays made at their size before the components: side by side in memory, as the
+        // walks of every step read them one after the other.
+        o.componentKinds_.reserve(comps.size());
+        o.components_.reserve(comps.size());
         for (const Json& c : comps) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail("components", "every component needs a \"type\"");
             const std::string type = c["type"].get<std::string>();
@@ -302,35 +306,36 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                 for (auto it = c.begin(); it != c.end(); ++it) {
                     const std::string& k = it.key();
                     if (k == "type" || isComment(k)) continue;
-                    const std::string where = type + "." + k;
+                    // Named in errors only: a clone reads every field of its template again.
+                    auto where = [&] { return type + "." + k; };
                     if (k == "enabled") {
-                        if (!it.value().is_boolean()) fail(where, "expected true or false");
+                        if (!it.value().is_boolean()) fail(where(), "expected true or false");
                         raw->enabled_ = it.value().get<bool>();
                         continue;
                     }
                     const FieldInfo* f = info->field(k);
-                    if (!f || !f->settable) fail(where, "unknown field of " + type);
+                    if (!f || !f->settable) fail(where(), "unknown field of " + type);
                     if (f->reference) {
                         const Json& v = it.value();
                         if (f->referenceList) {
-                            if (!v.is_array()) fail(where, "expected an array of object paths");
+                            if (!v.is_array()) fail(where(), "expected an array of object paths");
                             auto ids = std::make_shared<std::vector<ObjectId>>(v.size());
                             for (std::size_t i = 0; i < v.size(); ++i) {
                                 try {
-                                    ctx.reference(where, v[i], [ids, i, f, raw](ObjectId id) {
+                                    ctx.reference(where(), v[i], [ids, i, f, raw](ObjectId id) {
                                         (*ids)[i] = id;
                                         f->setRefs(*raw, *ids);
                                     });
                                 } catch (const FieldError& e) {
-                                    fail(where, e.what());
+                                    fail(where(), e.what());
                                 }
                             }
                             f->setRefs(*raw, *ids);
                         } else {
                             try {
-                                ctx.reference(where, v, [f, raw](ObjectId id) { f->setRefs(*raw, {id}); });
+                                ctx.reference(where(), v, [f, raw](ObjectId id) { f->setRefs(*raw, {id}); });
                             } catch (const FieldError& e) {
-                                fail(where, e.what());
+                                fail(where(), e.what());
                             }
                         }
                         continue;
@@ -338,7 +343,7 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                     try {
                         f->set(*raw, it.value());
                     } catch (const FieldTypeError& e) {
-                        fail(where, std::string(e.what()) + ", got " + jsonTypeName(it.value()));
+                        fail(where(), std::string(e.what()) + ", got " + jsonTypeName(it.value()));
                     }
                 }
                 world_.attachComponent(o, std::move(b));
