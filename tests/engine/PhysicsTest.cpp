@@ -96,6 +96,31 @@ TEST_F(EngineTest, TriggerEntryBetweenTwoKinematicBodiesIsReportedOnce) {
     EXPECT_EQ(beh<Recorder>("zone").lastOther, mover.id());
 }
 
+// A body that turns kinematic only then pairs with the non-dynamic colliders it meets; turned back
+// dynamic it leaves that to Box2D again (which pairs a dynamic body with anything).
+TEST_F(EngineTest, ATriggerTurnedKinematicPairsWithTheOtherNonDynamicColliders) {
+    loadJson(R"({"gravity": [0, 0], "objects": [
+      {"name": "mover", "position": [-2, 0], "components": [{"type": "Body", "gravityScale": 0}, {"type": "Collider", "size": [0.5, 0.5], "trigger": true}, {"type": "Recorder"}]},
+      {"name": "wall", "position": [0, 0], "components": [{"type": "Collider", "size": [0.5, 0.5]}, {"type": "Recorder"}]},
+      {"name": "post", "position": [2, 0], "components": [{"type": "Collider", "size": [0.5, 0.5]}, {"type": "Recorder"}]}
+    ]})");
+    eng::GameObject& mover = obj("mover");
+    mover.get<eng::Body>()->setType(eng::Body::Type::kinematic);
+    for (int i = 0; i <= 75; ++i) {
+        mover.setPosition(Vec2{-2.0f + 0.04f * static_cast<float>(i), 0});
+        steps(1);
+    }
+    EXPECT_EQ(beh<Recorder>("wall").triggers, 1) << "the kinematic trigger went through the static wall";
+    mover.get<eng::Body>()->setType(eng::Body::Type::dynamic);
+    for (int i = 1; i <= 25; ++i) {
+        mover.setPosition(Vec2{1.0f + 0.04f * static_cast<float>(i), 0});
+        steps(1);
+    }
+    EXPECT_EQ(beh<Recorder>("wall").triggers, 1);
+    EXPECT_EQ(beh<Recorder>("post").triggers, 1) << "Box2D's own contact, the dynamic trigger entering the post";
+    EXPECT_EQ(beh<Recorder>("mover").triggers, 2);
+}
+
 TEST_F(EngineTest, FallingBodyHitsTheGroundOnce) {
     loadJson(R"({"gravity": [0, -9.81], "objects": [
       {"name": "ground", "position": [0, -1.5], "components": [{"type": "Collider", "size": [10, 0.4]}, {"type": "Recorder"}]},
