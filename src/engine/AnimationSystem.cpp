@@ -14,6 +14,10 @@ void AnimationSystem::step(World& world) {
         if (!o || !o->activeInHierarchy()) continue;
         // The object's animators as they stand now (an event may add one): taken into a buffer
         // kept from step to step rather than a fresh vector per object.
+        if (auto* only = static_cast<Animator*>(o->onlyOfKind(ComponentKind::animator))) {
+            only->advance(kStepSeconds);
+            continue;
+        }
         animators_.clear();
         const auto& kinds = o->componentKinds();
         for (std::size_t i = 0; i < kinds.size(); ++i)

@@ -84,6 +84,21 @@ void GameObject::setPosition(Vec3 p) {
 
 void GameObject::attach(std::unique_ptr<Component> c) { world_->attachComponent(*this, std::move(c)); }
 
+void GameObject::noteComponentAdded(Component& c, ComponentKinds kinds) {
+    for (unsigned i = 0; i < kWalkedKinds; ++i) {
+        if (!(kinds & kindBit(static_cast<ComponentKind>(static_cast<unsigned>(ComponentKind::fixedUpdate) + i)))) continue;
+        if (walkedFirst_[i]) walkedMany_ = static_cast<std::uint8_t>(walkedMany_ | (1u << i));
+        else walkedFirst_[i] = &c;
+    }
+}
+
+void GameObject::noteComponentsRemoved(ComponentKinds kinds) {
+    if (!(kinds & kWalkedBits)) return;  // the many audio players of one object come and go here
+    walkedFirst_.fill(nullptr);
+    walkedMany_ = 0;
+    for (std::size_t c = 0; c < components_.size(); ++c) noteComponentAdded(*components_[c], componentKinds_[c]);
+}
+
 void GameObject::removeComponent(Component& c) {
     // The component leaves the object that holds it, whichever object was asked: queued anywhere
     // else it would stay on and be left as a pointer that outlives it when its holder goes.

@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, place in the tree, transform and components.
 // Game code holds ObjectId handles, not pointers: a GameObject* is only good within the call that
 // looked it up (the object may leave the scene at the end of the frame).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,6 +92,14 @@ public:
     // The kinds of each component, in the same order: walks and lookups by kind read these side by
     // side instead of visiting every component on the way to the one they want.
     const std::vector<ComponentKinds>& componentKinds() const { return componentKinds_; }
+    // For the kinds walked every step or frame (fixedUpdate, update, animator): the one component
+    // of that kind the object holds, or null when it holds none or more than one (then a walk reads
+    // componentKinds()). Kept as components come and go, so a walk that meets an object holding one
+    // goes straight to it. Good while the object's components stand (until they next change).
+    Component* onlyOfKind(ComponentKind k) const {
+        const unsigned i = walkedIndex(k);
+        return i < kWalkedKinds && !(walkedMany_ & (1u << i)) ? walkedFirst_[i] : nullptr;
+    }
     // A type with a kind of its own (T::kKind) is found by its kind bit; a game's behaviour class
     // by a type query among the behaviours only.
     template <class T>
@@ -166,6 +175,19 @@ private:
         if (poseSlot_ != 0) settlePoseNow();
     }
     void settlePoseNow() const;
+    // The walked kinds are consecutive: fixedUpdate, update, animator.
+    static constexpr unsigned kWalkedKinds = 3;
+    static constexpr unsigned walkedIndex(ComponentKind k) {
+        return static_cast<unsigned>(k) - static_cast<unsigned>(ComponentKind::fixedUpdate);
+    }
+    static_assert(static_cast<int>(ComponentKind::update) == static_cast<int>(ComponentKind::fixedUpdate) + 1 &&
+                  static_cast<int>(ComponentKind::animator) == static_cast<int>(ComponentKind::fixedUpdate) + 2);
+    static constexpr ComponentKinds kWalkedBits =
+        kindBit(ComponentKind::fixedUpdate) | kindBit(ComponentKind::update) | kindBit(ComponentKind::animator);
+    // Keep walkedFirst_ and walkedMany_: for a component just appended, and afresh from the
+    // components after some of `kinds` have left (the world calls them as components come and go).
+    void noteComponentAdded(Component& c, ComponentKinds kinds);
+    void noteComponentsRemoved(ComponentKinds kinds);
 
     // What the walks of every step read (the flags, the transform, the components' kinds and the
     // components) comes first, within the object's first two cache lines; names and the rest after.
@@ -181,6 +203,8 @@ private:
     Vec3 localPos_;
     Vec2 localScale_{1, 1};
     float localRot_ = 0;
+    std::array<Component*, kWalkedKinds> walkedFirst_{};  // see onlyOfKind
+    std::uint8_t walkedMany_ = 0;                         // a bit per walked kind held more than once
     std::vector<ComponentKinds> componentKinds_;  // one per component, in step with components_
     std::vector<std::unique_ptr<Component>> components_;
     // Its place in scene order among the objects in the trees (KindLists; 0 while in no tree) and

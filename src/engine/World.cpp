@@ -154,7 +154,12 @@ void World::runStartedHook(ComponentKind kind, void (Behaviour::*hook)()) {
     objects_.objectsWith(kind, orderScratch_);
     for (ObjectId id : orderScratch_) {
         GameObject* o = get(id);
-        for (std::size_t i = 0; o && o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i) {
+        if (!o || !o->activeInHierarchy_ || o->removing_) continue;
+        if (auto* only = static_cast<Behaviour*>(o->onlyOfKind(kind))) {
+            if (only->enabled_ && only->started_ && !only->removing_) (only->*hook)();
+            continue;
+        }
+        for (std::size_t i = 0; o->activeInHierarchy_ && !o->removing_ && i < o->components_.size(); ++i) {
             if (!(o->componentKinds_[i] & kindBit(kind))) continue;
             auto* b = static_cast<Behaviour*>(o->components_[i].get());
             if (b->enabled_ && b->started_ && !b->removing_) (b->*hook)();
@@ -307,6 +312,7 @@ void World::flushRemovals() {
                     if (o->components_[i]) o->componentKinds_[kept++] = o->componentKinds_[i];
                 o->componentKinds_.resize(kept);
                 std::erase(o->components_, nullptr);
+                o->noteComponentsRemoved(kinds);
                 for (auto& g : gone) g.reset();
                 objects_.componentRemoved(*o, kinds);
             };
@@ -335,6 +341,7 @@ void World::flushRemovals() {
                 if (again != o->components_.end()) {
                     o->componentKinds_.erase(o->componentKinds_.begin() + (again - o->components_.begin()));
                     o->components_.erase(again);
+                    o->noteComponentsRemoved(kinds);
                 }
                 objects_.componentRemoved(*o, kinds);
             }
@@ -426,6 +433,7 @@ void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     obj.components_.push_back(std::move(c));
     obj.componentKinds_.push_back(raw->kinds());
+    obj.noteComponentAdded(*raw, raw->kinds());
     objects_.componentAdded(obj, raw->kinds());
     if (obj.activeInHierarchy_) {
         raw->onActivated();

@@ -117,7 +117,7 @@ protected:
         }
         std::vector<std::string> expected;
         world->forEach([&](eng::GameObject& o) {
-            if (o.get<Stepper>()) expected.push_back(o.name() + ":fixed");
+            for (std::size_t i = 0; i < o.getAll<Stepper>().size(); ++i) expected.push_back(o.name() + ":fixed");
         });
         events().clear();
         steps(1);
@@ -154,6 +154,13 @@ TEST_F(KindListsTest, ListsFollowEveryChangeInSceneOrderAndTheHooksRunInIt) {
         {"an inactive parent activated", [&](eng::World& w) { at(w, "d").setActive(true); }},
         {"a root moved under a child", [&](eng::World& w) { w.setParent(at(w, "a"), at(w, "d/e").id()); }},
         {"a behaviour added at run time", [&](eng::World& w) { at(w, "w").addBehaviour("Stepper"); }},
+        {"a second of the same hook on one object", [&](eng::World& w) { at(w, "a").addBehaviour("Stepper"); }},
+        {"one of the two removed",
+         [&](eng::World& w) {
+             eng::GameObject& a = at(w, "a");
+             a.removeComponent(*a.get<Stepper>());
+             w.frame(1.0 / 60.0);
+         }},
         {"engine components added at run time",
          [&](eng::World& w) {
              at(w, "w").add<eng::Animator>();
@@ -324,4 +331,33 @@ TEST_F(KindListsTest, TypedLookupFindsTheClassAskedForAndItsSubclassesOnly) {
         SCOPED_TRACE(std::string(c.object) + " #" + std::to_string(&c - cases));
         EXPECT_EQ(c.found(obj(c.object)), c.expected);
     }
+}
+
+// An object's note of the one component of a walked kind follows every addition and removal, the
+// removals that run onDestroy (a behaviour) and those that leave quietly (an animator) alike.
+TEST_F(KindListsTest, TheOneComponentOfAWalkedKindIsKnownThroughAdditionsAndRemovals) {
+    loadJson(R"({"objects": [{"name": "o", "components": [{"type": "Framer"}]}]})", "OnlyOfKind");
+    eng::GameObject& o = obj("o");
+    using eng::ComponentKind;
+    auto only = [&](ComponentKind k) { return o.onlyOfKind(k); };
+    EXPECT_EQ(only(ComponentKind::update), o.get<Framer>());
+    EXPECT_EQ(only(ComponentKind::fixedUpdate), nullptr) << "none held";
+
+    eng::Component& first = *o.addBehaviour("Stepper");
+    EXPECT_EQ(only(ComponentKind::fixedUpdate), &first);
+    eng::Component& second = *o.addBehaviour("Stepper");
+    EXPECT_EQ(only(ComponentKind::fixedUpdate), nullptr) << "two held: the walk reads the components";
+    o.removeComponent(first);
+    frame();
+    EXPECT_EQ(only(ComponentKind::fixedUpdate), &second) << "back to one, the other";
+    o.removeComponent(second);
+    frame();
+    EXPECT_EQ(only(ComponentKind::fixedUpdate), nullptr);
+
+    eng::Animator& a = o.add<eng::Animator>();
+    EXPECT_EQ(only(ComponentKind::animator), &a);
+    o.removeComponent(a);
+    frame();
+    EXPECT_EQ(only(ComponentKind::animator), nullptr) << "a quiet removal";
+    EXPECT_EQ(only(ComponentKind::update), o.get<Framer>()) << "the other kinds untouched";
 }
