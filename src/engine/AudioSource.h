@@ -8,6 +8,7 @@
 // A player stops when its object is deactivated or removed, and when the component is removed.
 // Sounds are not placed in space: the distances and roll-off are kept for game code, the mixer
 // plays every voice at its volume.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,10 @@ class ComponentTypes;
 enum class AudioRollOff { logarithmic, linear };
 
 // Which of the audio system's two volumes a player follows (AudioSystem::setCategoryVolume).
-enum class AudioCategory { effects, music };
+enum class AudioCategory : std::uint8_t { effects, music };
 
-class AudioSource : public Component {
+// Aligned to a cache line: the audio sync reads every playing one each step (see voice_).
+class alignas(64) AudioSource : public Component {
 public:
     static constexpr OwnKind<AudioSource> kKind{ComponentKind::audioSource};
     AudioSource();
@@ -79,25 +81,27 @@ private:
     friend class AudioSystem;
     enum class Command { none, start, stop };
 
+    // What the audio sync reads of every player each step (with Component's world) first, within
+    // the player's first cache line.
+    AudioBackend::Voice voice_ = AudioBackend::kNoVoice;
+    float volume_ = 1.0f;
+    float sentVolume_ = -1;  // the volume the voice was last given, master volume included
+    AudioCategory category_ = AudioCategory::effects;
+    bool playing_ = false;
     std::shared_ptr<const AudioClip> clip_;
     std::string clipPath_;
     bool loop_ = false;
-    float volume_ = 1.0f;
     bool playOnAwake_ = false;
     float minDistance_ = 1.0f;
     float maxDistance_ = 500.0f;
     AudioRollOff rollOff_ = AudioRollOff::logarithmic;
-    AudioCategory category_ = AudioCategory::effects;
 
     // Tells the audio system, through the world's AudioSourceQueue, that this player has something
     // for its next sync. Once between syncs.
     void report();
 
     // What the audio system keeps in step with the back end.
-    bool playing_ = false;
     Command command_ = Command::none;
-    AudioBackend::Voice voice_ = AudioBackend::kNoVoice;
-    float sentVolume_ = -1;  // the volume the voice was last given, master volume included
     std::size_t queueSlot_ = AudioSourceQueue::kNoSlot;  // reported and not yet taken
     bool placing_ = false;  // taken and not yet put in order, within one sync
     std::shared_ptr<AudioSource* const> self_;  // what refs watch
