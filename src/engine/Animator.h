@@ -33,8 +33,7 @@ namespace eng {
 
 class AnimationControllerCache;
 
-// Aligned to a cache line, so that the fields a step reads (after Component's) span two lines.
-class alignas(64) Animator : public Component {
+class Animator : public Component {
 public:
     static constexpr OwnKind<Animator> kKind{ComponentKind::animator};
     // Scene files name the controller; `controllers` reads it (the animation system's cache).

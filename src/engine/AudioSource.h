@@ -28,8 +28,7 @@ enum class AudioRollOff { logarithmic, linear };
 // Which of the audio system's two volumes a player follows (AudioSystem::setCategoryVolume).
 enum class AudioCategory : std::uint8_t { effects, music };
 
-// Aligned to a cache line: the audio sync reads every playing one each step (see voice_).
-class alignas(64) AudioSource : public Component {
+class AudioSource : public Component {
 public:
     static constexpr OwnKind<AudioSource> kKind{ComponentKind::audioSource};
     AudioSource();
