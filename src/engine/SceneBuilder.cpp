@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/BehaviourRegistry.h"
 #include "engine/JsonFile.h"
@@ -11,6 +12,8 @@
 #include "engine/World.h"
 
 namespace eng {
+
+using namespace std::string_view_literals;  // keys compared by length first
 
 namespace {
 
@@ -164,9 +167,10 @@ std::uint16_t LoadContext::layerBits(const std::string& field, const Json& value
 
 void LoadContext::checkKeys(const Json& desc, std::initializer_list<const char*> known) {
     for (auto it = desc.begin(); it != desc.end(); ++it) {
-        if (it.key() == "type" || isComment(it.key())) continue;
+        const std::string_view key = it.key();
+        if (key == "type"sv || isComment(it.key())) continue;
         bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
+        for (const char* k : known) ok = ok || key == std::string_view(k);
         if (!ok) throw FieldError(it.key(), "unknown field");
     }
 }
@@ -248,17 +252,17 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
         const std::string& k = it.key();
         const Json& v = it.value();
         try {
-            if (k == "name" || k == "components" || k == "children" || isComment(k)) continue;
-            if (k == "tag") {
+            if (k == "name"sv || k == "components"sv || k == "children"sv || isComment(k)) continue;
+            if (k == "tag"sv) {
                 o.setTag(FieldCodec<std::string>::read(v));
-            } else if (k == "active") {
+            } else if (k == "active"sv) {
                 o.activeSelf_ = FieldCodec<bool>::read(v);
-            } else if (k == "position") {
+            } else if (k == "position"sv) {
                 o.localPos_ = FieldCodec<Vec3>::read(v);
                 const Vec3& p = o.localPos_;
                 if (!withinCoordinates(p.x) || !withinCoordinates(p.y) || !withinCoordinates(p.z))
                     fail(k, "expected coordinates within " + coordinateRange());
-            } else if (k == "scale") {
+            } else if (k == "scale"sv) {
                 if (v.is_number()) {
                     const float s = FieldCodec<float>::read(v);
                     o.localScale_ = {s, s};
@@ -267,9 +271,9 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                 }
                 if (std::fabs(o.localScale_.x) > kMaxScale || std::fabs(o.localScale_.y) > kMaxScale)
                     fail(k, "expected a scale factor within " + shortNumber(-kMaxScale) + " to " + shortNumber(kMaxScale));
-            } else if (k == "rotation") {
+            } else if (k == "rotation"sv) {
                 o.localRot_ = FieldCodec<float>::read(v);
-            } else if (k == "keep") {
+            } else if (k == "keep"sv) {
                 o.persistent_ = FieldCodec<bool>::read(v);
             } else {
                 fail(k, "unknown field");
@@ -305,10 +309,10 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                 Behaviour* raw = b.get();
                 for (auto it = c.begin(); it != c.end(); ++it) {
                     const std::string& k = it.key();
-                    if (k == "type" || isComment(k)) continue;
+                    if (k == "type"sv || isComment(k)) continue;
                     // Named in errors only: a clone reads every field of its template again.
                     auto where = [&] { return type + "." + k; };
-                    if (k == "enabled") {
+                    if (k == "enabled"sv) {
                         if (!it.value().is_boolean()) fail(where(), "expected true or false");
                         raw->enabled_ = it.value().get<bool>();
                         continue;
