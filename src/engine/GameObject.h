@@ -175,7 +175,8 @@ private:
         if (poseSlot_ != 0) settlePoseNow();
     }
     void settlePoseNow() const;
-    // The walked kinds are consecutive: fixedUpdate, update, animator.
+    // The walked kinds are consecutive: fixedUpdate, update, animator. Any other kind's index lies
+    // past kWalkedKinds (below fixedUpdate it wraps round, unsigned).
     static constexpr unsigned kWalkedKinds = 3;
     static constexpr unsigned walkedIndex(ComponentKind k) {
         return static_cast<unsigned>(k) - static_cast<unsigned>(ComponentKind::fixedUpdate);
