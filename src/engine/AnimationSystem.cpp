@@ -12,12 +12,13 @@ void AnimationSystem::step(World& world) {
     for (ObjectId id : order_) {
         GameObject* o = world.get(id);
         if (!o || !o->activeInHierarchy()) continue;
-        // The object's animators as they stand now (an event may add one): taken into a buffer
-        // kept from step to step rather than a fresh vector per object.
+        // Most objects hold one animator: it is advanced straight away.
         if (auto* only = static_cast<Animator*>(o->onlyOfKind(ComponentKind::animator))) {
             only->advance(kStepSeconds);
             continue;
         }
+        // The object's animators as they stand now (an event may add one): taken into a buffer
+        // kept from step to step rather than a fresh vector per object.
         animators_.clear();
         const auto& kinds = o->componentKinds();
         for (std::size_t i = 0; i < kinds.size(); ++i)

@@ -84,6 +84,35 @@ void GameObject::setPosition(Vec3 p) {
 
 void GameObject::attach(std::unique_ptr<Component> c) { world_->attachComponent(*this, std::move(c)); }
 
+void GameObject::reserveComponents(std::size_t n) {
+    componentKinds_.reserve(n);
+    components_.reserve(n);
+}
+
+Component& GameObject::holdComponent(std::unique_ptr<Component> c) {
+    Component& held = *c;
+    components_.push_back(std::move(c));
+    componentKinds_.push_back(held.kinds());
+    noteComponentAdded(held, held.kinds());
+    return held;
+}
+
+void GameObject::dropComponentAt(std::size_t i) {
+    const ComponentKinds kinds = componentKinds_[i];
+    componentKinds_.erase(componentKinds_.begin() + static_cast<std::ptrdiff_t>(i));
+    components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+    noteComponentsRemoved(kinds);
+}
+
+void GameObject::dropEmptyComponentPlaces(ComponentKinds gone) {
+    std::size_t kept = 0;  // the kinds of those that stay, in order
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) componentKinds_[kept++] = componentKinds_[i];
+    componentKinds_.resize(kept);
+    std::erase(components_, nullptr);
+    noteComponentsRemoved(gone);
+}
+
 void GameObject::noteComponentAdded(Component& c, ComponentKinds kinds) {
     for (unsigned i = 0; i < kWalkedKinds; ++i) {
         if (!(kinds & kindBit(static_cast<ComponentKind>(static_cast<unsigned>(ComponentKind::fixedUpdate) + i)))) continue;

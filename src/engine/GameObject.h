@@ -185,8 +185,16 @@ private:
                   static_cast<int>(ComponentKind::animator) == static_cast<int>(ComponentKind::fixedUpdate) + 2);
     static constexpr ComponentKinds kWalkedBits =
         kindBit(ComponentKind::fixedUpdate) | kindBit(ComponentKind::update) | kindBit(ComponentKind::animator);
+    // The components, their kinds and the walked notes change together, only through these (the
+    // world calls them as components come and go): room made for `n` at once, a component
+    // appended, the one at `i` erased, and the empty places of those moved out erased (`gone`: the
+    // kinds that left).
+    void reserveComponents(std::size_t n);
+    Component& holdComponent(std::unique_ptr<Component> c);
+    void dropComponentAt(std::size_t i);
+    void dropEmptyComponentPlaces(ComponentKinds gone);
     // Keep walkedFirst_ and walkedMany_: for a component just appended, and afresh from the
-    // components after some of `kinds` have left (the world calls them as components come and go).
+    // components after some of `kinds` have left.
     void noteComponentAdded(Component& c, ComponentKinds kinds);
     void noteComponentsRemoved(ComponentKinds kinds);
 

@@ -295,10 +295,9 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
     if (j.contains("components")) {
         const Json& comps = j["components"];
         if (!comps.is_array()) fail("components", "expected an array");
-        // Both arrays made at their size before the components: side by side in memory, as the
-        // walks of every step read them one after the other.
-        o.componentKinds_.reserve(comps.size());
-        o.components_.reserve(comps.size());
+        // The components' arrays made at their size before the components: side by side in
+        // memory, as the walks of every step read them one after the other.
+        o.reserveComponents(comps.size());
         for (const Json& c : comps) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail("components", "every component needs a \"type\"");
             const std::string type = c["type"].get<std::string>();

@@ -307,12 +307,7 @@ void World::flushRemovals() {
                     gone.push_back(std::move(o->components_[i]));
                 }
                 quiet.clear();
-                std::size_t kept = 0;  // the kinds of those that stay, in order
-                for (std::size_t i = 0; i < o->components_.size(); ++i)
-                    if (o->components_[i]) o->componentKinds_[kept++] = o->componentKinds_[i];
-                o->componentKinds_.resize(kept);
-                std::erase(o->components_, nullptr);
-                o->noteComponentsRemoved(kinds);
+                o->dropEmptyComponentPlaces(kinds);
                 for (auto& g : gone) g.reset();
                 objects_.componentRemoved(*o, kinds);
             };
@@ -338,11 +333,7 @@ void World::flushRemovals() {
                 const ComponentKinds kinds = c->kinds();
                 // Found again: the handler may have changed the components.
                 const auto again = std::find_if(o->components_.begin(), o->components_.end(), holds);
-                if (again != o->components_.end()) {
-                    o->componentKinds_.erase(o->componentKinds_.begin() + (again - o->components_.begin()));
-                    o->components_.erase(again);
-                    o->noteComponentsRemoved(kinds);
-                }
+                if (again != o->components_.end()) o->dropComponentAt(static_cast<std::size_t>(again - o->components_.begin()));
                 objects_.componentRemoved(*o, kinds);
             }
             dropQuiet();
@@ -430,10 +421,7 @@ void World::queueStart(GameObject& obj, Behaviour& b) {
 void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     c->object_ = &obj;
     c->world_ = this;
-    Component* raw = c.get();
-    obj.components_.push_back(std::move(c));
-    obj.componentKinds_.push_back(raw->kinds());
-    obj.noteComponentAdded(*raw, raw->kinds());
+    Component* raw = &obj.holdComponent(std::move(c));
     objects_.componentAdded(obj, raw->kinds());
     if (obj.activeInHierarchy_) {
         raw->onActivated();
