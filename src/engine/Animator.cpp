@@ -99,7 +99,10 @@ void Animator::bindTargets() {
         return;
     }
     for (std::size_t i : transformTargets_)
-        if (GameObject* o = target(i)) o->poseSlot_ = poseSlot_;
+        if (GameObject* o = target(i)) {
+            o->poseSlot_ = poseSlot_;
+            o->transformWritten();
+        }
 }
 
 void Animator::unbindTargets() {
@@ -359,6 +362,7 @@ void Animator::applyTransforms() {
             const float rotation = ch.rotation ? AnimationClip::sample(*ch.rotation, ch.rotationKey, t) : 0.0f;
             o->localRot_ = b.rotation + rotation;
         }
+        o->transformWritten();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/BehaviourRegistry.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -75,11 +76,18 @@ void GameObject::setPosition(Vec3 p) {
     settlePose();
     const GameObject* parent = world_->get(parent_);
     if (!parent) {
+        transformWritten(localPos_, p);
         localPos_ = p;
         return;
     }
+    transformWritten();
     const Vec2 local = parent->worldTransform().inverse().apply(p.xy());
     localPos_ = {local.x, local.y, p.z - parent->position().z};
+}
+
+void GameObject::unwatchBody() {
+    bodyWatched_ = false;
+    world_->physics().bodyMayHaveMoved(id_);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) { world_->attachComponent(*this, std::move(c)); }

@@ -3,6 +3,7 @@
 // Game code holds ObjectId handles, not pointers: a GameObject* is only good within the call that
 // looked it up (the object may leave the scene at the end of the frame).
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@ public:
     }
     void setLocalPosition(Vec3 p) {
         settlePose();
+        transformWritten(localPos_, p);
         localPos_ = p;
     }
     Vec2 localScale() const {
@@ -62,6 +64,7 @@ public:
     }
     void setLocalScale(Vec2 s) {
         settlePose();
+        transformWritten(localScale_, s);
         localScale_ = s;
     }
     float localRotation() const {
@@ -70,6 +73,7 @@ public:
     }
     void setLocalRotation(float deg) {
         settlePose();
+        transformWritten(localRot_, deg);
         localRot_ = deg;
     }
     // An unrotated object (most are) costs no sine and cosine, with the same result bit for bit:
@@ -168,6 +172,7 @@ private:
     friend class ObjectTable;
     friend class KindLists;
     friend class SceneBuilder;
+    friend class Physics;  // watches the transforms of root objects with bodies (bodyWatched_)
     GameObject* lookup(ObjectId id) const;
     void attach(std::unique_ptr<Component> c);
     // The pose of the animator whose target this is, applied if a step left it stale.
@@ -175,6 +180,18 @@ private:
         if (poseSlot_ != 0) settlePoseNow();
     }
     void settlePoseNow() const;
+    // Called at every write to the local transform, the parent or the pose binding: the physics
+    // reads a watched object's transform only once told that it may have changed. A field written
+    // with the very value it holds (bit for bit) changes nothing: most units set their position
+    // every step, standing or not. Objects being built are not watched yet.
+    void transformWritten() {
+        if (bodyWatched_) unwatchBody();
+    }
+    template <class T>
+    void transformWritten(const T& field, const T& value) {
+        if (bodyWatched_ && std::memcmp(&field, &value, sizeof(T)) != 0) unwatchBody();
+    }
+    void unwatchBody();
     // The walked kinds are consecutive: fixedUpdate, update, animator. Any other kind's index lies
     // past kWalkedKinds (below fixedUpdate it wraps round, unsigned).
     static constexpr unsigned kWalkedKinds = 3;
@@ -207,6 +224,9 @@ private:
     bool everActivated_ = false;
     bool removing_ = false;
     bool persistent_ = false;
+    // Its body's transform is in step with its own, and the physics skips it until told otherwise
+    // (transformWritten). Set and cleared by Physics.
+    bool bodyWatched_ = false;
     std::uint32_t poseSlot_ = 0;  // the animator whose target this is (PoseSlots; 0: none)
     ObjectId parent_;
     Vec3 localPos_;

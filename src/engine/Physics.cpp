@@ -266,19 +266,30 @@ void Physics::attach(GameObject& obj) {
     e.pos = {t.tx, t.ty};
     e.rot = t.rotationDeg();
     e.scale = scale;
-    noteKind(e);
+    Marks m;
+    noteKind(e, m);
     entries_.push_back(e);
+    marks_.push_back(m);
 }
 
-void Physics::noteKind(Entry& e) {
-    e.dynamic = e.body->GetType() == b2_dynamicBody;
-    e.staticSensor = false;
-    if (!e.dynamic)
-        for (const b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) e.staticSensor = e.staticSensor || f->IsSensor();
+void Physics::noteKind(const Entry& e, Marks& m) {
+    m.dynamic = e.body->GetType() == b2_dynamicBody;
+    m.staticSensor = false;
+    if (!m.dynamic)
+        for (const b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) m.staticSensor = m.staticSensor || f->IsSensor();
 }
 
 void Physics::bodyTypeChanged(ObjectId object) {
-    if (const auto it = index_.find(object); it != index_.end()) noteKind(entries_[it->second]);
+    const auto it = index_.find(object);
+    if (it == index_.end()) return;
+    noteKind(entries_[it->second], marks_[it->second]);
+    if (marks_[it->second].dynamic) unwatch(it->second);  // the step moves it now
+}
+
+void Physics::unwatch(std::size_t i) {
+    if (!marks_[i].watched) return;
+    marks_[i].watched = false;
+    if (GameObject* o = owner_.get(entries_[i].object)) o->bodyWatched_ = false;
 }
 
 void Physics::detach(GameObject& obj) {
@@ -286,6 +297,7 @@ void Physics::detach(GameObject& obj) {
     if (it == index_.end()) return;
     const std::size_t i = it->second;
     b2Body* body = entries_[i].body;
+    obj.bodyWatched_ = false;
     for (Collider* c : obj.getAll<Collider>()) c->fixture_ = nullptr;
     if (Body* b = obj.get<Body>()) b->body_ = nullptr;
     // Forget pairs that name this body's fixtures before Box2D frees them.
@@ -295,13 +307,24 @@ void Physics::detach(GameObject& obj) {
     index_.erase(it);
     if (i + 1 != entries_.size()) {
         entries_[i] = entries_.back();
+        marks_[i] = marks_.back();
         index_[entries_[i].object] = i;
     }
     entries_.pop_back();
+    marks_.pop_back();
 }
 
 void Physics::syncToBodies() {
-    for (auto& e : entries_) {
+    for (ObjectId id : mayHaveMoved_)
+        if (const auto it = index_.find(id); it != index_.end()) marks_[it->second].watched = false;
+    mayHaveMoved_.clear();
+    // No body is made or removed in here: the two arrays stand.
+    Marks* const marks = marks_.data();
+    Entry* const entries = entries_.data();
+    for (std::size_t i = 0, n = entries_.size(); i < n; ++i) {
+        Marks& m = marks[i];
+        if (m.watched) continue;  // its object is as it was at the last sync, and so is the body
+        Entry& e = entries[i];
         GameObject* o = owner_.get(e.object);
         if (!o) continue;
         const Transform2D t = o->worldTransform();
@@ -323,19 +346,28 @@ void Physics::syncToBodies() {
             }
             buildFixtures(*o, e.body, scale);
             e.scale = scale;
-            noteKind(e);
+            noteKind(e, m);
         }
         if (pos != e.pos || rot != e.rot) {
             e.body->SetTransform({pos.x, pos.y}, rot * kDegToRad);
             e.pos = pos;
             e.rot = rot;
         }
+        // A root object's transform changes only by a write to it, which unwatches it; a child's
+        // moves with its parents, a posed one's with its animator, a dynamic body's with the step.
+        if (!m.dynamic && o->parent_.isNone() && o->poseSlot_ == 0) {
+            m.watched = true;
+            o->bodyWatched_ = true;
+        }
     }
 }
 
 void Physics::syncFromBodies() {
-    for (auto& e : entries_) {
-        if (!e.dynamic) continue;
+    const Marks* const marks = marks_.data();
+    Entry* const entries = entries_.data();
+    for (std::size_t i = 0, n = entries_.size(); i < n; ++i) {
+        if (!marks[i].dynamic) continue;
+        Entry& e = entries[i];
         GameObject* o = owner_.get(e.object);
         if (!o) continue;
         const b2Vec2 p = e.body->GetPosition();
@@ -353,8 +385,11 @@ void Physics::syncFromBodies() {
 
 void Physics::findStaticTriggerPairs() {
     std::set<std::pair<const b2Fixture*, const b2Fixture*>> now;
-    for (const auto& e : entries_) {
-        if (!e.staticSensor || !e.body->IsEnabled()) continue;
+    const Marks* const marks = marks_.data();
+    for (std::size_t i = 0, n = entries_.size(); i < n; ++i) {
+        if (!marks[i].staticSensor) continue;
+        const Entry& e = entries_[i];
+        if (!e.body->IsEnabled()) continue;
         for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) {
             if (!f->IsSensor()) continue;
             queryAabb(*world_, f->GetAABB(0), [&](b2Fixture* other) {

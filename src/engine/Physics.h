@@ -93,6 +93,9 @@ public:
     // Body::setType tells the world here after changing its body's type, so that the walks of
     // every step can tell dynamic bodies and static sensors apart without reading Box2D's bodies.
     void bodyTypeChanged(ObjectId object);
+    // The object's transform may have changed since the last step (GameObject tells, once, about a
+    // root object whose body the step otherwise passes over).
+    void bodyMayHaveMoved(ObjectId object) { mayHaveMoved_.push_back(object); }
     b2World& box2d() { return *world_; }
     std::size_t bodyCount() const { return entries_.size(); }
 
@@ -109,10 +112,17 @@ private:
         float lastRot = 0;
         Vec2 lastScale;
         bool seen = false;
-        // The body's type is dynamic; it is not, and it has a trigger collider. Kept with the
-        // entry: reading them from the bodies would visit every body in memory each step.
-        bool dynamic = false;
-        bool staticSensor = false;
+    };
+    // What each step's three walks over the entries ask first, kept apart from the entries (one
+    // byte each, where an entry is more than a cache line): reading them from the bodies or the
+    // entries would visit every one in memory each step.
+    struct Marks {
+        bool dynamic = false;       // the body's type is dynamic
+        bool staticSensor = false;  // it is not, and it has a trigger collider
+        // Passed over by syncToBodies until its object is written (GameObject::bodyWatched_): a
+        // root object, not posed by an animator, whose body the step does not move. Most bodies
+        // stand still most of the time.
+        bool watched = false;
     };
     class Listener;
     // overlapsBox's last box, kept for the next call with the very same corners: a unit's look
@@ -123,13 +133,16 @@ private:
     void syncFromBodies();
     void findStaticTriggerPairs();
     void buildFixtures(GameObject& obj, b2Body* body, Vec2 scale);
-    static void noteKind(Entry& e);
+    static void noteKind(const Entry& e, Marks& m);
+    void unwatch(std::size_t i);
 
     World& owner_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Entry> entries_;
+    std::vector<Marks> marks_;  // one per entry, in step with entries_
     std::unordered_map<ObjectId, std::size_t> index_;
+    std::vector<ObjectId> mayHaveMoved_;  // watched objects written since the last step, as told
     std::vector<ContactEvent> contacts_;
     std::uint64_t attaches_ = 0;
     // Trigger pairs between non-dynamic bodies overlapping after the last step (fixture pointers,

@@ -439,6 +439,7 @@ void World::setParent(GameObject& obj, ObjectId parent) {
     else objects_.dropRoot(obj.id());
     GameObject* p = get(parent);
     obj.parent_ = p ? parent : ObjectId{};
+    obj.transformWritten();
     if (p) p->children_.push_back(obj.id());
     else objects_.addRoot(obj.id());
     objects_.joinedTrees(obj);
