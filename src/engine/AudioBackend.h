@@ -1,13 +1,14 @@
 #pragma once
 // What plays sounds. The audio system drives it from the main thread only: it starts and stops
 // voices, sets their volume and tells it how much real time has passed; a voice that has ended
-// reads as not playing from then on. Two back ends: the SDL2_mixer one (MixerBackend) and a
+// reads as not playing from then on, and is reported once (takeEnded). Two back ends: the SDL2_mixer one (MixerBackend) and a
 // silent one that keeps the same state with no device (SilentBackend; tests and headless runs).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/AudioClip.h"
 
@@ -34,6 +35,9 @@ public:
     virtual bool isPlaying(Voice voice) const = 0;
     // `seconds` of real time have passed: voices that have ended since are let go.
     virtual void advance(double seconds) = 0;
+    // Appends to `out` the voices let go since the last call because they ended by themselves
+    // (stopped ones are not reported), so that their players need not be asked about every step.
+    virtual void takeEnded(std::vector<Voice>& out) = 0;
 };
 
 }  // namespace eng

@@ -14,9 +14,10 @@ namespace eng {
 AudioSource::AudioSource() : self_(std::make_shared<AudioSource* const>(this)) { addKind(kKind.kind); }
 
 AudioSource::~AudioSource() {
-    // Only a player that reported has a world to tell (it reports once attached). Its sound, if
-    // any, is stopped by the audio system, which sees the ref expire.
+    // Only a player that reported has a world to tell (it reports once attached, and a player with
+    // a sound has reported). Its sound is stopped by the audio system at its next sync.
     if (queueSlot_ != AudioSourceQueue::kNoSlot) world().audioQueue().drop(queueSlot_);
+    if (voice_ != AudioBackend::kNoVoice) world().audioQueue().voiceLeft(voice_);
 }
 
 void AudioSource::report() {
@@ -81,7 +82,11 @@ void AudioSource::setClipPath(std::string resourcePath) {
     report();  // the audio system looks the clip up at its next sync, played or not
 }
 
-void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::setVolume(float v) {
+    const float was = volume_;
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (volume_ != was && voice_ != AudioBackend::kNoVoice) report();  // the sound playing hears it
+}
 
 void AudioSource::setMinDistance(float d) {
     minDistance_ = std::max(d, 0.0f);

@@ -8,8 +8,12 @@
 //   stop() to send, or a clip path to look up.
 // - A player that goes while reported leaves its slot empty (drop), so the system never sees a
 //   freed player.
+// - A player that goes while its sound plays leaves the sound's voice here (voiceLeft), for the
+//   system to stop at its next sync.
 #include <cstddef>
 #include <vector>
+
+#include "engine/AudioBackend.h"
 
 namespace eng {
 
@@ -31,10 +35,18 @@ public:
     // `out` becomes the players reported since the last call, in the order they were reported,
     // the ones gone meanwhile left out; the queue is emptied.
     void takeSources(std::vector<AudioSource*>& out);
-    bool empty() const { return sources_.empty(); }
+    bool empty() const { return sources_.empty() && leftVoices_.empty(); }
+
+    void voiceLeft(AudioBackend::Voice voice) { leftVoices_.push_back(voice); }
+    // `out` becomes the voices left since the last call, in the order their players went.
+    void takeLeftVoices(std::vector<AudioBackend::Voice>& out) {
+        out.clear();
+        out.swap(leftVoices_);
+    }
 
 private:
     std::vector<AudioSource*> sources_;
+    std::vector<AudioBackend::Voice> leftVoices_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -17,10 +18,14 @@ AudioSystem::~AudioSystem() {
     clips_.clear();
 }
 
-void AudioSystem::setMasterVolume(float v) { masterVolume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSystem::setMasterVolume(float v) {
+    masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+    volumesChanged_ = true;
+}
 
 void AudioSystem::setCategoryVolume(AudioCategory c, float v) {
     categoryVolume_[static_cast<std::size_t>(c)] = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+    volumesChanged_ = true;
 }
 
 void AudioSystem::lateUpdate(World& world, double) {
@@ -32,30 +37,45 @@ void AudioSystem::sceneLoaded(World& world) { sync(world); }
 
 void AudioSystem::sync(World& world) {
     // Sounds of players that are gone, or that belong to another world.
-    std::erase_if(voices_, [this, &world](const Tracked& t) {
-        if (!t.ref.isNone() && &t.source->world() == &world) return false;
-        backend_->stop(t.voice);
-        return true;
-    });
+    if (synced_ != &world) stopOthersThan(world);
+    synced_ = &world;
+    world.audioQueue().takeLeftVoices(voiceNews_);
+    for (AudioBackend::Voice v : voiceNews_)
+        if (voices_.erase(v) != 0) backend_->stop(v);
 
-    // Requests and clip paths of the players that reported, inactive objects included (they may
-    // have just stopped).
+    // Requests, volumes and clip paths of the players that reported, inactive objects included
+    // (they may have just stopped).
     world.audioQueue().takeSources(pending_);
     for (AudioSource* s : pending_) s->queueSlot_ = AudioSourceQueue::kNoSlot;
     putInSceneOrder(world);
     for (AudioSource* s : pending_) apply(*s);
+    if (std::exchange(volumesChanged_, false))
+        for (auto& [voice, t] : voices_)
+            if (!t.ref.isNone()) sendVolume(*t.source);
 
-    // Volumes of the sounds playing, and the sounds that have ended.
-    std::erase_if(voices_, [this](const Tracked& t) {
-        AudioSource& s = *t.source;
-        const bool current = s.voice_ == t.voice;  // else a voice its player has just replaced
-        if (current) sendVolume(s);
-        if (backend_->isPlaying(t.voice)) return false;
-        if (current) {
-            s.voice_ = AudioBackend::kNoVoice;
-            s.playing_ = false;
+    // The sounds that have ended. A player that went took its sound's entry with it above; the
+    // ref is asked all the same, for a world that went whole without a last sync.
+    voiceNews_.clear();
+    backend_->takeEnded(voiceNews_);
+    for (AudioBackend::Voice v : voiceNews_) {
+        const auto it = voices_.find(v);
+        if (it == voices_.end()) continue;
+        if (!it->second.ref.isNone()) {
+            AudioSource& s = *it->second.source;
+            if (s.voice_ == v) {
+                s.voice_ = AudioBackend::kNoVoice;
+                s.playing_ = false;
+            }
         }
-        backend_->stop(t.voice);
+        voices_.erase(it);
+    }
+}
+
+void AudioSystem::stopOthersThan(World& world) {
+    std::erase_if(voices_, [this, &world](const auto& entry) {
+        const Tracked& t = entry.second;
+        if (!t.ref.isNone() && &t.source->world() == &world) return false;
+        backend_->stop(entry.first);
         return true;
     });
 }
@@ -158,7 +178,8 @@ void AudioSystem::apply(AudioSource& s) {
     const AudioSource::Command command = std::exchange(s.command_, AudioSource::Command::none);
     if (command != AudioSource::Command::none && s.voice_ != AudioBackend::kNoVoice) {
         backend_->stop(s.voice_);
-        s.voice_ = AudioBackend::kNoVoice;  // the tracked entry goes as ended below
+        voices_.erase(s.voice_);
+        s.voice_ = AudioBackend::kNoVoice;
     }
     if (command == AudioSource::Command::start) startVoice(s);
     sendVolume(s);
@@ -189,7 +210,7 @@ void AudioSystem::startVoice(AudioSource& s) {
         warnedNoVoice_ = true;
         return;
     }
-    voices_.push_back({&s, s.ref(), s.voice_});
+    voices_.emplace(s.voice_, Tracked{&s, s.ref()});
 }
 
 }  // namespace eng

@@ -5,13 +5,17 @@
 // stopped, volumes are sent, and players whose sound has ended stop reading as playing. A sound
 // whose player is gone (component removed, object removed, scene changed) is stopped.
 //
-// The work of a sync follows what changed, not the number of players: the players that asked for
-// something since the last sync (the world's AudioSourceQueue), taken in scene order and, on one
-// object, in component order, as a walk of every player would meet them; then the sounds playing
-// (volumes, sounds that ended). One audio system per world: it takes the world's queue.
+// The work of a sync follows what changed, not the number of players or of sounds playing: the
+// sounds whose players went (the world's AudioSourceQueue has their voices), the players that asked
+// for something since the last sync (a play, a stop, a new volume, a clip; the same queue), taken
+// in scene order and, on one object, in component order, as a walk of every player would meet
+// them; then the sounds that ended (the back end reports them). A change of the master or a
+// category volume is sent to every sound playing. One audio system per world: it takes the world's
+// queue; synced with another world, it stops the sounds of the first.
 #include <filesystem>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/LogChannel.h"
@@ -52,11 +56,12 @@ public:
 
 private:
     struct Tracked {
-        AudioSource* source;  // read only while ref says it exists
-        AudioSourceRef ref;
-        AudioBackend::Voice voice;
+        AudioSource* source;  // good until its voice is in the queue's left voices
+        AudioSourceRef ref;   // for the sounds of a world this system no longer syncs
     };
     void apply(AudioSource& s);
+    // Stops the sounds of players that are gone or of another world than `world`: every sound.
+    void stopOthersThan(World& world);
     void startVoice(AudioSource& s);
     void sendVolume(AudioSource& s);
     // Puts pending_ in the order of a walk of every player: objects in scene order, each object's
@@ -73,8 +78,11 @@ private:
     std::array<float, 2> categoryVolume_{1.0f, 1.0f};
     float outputVolume(const AudioSource& s) const { return s.volume_ * masterVolume_ * categoryVolume(s.category_); }
     bool warnedNoVoice_ = false;
-    std::vector<Tracked> voices_;  // oldest first
+    bool volumesChanged_ = false;  // the master or a category volume, since the last sync
+    const World* synced_ = nullptr;  // the world of the last sync
+    std::unordered_map<AudioBackend::Voice, Tracked> voices_;  // the sounds playing, by voice
     // Scratch of a sync, kept for their capacity.
+    std::vector<AudioBackend::Voice> voiceNews_;  // voices left by their players, or ended
     std::vector<AudioSource*> pending_;
     std::vector<ObjectId> players_;  // the objects with players, when the pending ones span several
     std::vector<AudioSource*> placedFront_, placedBack_;  // putInComponentOrder's finds from each end

@@ -83,7 +83,10 @@ AudioBackend::Voice MixerBackend::play(const AudioClip& clip, bool loop, float v
     const int ch = freeChannel();
     if (ch < 0) return kNoVoice;
     auto& slot = channelVoice_[static_cast<std::size_t>(ch)];
-    if (slot != kNoVoice) voiceChannel_.erase(slot);  // ended, not yet polled
+    if (slot != kNoVoice) {  // ended, not yet polled
+        voiceChannel_.erase(slot);
+        ended_.push_back(slot);
+    }
     slot = kNoVoice;
     Mix_Volume(ch, mixVolume(volume));
     if (Mix_PlayChannel(ch, data->chunk, loop ? -1 : 0) < 0) return kNoVoice;
@@ -110,6 +113,7 @@ void MixerBackend::stopAll() {
     Mix_HaltChannel(-1);
     std::fill(channelVoice_.begin(), channelVoice_.end(), kNoVoice);
     voiceChannel_.clear();
+    ended_.clear();
 }
 
 void MixerBackend::setVolume(Voice voice, float volume) {
@@ -127,9 +131,15 @@ void MixerBackend::advance(double) {
         Voice& v = channelVoice_[ch];
         if (v != kNoVoice && !Mix_Playing(static_cast<int>(ch))) {
             voiceChannel_.erase(v);
+            ended_.push_back(v);
             v = kNoVoice;
         }
     }
+}
+
+void MixerBackend::takeEnded(std::vector<Voice>& out) {
+    out.insert(out.end(), ended_.begin(), ended_.end());
+    ended_.clear();
 }
 
 std::unique_ptr<AudioBackend> openMixerOrSilent(Log& logTo) {

@@ -30,6 +30,7 @@ public:
     void setVolume(Voice voice, float volume) override;
     bool isPlaying(Voice voice) const override;
     void advance(double seconds) override;
+    void takeEnded(std::vector<Voice>& out) override;
 
     int channelCount() const { return static_cast<int>(channelVoice_.size()); }
 
@@ -41,6 +42,7 @@ private:
     double bytesPerSecond_ = 0;         // of the device's format: clip lengths come from it
     std::vector<Voice> channelVoice_;  // the voice each channel plays, kNoVoice when free
     std::unordered_map<Voice, int> voiceChannel_;
+    std::vector<Voice> ended_;  // let go since the last takeEnded: their channels fell silent
     Voice next_ = 1;
 };
 

@@ -23,6 +23,7 @@ AudioBackend::Voice SilentBackend::play(const AudioClip& clip, bool loop, float 
 void SilentBackend::stopAll() {
     voices_.clear();
     endings_ = {};
+    ended_.clear();
 }
 
 void SilentBackend::setVolume(Voice voice, float volume) {
@@ -38,9 +39,15 @@ void SilentBackend::advance(double seconds) {
     if (seconds > 0) now_ += seconds;
     // Ended as ended() says: a one-shot voice once now_ >= endsAt.
     while (!endings_.empty() && now_ >= endings_.top().first) {
-        voices_.erase(endings_.top().second);
+        const Voice v = endings_.top().second;
+        if (voices_.erase(v) != 0) ended_.push_back(v);
         endings_.pop();
     }
+}
+
+void SilentBackend::takeEnded(std::vector<Voice>& out) {
+    out.insert(out.end(), ended_.begin(), ended_.end());
+    ended_.clear();
 }
 
 }  // namespace eng

@@ -23,6 +23,7 @@ public:
     void setVolume(Voice voice, float volume) override;
     bool isPlaying(Voice voice) const override;
     void advance(double seconds) override;
+    void takeEnded(std::vector<Voice>& out) override;
 
     // What a real mixer would be playing, for tests to look at.
     struct Playing {
@@ -42,6 +43,7 @@ private:
     // its time comes and then finds nothing to let go (ids are never reused).
     using Ending = std::pair<double, Voice>;
     std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings_;
+    std::vector<Voice> ended_;  // let go by advance, not yet taken
     Voice next_ = 1;
     double now_ = 0;
 };

@@ -1,5 +1,6 @@
 // Audio: clips by resource path, audio players kept in step with the back end, handles that read as
 // none once a player is gone, and the mixer opening on the dummy driver.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -573,6 +575,21 @@ TEST_F(AudioMixerTest, PlaysAndStopsOnTheDummyDriver) {
     EXPECT_TRUE(players[2]->isPlaying());
     EXPECT_EQ(audio->voiceCount(), 18u);
     EXPECT_FALSE(log.contains("cannot play"));
+
+    // A one-shot sound ends on the device's own clock (the dummy driver plays in real time): its
+    // player reads as not playing once the mixer has let the channel go.
+    auto& once = world->createObject("once").add<eng::AudioSource>();
+    once.setClip(clip);
+    once.play();
+    world->frame(1.0 / 60.0);
+    EXPECT_TRUE(once.isPlaying());
+    EXPECT_EQ(audio->voiceCount(), 19u);
+    for (int i = 0; i < 400 && once.isPlaying(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        world->frame(1.0 / 60.0);
+    }
+    EXPECT_FALSE(once.isPlaying()) << "still playing two seconds on";
+    EXPECT_EQ(audio->voiceCount(), 18u);
 }
 
 TEST_F(AudioMixerTest, OverTheChannelLimitThePlayersLaterInSceneOrderGoUnheard) {
