@@ -35,12 +35,12 @@ void UnitIndex::rebuild(eng::World& world) {
     players_.entries.clear();
     enemies_.entries.clear();
     const eng::Physics& physics = world.physics();
-    physics.forEachBody([&](eng::ObjectId id) {
+    physics.forEachBody([&](eng::ObjectId id, const eng::Physics::BodyBounds& boundsOf) {
         const eng::GameObject* o = world.get(id);
         if (!o) return;
         Side* side = o->compareTag("Player") ? &players_ : o->compareTag("enemy") ? &enemies_ : nullptr;
         if (!side) return;
-        const auto bounds = physics.broadBounds(id);
+        const auto bounds = boundsOf();
         if (!bounds) return;
         const eng::Vec3 p = o->position();
         side->entries.push_back({p.x, p, bounds->first.x, bounds->second.x, bounds->first.y, bounds->second.y, id});

@@ -20,7 +20,9 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *object_; }
-    ObjectId objectId() const;
+    // Kept with the component: queries and contacts ask it of every collider they meet, and
+    // reading it from the object would visit each object in memory.
+    ObjectId objectId() const { return objectId_; }
     World& world() const { return *world_; }
 
     // The name scene files use for this component type ("Collider", or a behaviour's class name).
@@ -48,8 +50,10 @@ private:
     friend class World;
     friend class GameObject;
     friend class SceneBuilder;
+    void setObject(GameObject& o, World& w);
     GameObject* object_ = nullptr;
     World* world_ = nullptr;
+    ObjectId objectId_;
     bool removing_ = false;  // removed on its own (GameObject::removeComponent)
     ComponentKinds kinds_ = 0;
 };

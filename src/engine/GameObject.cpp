@@ -9,7 +9,11 @@
 
 namespace eng {
 
-ObjectId Component::objectId() const { return object_->id(); }
+void Component::setObject(GameObject& o, World& w) {
+    object_ = &o;
+    objectId_ = o.id();
+    world_ = &w;
+}
 
 bool Component::isRemoving() const { return removing_ || (object_ && object_->isRemoving()); }
 

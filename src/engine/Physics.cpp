@@ -455,7 +455,10 @@ bool Physics::overlapsBox(ObjectId object, Vec2 a, Vec2 b) const {
 std::optional<std::pair<Vec2, Vec2>> Physics::broadBounds(ObjectId object) const {
     const auto it = index_.find(object);
     if (it == index_.end()) return std::nullopt;
-    const b2Body* body = entries_[it->second].body;
+    return boundsOf(entries_[it->second].body);
+}
+
+std::optional<std::pair<Vec2, Vec2>> Physics::boundsOf(const b2Body* body) const {
     if (!body->IsEnabled()) return std::nullopt;
     std::optional<std::pair<Vec2, Vec2>> out;
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {

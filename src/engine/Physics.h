@@ -84,10 +84,21 @@ public:
     // Bodies made so far (attach, rebuilds included). A cache of body positions or bounds taken
     // between two steps stays good while this count stands.
     std::uint64_t attachCount() const { return attaches_; }
-    // Calls `fn` with the object of every body, in no particular order.
+    // Calls `fn(object, bounds)` for every body, in no particular order; `bounds()` gives what
+    // broadBounds(object) would, worked out only when called (no lookup of the object).
+    class BodyBounds {
+    public:
+        std::optional<std::pair<Vec2, Vec2>> operator()() const { return physics_.boundsOf(body_); }
+
+    private:
+        friend class Physics;
+        BodyBounds(const Physics& p, const b2Body* b) : physics_(p), body_(b) {}
+        const Physics& physics_;
+        const b2Body* body_;
+    };
     template <class Fn>
     void forEachBody(Fn&& fn) const {
-        for (const Entry& e : entries_) fn(e.object);
+        for (const Entry& e : entries_) fn(e.object, BodyBounds(*this, e.body));
     }
 
     // Body::setType tells the world here after changing its body's type, so that the walks of
@@ -129,6 +140,7 @@ private:
     // tests many bodies against one box (defined in Physics.cpp).
     struct LastBox;
     ColliderHit hitOf(const b2Fixture* f) const;
+    std::optional<std::pair<Vec2, Vec2>> boundsOf(const b2Body* body) const;
     void syncToBodies();
     void syncFromBodies();
     void findStaticTriggerPairs();

@@ -352,8 +352,7 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                 world_.attachComponent(o, std::move(b));
             } else if (auto comp = world_.componentTypes().make(type)) {
                 Component* raw = comp.get();
-                raw->object_ = &o;
-                raw->world_ = &world_;
+                raw->setObject(o, world_);
                 try {
                     raw->load(c, ctx);
                 } catch (const FieldError& e) {

@@ -419,8 +419,7 @@ void World::queueStart(GameObject& obj, Behaviour& b) {
 }
 
 void World::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
-    c->object_ = &obj;
-    c->world_ = this;
+    c->setObject(obj, *this);
     Component* raw = &obj.holdComponent(std::move(c));
     objects_.componentAdded(obj, raw->kinds());
     if (obj.activeInHierarchy_) {
