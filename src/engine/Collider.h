@@ -30,6 +30,7 @@ public:
 
     std::string_view typeName() const override { return "Collider"; }
     void load(const Json& desc, LoadContext& ctx) override;
+    std::unique_ptr<Component> copyLoaded() const override { return std::make_unique<Collider>(*this); }
     void onActivated() override;
     void onDeactivated() override;
     Json inspect() const override;

@@ -2,6 +2,7 @@
 // The base of everything attached to a scene object: engine components (sprite, collider, body,
 // animator, widgets, audio players) and the game's behaviours. A component lives exactly as long as
 // its object, so its back references to the object and the world never dangle.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ public:
 
     // Engine components read their scene description here; throw FieldError on a bad field.
     virtual void load(const Json& /*desc*/, LoadContext& /*ctx*/) {}
+    // A copy of this component as load() left it, not yet on any object, for the next copy of an
+    // object built from the same description: for a type whose load only reads its fields (and
+    // has no other state before it is attached); null for the others, which load every time.
+    virtual std::unique_ptr<Component> copyLoaded() const { return nullptr; }
     // The object became active in the hierarchy, or stopped being so (also before removal).
     virtual void onActivated() {}
     virtual void onDeactivated() {}

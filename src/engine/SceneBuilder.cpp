@@ -350,6 +350,9 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                     }
                 }
                 world_.attachComponent(o, std::move(b));
+            } else if (const auto it = ctx.cloning_ ? ctx.doc_->loaded.find(&c) : ctx.doc_->loaded.end();
+                       it != ctx.doc_->loaded.end()) {
+                world_.attachComponent(o, it->second->copyLoaded());  // as its description loads
             } else if (auto comp = world_.componentTypes().make(type)) {
                 Component* raw = comp.get();
                 raw->setObject(o, world_);
@@ -360,6 +363,13 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                 } catch (const FieldTypeError& e) {
                     fail(type, e.what());
                 }
+                if (ctx.cloning_)
+                    if (std::shared_ptr<Component> loaded = raw->copyLoaded()) {
+                        loaded->object_ = nullptr;
+                        loaded->world_ = nullptr;
+                        loaded->objectId_ = {};
+                        ctx.doc_->loaded.emplace(&c, std::move(loaded));
+                    }
                 world_.attachComponent(o, std::move(comp));
             } else {
                 fail("components", "unknown component or behaviour '" + type + "'");
@@ -433,6 +443,7 @@ ObjectId SceneBuilder::buildClone(const GameObject& templ) {
     LoadContext ctx;
     ctx.world_ = &world_;
     ctx.doc_ = templ.desc_->doc.get();
+    ctx.cloning_ = true;
     try {
         ObjectId root = buildObject(*templ.desc_, "", ctx, made, Placement{1, 0});
         GameObject* copy = world_.get(root);

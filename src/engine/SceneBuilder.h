@@ -39,6 +39,7 @@ private:
     };
     World* world_ = nullptr;
     const SceneDocument* doc_ = nullptr;
+    bool cloning_ = false;  // building a copy of an object already in the scene
     std::string objectPath_;
     ObjectId owner_;
     std::vector<PendingRef> refs_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@
 
 namespace eng {
 
+class Component;
+
 class SceneDocument {
 public:
     std::string name;  // "Game"
@@ -22,6 +25,9 @@ public:
     Json json;
     Vec2 gravity{0, -9.81f};
     std::map<std::string, std::uint16_t, std::less<>> layers;  // collision category names -> bits
+    // The components of this document as loaded (Component::copyLoaded), by their description:
+    // the copies of an object take them instead of reading their descriptions again.
+    mutable std::unordered_map<const Json*, std::shared_ptr<const Component>> loaded;
 };
 
 // One object of a scene file. Clones are built from it again, so it keeps its document alive.

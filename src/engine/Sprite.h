@@ -24,6 +24,7 @@ public:
 
     std::string_view typeName() const override { return "Sprite"; }
     void load(const Json& desc, LoadContext& ctx) override;
+    std::unique_ptr<Component> copyLoaded() const override { return std::make_unique<Sprite>(*this); }
     Json inspect() const override;
 };
 

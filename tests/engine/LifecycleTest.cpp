@@ -3,7 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Body.h"
+#include "engine/Collider.h"
 #include "engine/EngineFixture.h"
+#include "engine/Sprite.h"
 
 using namespace fixture;
 using eng::ObjectId;
@@ -54,6 +57,45 @@ TEST_F(EngineTest, CloneIsRenamedTaggedAndMessagedBeforeItsStartRuns) {
     ASSERT_NE(c->child("arm"), nullptr);
     EXPECT_EQ(r.target, c->child("arm")->id());
     EXPECT_EQ(world->get(c->parent()), nullptr) << "clones are parented at the root";
+}
+
+// The second copy on takes the engine components as its first copy loaded them: changes made to
+// the template or to an earlier copy at run time never reach a later one, and each copy's
+// components are its own, on its own object, with bodies of their own.
+TEST_F(EngineTest, EveryCloneGetsTheSceneFilesEngineComponents) {
+    loadJson(R"({"gravity": [0, 0], "objects": [{"name": "crate", "position": [0, 0], "components": [
+      {"type": "Sprite", "image": "crate.svg", "sortingOrder": 3},
+      {"type": "Body", "bodyType": "kinematic", "gravityScale": 0.5},
+      {"type": "Collider", "size": [1, 2], "trigger": true}]}]})");
+    auto change = [](eng::GameObject& o) {
+        o.get<eng::Sprite>()->image = "changed.svg";
+        o.get<eng::Collider>()->size = {5, 5};
+        o.get<eng::Body>()->setGravityScale(3);
+    };
+    change(obj("crate"));
+    std::vector<ObjectId> copies;
+    for (int i = 0; i < 3; ++i) {
+        copies.push_back(world->clone(obj("crate").id(), eng::Vec3{2.0f * static_cast<float>(i + 1), 0, 0}));
+        eng::GameObject& c = *world->get(copies.back());
+        SCOPED_TRACE("copy " + std::to_string(i + 1));
+        EXPECT_EQ(c.get<eng::Sprite>()->image, "crate.svg");
+        EXPECT_EQ(c.get<eng::Sprite>()->sortingOrder, 3);
+        EXPECT_EQ(c.get<eng::Collider>()->size, (eng::Vec2{1, 2}));
+        EXPECT_TRUE(c.get<eng::Collider>()->trigger);
+        EXPECT_EQ(c.get<eng::Body>()->type(), eng::Body::Type::kinematic);
+        EXPECT_FLOAT_EQ(c.get<eng::Body>()->gravityScale(), 0.5f);
+        for (const auto& comp : c.components()) {
+            EXPECT_EQ(&comp->gameObject(), &c);
+            EXPECT_EQ(comp->objectId(), c.id());
+        }
+        const auto bounds = world->physics().broadBounds(c.id());
+        ASSERT_TRUE(bounds.has_value());
+        EXPECT_NEAR((bounds->first.y + bounds->second.y) / 2, 0, 1e-5);
+        EXPECT_GT(bounds->second.y - bounds->first.y, 2.0f) << "the box is the file's, 2 high (fattened)";
+        EXPECT_LT(bounds->second.y - bounds->first.y, 3.0f);
+        change(c);
+    }
+    EXPECT_NE(world->get(copies[0])->get<eng::Sprite>(), world->get(copies[1])->get<eng::Sprite>());
 }
 
 TEST_F(EngineTest, RemovedObjectIsFoundInTheSameFrameAndGoneInTheNext) {
