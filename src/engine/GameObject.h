@@ -215,10 +215,11 @@ private:
     void noteComponentAdded(Component& c, ComponentKinds kinds);
     void noteComponentsRemoved(ComponentKinds kinds);
 
-    // What the walks of every step read (the flags, the transform, the components' kinds and the
-    // components) comes first, within the object's first two cache lines; names and the rest after.
-    World* world_ = nullptr;
-    ObjectId id_;
+    // What the walks of every step read comes first: the walked notes and the flags (all that the
+    // fixed-update and animation walks ask of most objects) in the first 32 bytes, then the
+    // transform, the components' kinds and the components; names and the rest after.
+    std::array<Component*, kWalkedKinds> walkedFirst_{};  // see onlyOfKind
+    std::uint8_t walkedMany_ = 0;                         // a bit per walked kind held more than once
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool everActivated_ = false;
@@ -228,12 +229,12 @@ private:
     // (transformWritten). Set and cleared by Physics.
     bool bodyWatched_ = false;
     std::uint32_t poseSlot_ = 0;  // the animator whose target this is (PoseSlots; 0: none)
+    World* world_ = nullptr;
+    ObjectId id_;
     ObjectId parent_;
     Vec3 localPos_;
     Vec2 localScale_{1, 1};
     float localRot_ = 0;
-    std::array<Component*, kWalkedKinds> walkedFirst_{};  // see onlyOfKind
-    std::uint8_t walkedMany_ = 0;                         // a bit per walked kind held more than once
     std::vector<ComponentKinds> componentKinds_;  // one per component, in step with components_
     std::vector<std::unique_ptr<Component>> components_;
     // Its place in scene order among the objects in the trees (KindLists; 0 while in no tree) and
