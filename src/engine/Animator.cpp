@@ -67,6 +67,7 @@ void Animator::onActivated() {
     if (!controller_) return;
     capture();
     requests_.clear();
+    requested_ = false;
     enter(startState_);
     for (Bound& b : bound_) b.shown = nullptr;  // whatever the sprites show now, the frame is set
     bindTargets();
@@ -137,10 +138,12 @@ void Animator::setTrigger(const std::string& name) {
     for (const Request& r : requests_)
         if (!r.play && r.name == name) return;
     requests_.push_back({false, name});
+    requested_ = true;
 }
 
 void Animator::resetTrigger(const std::string& name) {
     std::erase_if(requests_, [&](const Request& r) { return !r.play && r.name == name; });
+    requested_ = !requests_.empty();
 }
 
 void Animator::play(const std::string& state) {
@@ -149,6 +152,7 @@ void Animator::play(const std::string& state) {
         return;
     }
     requests_.push_back({true, state});
+    requested_ = true;
 }
 
 const std::string& Animator::stateName() const {
@@ -162,7 +166,7 @@ double Animator::normalizedTime() const {
     return time_ / controller_->clips()[static_cast<std::size_t>(st.clip)].length;
 }
 
-bool Animator::live() const { return active_ && controller_ && state_ >= 0 && !gameObject().isRemoving(); }
+bool Animator::live() const { return active_ && state_ >= 0 && !gameObject().isRemoving(); }
 
 void Animator::enter(int state) {
     state_ = state;
@@ -176,6 +180,7 @@ void Animator::enter(int state) {
 void Animator::applyRequests() {
     const std::vector<Request> requests = std::move(requests_);
     requests_.clear();
+    requested_ = false;
     for (const Request& r : requests) {
         if (r.play) {
             enter(controller_->findState(r.name));
@@ -191,8 +196,8 @@ void Animator::advance(double gameSeconds) {
     if (!live()) return;
     // Most steps have no request and no state entered: nothing of the two below runs, and only
     // an entry's event handlers can switch the animator off.
-    const bool changing = !requests_.empty() || entryPending_;
-    if (!requests_.empty()) applyRequests();
+    const bool changing = requested_ || entryPending_;
+    if (requested_) applyRequests();
     if (entryPending_) {
         poseChanged();
         fireEntryEvents();

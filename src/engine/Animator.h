@@ -47,14 +47,15 @@ private:
         bool play = false;  // false: a trigger
         std::string name;
     };
-    // What most steps read, side by side after `speed` so that a step that only moves the clock
-    // touches one or two cache lines of the animator (hundreds are advanced every step).
-    std::shared_ptr<const AnimationController> controller_;
+    // What most steps read, side by side after `speed` (and the component's own fields) so that a
+    // step that only moves the clock touches two cache lines of the animator (hundreds are
+    // advanced every step).
     bool active_ = false;
     bool finished_ = false;
     bool entryPending_ = false;
-    bool eagerPose_ = false;      // a target is posed by another animator: transforms in the step
-    int state_ = -1;
+    bool eagerPose_ = false;  // a target is posed by another animator: transforms in the step
+    bool requested_ = false;  // requests_ holds something
+    int state_ = -1;          // entered only with a controller
     std::uint32_t poseSlot_ = 0;  // held while active (PoseSlots); 0: none
     double time_ = 0;
     double stateSpeed_ = 1;  // the current state's own speed, taken when it is entered
@@ -63,6 +64,7 @@ private:
     // moves the clock and marks the transforms; it touches neither the targets nor the tracks.
     double nextEvent_ = 0, nextFrame_ = 0, clipLength_ = 0;
     std::vector<Request> requests_;
+    std::shared_ptr<const AnimationController> controller_;
 
 public:
     void setTrigger(const std::string& name);
