@@ -69,11 +69,13 @@ private:
         if (kinds & kindBit(ComponentKind::update)) addKind(ComponentKind::update);
     }
     friend class SceneBuilder;
-    const ClassInfo* info_ = nullptr;
+    // The flags first: the step's walks read them (and the component's removal mark) before any
+    // hook, next to the class's own first fields.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    const ClassInfo* info_ = nullptr;
 };
 
 }  // namespace eng

@@ -56,11 +56,12 @@ private:
     friend class GameObject;
     friend class SceneBuilder;
     void setObject(GameObject& o, World& w);
+    // What the walks ask of every component they meet first (its kinds, whether it is going).
+    bool removing_ = false;  // removed on its own (GameObject::removeComponent)
+    ComponentKinds kinds_ = 0;
     GameObject* object_ = nullptr;
     World* world_ = nullptr;
     ObjectId objectId_;
-    bool removing_ = false;  // removed on its own (GameObject::removeComponent)
-    ComponentKinds kinds_ = 0;
 };
 
 // A scene description error within one component: names the field and what was wrong.
