@@ -194,15 +194,21 @@ void Animator::applyRequests() {
 
 void Animator::advance(double gameSeconds) {
     if (!live()) return;
-    // Most steps have no request and no state entered: nothing of the two below runs, and only
-    // an entry's event handlers can switch the animator off.
-    const bool changing = requested_ || entryPending_;
+    // Most steps have no request and no state entered: they only move the clock.
+    if (requested_ || entryPending_) {
+        advanceChanging(gameSeconds);
+        return;
+    }
+    advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_);
+}
+
+void Animator::advanceChanging(double gameSeconds) {
     if (requested_) applyRequests();
     if (entryPending_) {
         poseChanged();
         fireEntryEvents();
     }
-    if (changing && !live()) return;
+    if (!live()) return;  // an entry's event handlers may have switched the animator off
     advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_);
 }
 
@@ -217,7 +223,7 @@ void Animator::fireEntryEvents() {
 
 void Animator::advanceClip(double dt) {
     if (finished_ || dt <= 0) return;
-    double t = time_ + dt;
+    const double t = time_ + dt;
     // Most steps of a walk or an attack reach no event, frame or end: the tests below are those of
     // the full path (the events collected, keyFrom, the loop's wrap, the one-shot's end), so both
     // paths agree on every step.
@@ -226,6 +232,10 @@ void Animator::advanceClip(double dt) {
         transformsChanged();
         return;
     }
+    reachMarks(t);
+}
+
+void Animator::reachMarks(double t) {
     const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(st.clip)];
     const double length = clip.length;

@@ -121,7 +121,12 @@ private:
     void bindChannels(int clip);
     void applyRequests();
     void fireEntryEvents();
+    // The clock moved by dt seconds of clip time; the rare steps that reach an event, a frame or
+    // the clip's end (at clip time t before any wrap) and those with requests or a state entered
+    // go out of line, so that the step that only moves the clock stays short.
     void advanceClip(double dt);
+    [[gnu::noinline]] void reachMarks(double t);
+    [[gnu::noinline]] void advanceChanging(double gameSeconds);
     void fire(const std::vector<const AnimationClip::Event*>& due, unsigned serial);
     // The pose changed (a new state, a new clip time): the sprite frames now, the transforms when
     // read.
