@@ -12,7 +12,8 @@ RoutineScheduler::~RoutineScheduler() {
 
 void RoutineScheduler::start(Behaviour& owner, ObjectId object, std::string name, Routine::Handle routine, long long now) {
     const std::uint64_t serial = nextSerial_++;
-    entries_.push_back({object, &owner, std::move(name), routine, 0, serial});
+    entries_.push_back({object, &owner, std::move(name), routine, serial});
+    due_.push_back(0);
     byOwner_[&owner].push_back(serial);
     resume(entries_.size() - 1, now);
 }
@@ -24,7 +25,9 @@ std::size_t RoutineScheduler::indexOf(std::uint64_t serial) const {
 }
 
 void RoutineScheduler::markDead(std::uint64_t serial) {
-    entries_[indexOf(serial)].dead = true;
+    const std::size_t i = indexOf(serial);
+    entries_[i].dead = true;
+    due_[i] = kNever;
     dirty_ = true;
 }
 
@@ -39,9 +42,10 @@ void RoutineScheduler::stop(const Behaviour& owner, std::string_view name) {
     const auto it = byOwner_.find(&owner);
     if (it == byOwner_.end()) return;
     std::erase_if(it->second, [&](std::uint64_t serial) {
-        Entry& e = entries_[indexOf(serial)];
-        if (e.name != name) return false;
-        e.dead = true;
+        const std::size_t i = indexOf(serial);
+        if (entries_[i].name != name) return false;
+        entries_[i].dead = true;
+        due_[i] = kNever;
         dirty_ = true;
         return true;
     });
@@ -57,6 +61,7 @@ void RoutineScheduler::stopAll(const Behaviour* owner) {
 
 void RoutineScheduler::stopEverything() {
     for (auto& e : entries_) e.dead = true;
+    std::fill(due_.begin(), due_.end(), kNever);
     byOwner_.clear();
     dirty_ = true;
 }
@@ -77,7 +82,7 @@ std::size_t RoutineScheduler::runningCount() const {
 void RoutineScheduler::runDue(long long now) {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (entries_[i].dead || entries_[i].due > now) continue;
+        if (due_[i] > now) continue;  // waiting, or dead
         resume(i, now);
     }
     compact();
@@ -89,10 +94,11 @@ void RoutineScheduler::resume(std::size_t i, long long now) {
     Entry& e = entries_[i];  // the vector may have grown during the resume
     if (e.dead) return;      // it stopped itself, or its object went
     if (!h.done()) {
-        e.due = now + h.promise().waitSteps;
+        due_[i] = now + h.promise().waitSteps;
         return;
     }
     e.dead = true;
+    due_[i] = kNever;
     dirty_ = true;
     unindex(e.owner, e.serial);
     if (h.promise().error) {
@@ -108,12 +114,20 @@ void RoutineScheduler::compact() {
     if (!dirty_) return;
     dirty_ = false;
     std::vector<Entry> live;
+    std::vector<long long> due;
     live.reserve(entries_.size());
-    for (auto& e : entries_) {
-        if (e.dead) e.handle.destroy();
-        else live.push_back(std::move(e));
+    due.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.dead) {
+            e.handle.destroy();
+            continue;
+        }
+        live.push_back(std::move(e));
+        due.push_back(due_[i]);
     }
     entries_.swap(live);
+    due_.swap(due);
 }
 
 }  // namespace eng

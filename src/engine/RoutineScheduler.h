@@ -10,6 +10,7 @@
 // running routines are indexed by owner, so that asking whether one runs and stopping an owner's
 // routines cost the owner's few routines, not a walk of every routine of the world.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,10 +53,10 @@ private:
         const Behaviour* owner;
         std::string name;
         Routine::Handle handle;
-        long long due;
         std::uint64_t serial;  // start order: entries_ stays sorted by it
         bool dead = false;
     };
+    static constexpr long long kNever = std::numeric_limits<long long>::max();
     void resume(std::size_t index, long long now);
     // Marks the entry of `serial` dead (it is running: it is in the index).
     void markDead(std::uint64_t serial);
@@ -65,6 +66,9 @@ private:
 
     LogChannel log_;
     std::vector<Entry> entries_;
+    // The step each entry resumes at, kNever once it is dead; in step with entries_ and kept apart
+    // from them: every step reads all of these and resumes a few (an entry is 80 bytes).
+    std::vector<long long> due_;
     std::unordered_map<const Behaviour*, std::vector<std::uint64_t>> byOwner_;  // serials, oldest first
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
