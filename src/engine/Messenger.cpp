@@ -43,12 +43,18 @@ bool Messenger::send(ObjectId target, const std::string& message, const Value& a
         std::array<Behaviour*, kInlineReceivers> held;
         std::vector<Behaviour*> heldBeyond;
         std::size_t count = 0;
-        for (const auto& c : o->components())
-            if (auto* b = GameObject::as<Behaviour>(c.get()); b && !b->isRemoving()) {
-                if (count < held.size()) held[count] = b;
-                else heldBeyond.push_back(b);
-                ++count;
-            }
+        // By the kinds kept beside the components: the others (sprites, colliders, animators) are
+        // not visited.
+        const auto& components = o->components();
+        const auto& kinds = o->componentKinds();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (!(kinds[i] & kindBit(ComponentKind::behaviour))) continue;
+            auto* b = static_cast<Behaviour*>(components[i].get());
+            if (b->isRemoving()) continue;
+            if (count < held.size()) held[count] = b;
+            else heldBeyond.push_back(b);
+            ++count;
+        }
         const ShortName name(message);
         for (std::size_t i = 0; i < count; ++i) {
             Behaviour* b = i < held.size() ? held[i] : heldBeyond[i - held.size()];
