@@ -17,6 +17,12 @@ using namespace std::string_view_literals;  // keys compared by length first
 
 namespace {
 
+// The component of this description as a copy of the same object loaded it, if one did.
+const Component* preparedFor(const SceneDocument& doc, const Json& desc) {
+    const auto it = doc.loaded.find(&desc);
+    return it == doc.loaded.end() ? nullptr : it->second.get();
+}
+
 bool isComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
 
 // The text at desc[key], or "" when it is missing or not a string.
@@ -350,9 +356,8 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                     }
                 }
                 world_.attachComponent(o, std::move(b));
-            } else if (const auto it = ctx.cloning_ ? ctx.doc_->loaded.find(&c) : ctx.doc_->loaded.end();
-                       it != ctx.doc_->loaded.end()) {
-                world_.attachComponent(o, it->second->copyLoaded());  // as its description loads
+            } else if (const Component* prepared = ctx.cloning_ ? preparedFor(*ctx.doc_, c) : nullptr) {
+                world_.attachComponent(o, prepared->copyLoaded());  // as its description loads
             } else if (auto comp = world_.componentTypes().make(type)) {
                 Component* raw = comp.get();
                 raw->setObject(o, world_);
