@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Builds the Release benchmarks if needed, runs them, and prints each figure beside its target.
-# Usage: tools/bench.sh [BUILD_DIR] [all|headless|window]   (default: build, all). Medians of the
+# Usage: tools/bench.sh [BUILD_DIR] [all|headless|window|model]   (default: build, all). Medians of the
 # benchmarks' repetitions. The window benchmarks open real windows: on the display when there is
 # one, else under a virtual one (xvfb-run, 1280x720x24). GB_WINDOW_REPS sets their repetitions (5).
 # The headless repetitions run interleaved (each benchmark's repetitions spread among the others', so
 # a change of load hits both sides of a ratio alike); GB_BENCH_CPU=N runs them on that one core
-# (taskset), which on a shared machine steadies them most.
+# (taskset), which on a shared machine steadies them most. `model` (not part of all: about two
+# minutes, and it needs valgrind) runs the crowded step and its bare replay under callgrind's cache
+# model instead, whose figures a busy machine does not move (tools/bench_model.py).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 parts="${2:-all}"
-case "$parts" in all|headless|window) ;; *) echo "bench.sh: parts must be all, headless or window, not '$parts'" >&2; exit 2 ;; esac
+case "$parts" in all|headless|window|model) ;; *) echo "bench.sh: parts must be all, headless, window or model, not '$parts'" >&2; exit 2 ;; esac
+if [[ "$parts" == model ]] && ! command -v valgrind >/dev/null; then
+  echo "bench.sh: the cache model needs valgrind (sudo apt-get install valgrind)" >&2
+  exit 2
+fi
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGB_BUILD_BENCH=ON
 fi
 cmake --build "$build" -j4 --target gb_bench gatebreaker gb_window_frame gb_bare_replay gb_bare_startup gb_first_present
+if [[ "$parts" == model ]]; then
+  exec python3 "$root/tools/bench_model.py" "$build"
+fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 if [[ "$parts" != headless ]]; then
