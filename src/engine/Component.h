@@ -48,6 +48,11 @@ public:
     bool is(ComponentKind k) const { return (kinds_ & kindBit(k)) != 0; }
 
 protected:
+    Component() = default;
+    // A copy (copyLoaded) takes the original's kinds and nothing of its place: it joins an object
+    // of its own, and is not being removed.
+    Component(const Component& other) : kinds_(other.kinds_) {}
+    Component& operator=(const Component&) = delete;
     // Called by the constructor of each class that has a kind of its own.
     void addKind(ComponentKind k) { kinds_ |= kindBit(k); }
 

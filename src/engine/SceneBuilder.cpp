@@ -369,12 +369,7 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
                     fail(type, e.what());
                 }
                 if (ctx.cloning_)
-                    if (std::shared_ptr<Component> loaded = raw->copyLoaded()) {
-                        loaded->object_ = nullptr;
-                        loaded->world_ = nullptr;
-                        loaded->objectId_ = {};
-                        ctx.doc_->loaded.emplace(&c, std::move(loaded));
-                    }
+                    if (std::unique_ptr<Component> loaded = raw->copyLoaded()) ctx.doc_->loaded.emplace(&c, std::move(loaded));
                 world_.attachComponent(o, std::move(comp));
             } else {
                 fail("components", "unknown component or behaviour '" + type + "'");
