@@ -24,6 +24,7 @@
 #include "engine/Random.h"
 #include "engine/SceneDocument.h"
 #include "engine/Sprite.h"
+#include "engine/AnimatorWorld.h"
 #include "engine/World.h"
 #include "support/ScratchDir.h"
 
@@ -60,31 +61,9 @@ std::string unitScene(const std::string& animatorExtra = "", const std::string& 
       "children": [{"name": "arm", "position": [1, 2, 0], "scale": [0.5, 0.5]}]}]})";
 }
 
-// A world of sprites and animators alone, reading controllers from `animFolder` (below the source
-// tree), with a scratch folder for the scenes the tests write.
-class AnimatorWorld : public ::testing::Test {
-protected:
-    explicit AnimatorWorld(const std::string& animFolder) : animation{std::string(GB_SOURCE_DIR) + animFolder} {
-        eng::registerSpriteComponents(types);
-        eng::registerAnimationComponents(types, animation);
-        log.setEcho(false);
-        log.setCapture(true);
-        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{scratch.path().string()}});
-        world->addSystem(&animation);
-    }
-
-    gbtest::ScratchDir scratch{"animator"};  // first, so that it goes after the world
-    eng::BehaviourRegistry reg;
-    eng::ComponentTypes types;
-    eng::Log log;
-    eng::Random rnd{1};
-    eng::AnimationSystem animation;
-    std::unique_ptr<eng::World> world;
-};
-
 class AnimatorTest : public AnimatorWorld {
 protected:
-    AnimatorTest() : AnimatorWorld("/tests/fixtures/anim") { reg.add<StrikeCounter>("StrikeCounter"); }
+    AnimatorTest() : AnimatorWorld(std::string(GB_SOURCE_DIR) + "/tests/fixtures/anim") { reg.add<StrikeCounter>("StrikeCounter"); }
 
     void load(const std::string& json) { world->loadSceneNow(scratch.write("AnimatorScene.json", json)); }
     // Exactly n physics steps (one per frame).
@@ -427,7 +406,7 @@ protected:
         std::vector<std::pair<int, std::string>> events;  // (step, method), in firing order
     };
 
-    AnimatorRealClipTest() : AnimatorWorld("/assets/anim") {}
+    AnimatorRealClipTest() : AnimatorWorld(std::string(GB_SOURCE_DIR) + "/assets/anim") {}
 
     // Rest pose of the n-th node of the rig: values a float holds exactly, different for each node.
     static eng::Vec3 restPosition(int n) { return {0.25f * static_cast<float>(n), 0.5f, 0.125f * static_cast<float>(n)}; }

@@ -7,38 +7,23 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/AnimationSystem.h"
+#include "engine/AnimatorWorld.h"
 #include "engine/Animator.h"
 #include "engine/Body.h"
-#include "engine/BehaviourRegistry.h"
 #include "engine/Collider.h"
-#include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Physics.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
 #include "engine/World.h"
-#include "support/ScratchDir.h"
 
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-class BodyFollowsObjectTest : public ::testing::Test {
+// Controllers are written to the scratch folder by the tests.
+class BodyFollowsObjectTest : public AnimatorWorld {
 protected:
-    BodyFollowsObjectTest() {
-        eng::registerPhysicsComponents(types);
-        eng::registerSpriteComponents(types);
-        eng::registerAnimationComponents(types, animation);
-        log.setEcho(false);
-        log.setCapture(true);
-        world = std::make_unique<eng::World>(reg, types, log, rnd, eng::WorldConfig{{scratch.path().string()}});
-        world->addSystem(&animation);
-    }
     void load(const std::string& json) { world->loadSceneNow(scratch.write("BodyScene.json", json)); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) world->frame(eng::kStepSeconds, 1);
@@ -61,14 +46,6 @@ protected:
         const auto* box = static_cast<const b2PolygonShape*>(body->GetFixtureList()->GetShape());
         EXPECT_NEAR(box->m_vertices[1].x, 0.5f * std::fabs(t.scale().x), 1e-5) << path << ", " << when;
     }
-
-    gbtest::ScratchDir scratch{"bodyfollows"};  // first, so that it goes after the world
-    eng::BehaviourRegistry reg;
-    eng::ComponentTypes types;
-    eng::Log log;
-    eng::Random rnd{1};
-    eng::AnimationSystem animation{scratch.path().string()};
-    std::unique_ptr<eng::World> world;
 };
 
 TEST_F(BodyFollowsObjectTest, EveryWriteToAnObjectReachesItsBodyAtRest) {
