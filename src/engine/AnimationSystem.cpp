@@ -8,10 +8,9 @@ namespace eng {
 
 void AnimationSystem::step(World& world) {
     // Collected first: events run game code, which may add, remove or deactivate objects.
-    world.objectsWith(ComponentKind::animator, order_);
-    for (ObjectId id : order_) {
-        GameObject* o = world.get(id);
-        if (!o || !o->activeInHierarchy()) continue;
+    const World::KindWalk walk(world, ComponentKind::animator, order_);
+    for (GameObject* o : order_) {
+        if (!o->activeInHierarchy()) continue;
         // Most objects hold one animator: it is advanced straight away.
         if (auto* only = static_cast<Animator*>(o->onlyOfKind(ComponentKind::animator))) {
             only->advance(kStepSeconds);

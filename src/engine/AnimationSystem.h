@@ -27,7 +27,7 @@ public:
 
 private:
     AnimationControllerCache controllers_;
-    std::vector<ObjectId> order_;
+    std::vector<GameObject*> order_;  // the walk's (World::KindWalk)
     std::vector<Animator*> animators_;  // one object's, within one step only
 };
 

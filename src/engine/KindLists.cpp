@@ -54,9 +54,11 @@ void KindLists::place(GameObject& o, ComponentKinds kinds) {
         if (kinds & (ComponentKinds{1} << k)) {
             l.keys.insert(at, o.orderKey_);
             l.ids.insert(l.ids.begin() + i, o.id_);
+            l.objects.insert(l.objects.begin() + i, &o);
         } else if (at != l.keys.end() && *at == o.orderKey_) {
             l.keys.erase(at);
             l.ids.erase(l.ids.begin() + i);
+            l.objects.erase(l.objects.begin() + i);
         }
     }
     o.listedIn_ = kinds;
@@ -80,6 +82,7 @@ void KindLists::renumber(const ObjectTable& table) {
     for (List& l : lists_) {
         l.keys.clear();
         l.ids.clear();
+        l.objects.clear();
     }
     std::uint64_t key = 0;
     auto visit = [&](auto& self, GameObject& o, bool path) -> void {
@@ -90,6 +93,7 @@ void KindLists::renumber(const ObjectTable& table) {
             List& l = lists_[static_cast<std::size_t>(std::countr_zero(k))];
             l.keys.push_back(key);
             l.ids.push_back(o.id_);
+            l.objects.push_back(&o);
         }
         for (ObjectId c : o.children_)
             if (GameObject* g = table.get(c)) self(self, *g, path && g->activeInHierarchy_);

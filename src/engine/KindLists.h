@@ -58,6 +58,11 @@ public:
     void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const {
         out = lists_[static_cast<std::size_t>(kind)].ids;
     }
+    // The same list as the objects themselves, for walks that may hold them (World::KindWalk): a
+    // listed object is live, since it leaves every list before its memory goes.
+    void objectsWith(ComponentKind kind, std::vector<GameObject*>& out) const {
+        out = lists_[static_cast<std::size_t>(kind)].objects;
+    }
     // How often the keys ran out and every object was numbered afresh.
     long long renumberings() const { return renumberings_; }
 
@@ -75,6 +80,7 @@ private:
     struct List {
         std::vector<std::uint64_t> keys;  // ascending, one per entry of ids
         std::vector<ObjectId> ids;
+        std::vector<GameObject*> objects;  // the objects of ids
     };
 
     static bool onActivePath(const ObjectTable& table, const GameObject& o);

@@ -64,6 +64,7 @@ public:
     void activeChanged(GameObject& o) { kindLists_.activeChanged(*this, o); }
     // `out` becomes the objects holding a component of `kind` (a listed kind), in scene order.
     void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const { kindLists_.objectsWith(kind, out); }
+    void objectsWith(ComponentKind kind, std::vector<GameObject*>& out) const { kindLists_.objectsWith(kind, out); }
     const KindLists& kindLists() const { return kindLists_; }
 
     // --- what leaves at the end of the frame

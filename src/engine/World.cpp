@@ -151,10 +151,9 @@ void World::runUpdates() { runStartedHook(ComponentKind::update, &Behaviour::upd
 // order is taken first, so objects made by a hook join at the next call; a hook that deactivates or
 // removes an object (or removes a behaviour) stops the calls on it at once.
 void World::runStartedHook(ComponentKind kind, void (Behaviour::*hook)()) {
-    objects_.objectsWith(kind, orderScratch_);
-    for (ObjectId id : orderScratch_) {
-        GameObject* o = get(id);
-        if (!o || !o->activeInHierarchy_ || o->removing_) continue;
+    const KindWalk walk(*this, kind, walkScratch_);
+    for (GameObject* o : walkScratch_) {
+        if (!o->activeInHierarchy_ || o->removing_) continue;
         if (auto* only = static_cast<Behaviour*>(o->onlyOfKind(kind))) {
             if (only->enabled_ && only->started_ && !only->removing_) (only->*hook)();
             continue;
@@ -502,6 +501,7 @@ void World::switchSceneIfDue() {
 }
 
 void World::loadSceneNow(const std::string& name, const std::vector<SceneOverride>& overrides) {
+    if (walks_ > 0) throw SceneError(name, "", "", "cannot be loaded now, inside a walk of the step (loadScene loads it at the end of the frame)");
     replaceScene(scenes_.read(name), overrides);
 }
 

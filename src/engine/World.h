@@ -116,6 +116,24 @@ public:
     // and frame walks read instead of visiting every object (KindLists.h says which kinds are
     // listed and which objects count). A copy: the walk may change the trees.
     void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) { objects_.objectsWith(kind, out); }
+    // A step's walk over the list of `kind` holding the objects themselves, with no lookup by
+    // handle per object: while it lasts, `objects` stay valid. An object's memory goes only at the
+    // flush of removals, in a scene's replacement and with the world; the first two never run
+    // inside a walk (loadSceneNow refuses while one is under way), and a removal meanwhile only
+    // marks. What the walk calls must still check each object's flags as it reaches it.
+    class KindWalk {
+    public:
+        KindWalk(World& world, ComponentKind kind, std::vector<GameObject*>& objects) : world_(world) {
+            ++world_.walks_;
+            world_.objects_.objectsWith(kind, objects);
+        }
+        ~KindWalk() { --world_.walks_; }
+        KindWalk(const KindWalk&) = delete;
+        KindWalk& operator=(const KindWalk&) = delete;
+
+    private:
+        World& world_;
+    };
     // The objects as kept, read-only, for checks and counts (the kind lists against a walk, say).
     const ObjectTable& objectTable() const { return objects_; }
 
@@ -152,7 +170,8 @@ public:
     // Reads the scene while the current one keeps running; replaces it at the end of the frame in
     // which reading finished.
     void loadSceneInBackground(std::string name);
-    // Builds the scene now (tools and tests). Throws SceneError; on error nothing is changed.
+    // Builds the scene now (tools and tests, between frames). Throws SceneError; on error nothing is
+    // changed. Refused inside a walk of the step (a hook asks loadScene instead).
     void loadSceneNow(const std::string& name, const std::vector<SceneOverride>& overrides = {});
     // The game asks the program to end (a quit control); the window's loop and the headless runner
     // stop after the frame in which it was asked.
@@ -227,7 +246,8 @@ private:
     Messenger messenger_;
     SceneLoader scenes_;
     std::vector<PendingStart> pendingStarts_;
-    std::vector<ObjectId> orderScratch_;
+    std::vector<GameObject*> walkScratch_;
+    int walks_ = 0;  // KindWalks under way
 
     double timeScale_ = 1.0;
     double accumulator_ = 0;  // game seconds not yet run as steps

@@ -6,6 +6,7 @@
 #include "engine/Body.h"
 #include "engine/Collider.h"
 #include "engine/EngineFixture.h"
+#include "engine/SceneDocument.h"
 #include "engine/Sprite.h"
 
 using namespace fixture;
@@ -18,6 +19,21 @@ std::vector<std::string> eventsOf(const std::string& object) {
         if (e.rfind(object + ":", 0) == 0) out.push_back(e.substr(object.size() + 1));
     return out;
 }
+
+// Asks for a scene at once from inside the step's walk of fixed updates, and removes itself.
+class SceneNow : public eng::Behaviour {
+public:
+    static void describe(eng::ClassBuilder<SceneNow>&) {}
+    std::string refused;
+    void fixedUpdate() override {
+        try {
+            world().loadSceneNow("Lifecycle");
+        } catch (const eng::SceneError& e) {
+            refused = e.what();
+        }
+        world().remove(gameObject().id());
+    }
+};
 }  // namespace
 
 TEST_F(EngineTest, LoadRunsAwakeAndOnEnableAtOnceAndStartBeforeTheFirstStep) {
@@ -182,6 +198,26 @@ TEST_F(EngineTest, SurvivingObjectsMoveToTheNextScene) {
     EXPECT_FALSE(world->exists(dropped));
     EXPECT_NE(world->find("parent"), nullptr) << "the new scene's own objects";
     EXPECT_EQ(world->findWithTag("Untagged").size() > 0, true);
+}
+
+// The step's walks hold the objects themselves, so nothing may free them while one is under way: a
+// scene asked for at once from a hook is refused with its reason, and the running one stays whole.
+TEST_F(EngineTest, AHookCannotReplaceTheSceneInsideTheStepsWalk) {
+    reg.add<SceneNow>("SceneNow");
+    loadJson(R"({"objects": [{"name": "a", "components": [{"type": "Recorder"}]},
+                             {"name": "asker", "components": [{"type": "SceneNow"}]},
+                             {"name": "b", "components": [{"type": "Recorder"}]}]})");
+    const ObjectId a = obj("a").id(), b = obj("b").id();
+    SceneNow& asker = beh<SceneNow>("asker");
+    steps(1);
+    EXPECT_NE(asker.refused.find("inside a walk of the step"), std::string::npos) << asker.refused;
+    EXPECT_TRUE(world->exists(a));
+    EXPECT_TRUE(world->exists(b));
+    EXPECT_EQ(world->find("waiter"), nullptr) << "nothing of the scene asked for";
+    frame();
+    EXPECT_EQ(world->find("asker"), nullptr) << "its removal still went at the end of the frame";
+    world->loadSceneNow("Lifecycle");  // between frames, as tools do
+    EXPECT_NE(world->find("waiter"), nullptr);
 }
 
 TEST_F(EngineTest, BackgroundLoadKeepsTheOldSceneRunningUntilRead) {

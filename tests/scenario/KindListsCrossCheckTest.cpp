@@ -34,6 +34,11 @@ public:
             world.objectsWith(kind, kept_);
             eng::KindLists::walk(world.objectTable(), kind, walked_);
             if (kept_ != walked_) ++mismatched;
+            // The list as the objects, which the step's walks hold: the same objects, live.
+            world.objectTable().objectsWith(kind, keptObjects_);
+            bool same = keptObjects_.size() == kept_.size();
+            for (std::size_t i = 0; same && i < kept_.size(); ++i) same = world.get(kept_[i]) == keptObjects_[i];
+            if (!same) ++mismatched;
         }
         if (checks % 10 == 0) world.forEach([this](eng::GameObject& o) { checkOnly(o); }, true);
     }
@@ -55,6 +60,7 @@ private:
         }
     }
     std::vector<eng::ObjectId> kept_, walked_;
+    std::vector<eng::GameObject*> keptObjects_;
 };
 
 }  // namespace
