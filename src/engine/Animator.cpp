@@ -178,8 +178,10 @@ void Animator::enter(int state) {
 }
 
 void Animator::applyRequests() {
-    const std::vector<Request> requests = std::move(requests_);
-    requests_.clear();
+    // Taken out first (entering a state runs events, which may ask again); the buffer goes back
+    // afterwards unless a new request took its place, so a step's requests allocate nothing.
+    std::vector<Request> requests;
+    requests.swap(requests_);
     requested_ = false;
     for (const Request& r : requests) {
         if (r.play) {
@@ -189,6 +191,10 @@ void Animator::applyRequests() {
         const int to = controller_->transitionFor(state_, r.name);
         if (to < 0 || (to == state_ && !finished_)) continue;
         enter(to);
+    }
+    if (requests_.empty()) {
+        requests.clear();
+        requests_.swap(requests);
     }
 }
 
