@@ -380,6 +380,17 @@ void Physics::syncFromBodies() {
         o->setLocalRotation(rot - parentRot);
         e.pos = {p.x, p.y};
         e.rot = rot;
+        // A root's world rotation is the body's angle as just given: the next sync takes it from
+        // here while the object's transform stays as written now, rather than working it back
+        // out of the transform (through atan2, a few bits off), which would set the body anew
+        // every step for nothing.
+        if (o->parent().isNone()) {
+            const Transform2D t = o->worldTransform();
+            e.la = t.a, e.lb = t.b, e.lc = t.c, e.ld = t.d;
+            e.lastRot = rot;
+            e.lastScale = t.scale();
+            e.seen = true;
+        }
     }
 }
 

@@ -53,7 +53,8 @@ TEST_F(BodyFollowsObjectTest, EveryWriteToAnObjectReachesItsBodyAtRest) {
       {"name": "post", "position": [0, 0], "components": [{"type": "Collider", "size": [1, 1]}]},
       {"name": "crate", "position": [5, 0], "components": [{"type": "Body", "bodyType": "kinematic"}, {"type": "Collider", "size": [1, 1]}]},
       {"name": "twin", "position": [6, 20], "components": [{"type": "Body"}, {"type": "Collider", "size": [1, 1]}]},
-      {"name": "holder", "position": [0, 0]}
+      {"name": "holder", "position": [0, 0]},
+      {"name": "spinner", "position": [-6, 30], "components": [{"type": "Body", "angularDamping": 0}, {"type": "Collider", "size": [1, 1]}]}
     ]})");
     eng::GameObject& post = obj("post");
     eng::GameObject& holder = obj("holder");
@@ -98,6 +99,27 @@ TEST_F(BodyFollowsObjectTest, EveryWriteToAnObjectReachesItsBodyAtRest) {
     expectBodyOn("crate", "dynamic");
     EXPECT_EQ(obj("crate").get<eng::Body>()->velocity().y, obj("twin").get<eng::Body>()->velocity().y);
     EXPECT_EQ(obj("crate").localRotation(), obj("twin").localRotation());
+
+    // A free body turns as the step turns it: the sync does not set it again from its object's
+    // rotation worked back out of the transform (a few bits off, every step), so with no forces
+    // its angle is the step's own sum of turns. A rotation written to the object still reaches it.
+    eng::GameObject& spinner = obj("spinner");
+    spinner.get<eng::Body>()->applyImpulse({0, 0.5f}, {-5.6f, 30});
+    steps(1);
+    const b2Body* spun = nullptr;
+    for (b2Body* b = world->physics().box2d().GetBodyList(); b; b = b->GetNext())
+        if (b->GetAngularVelocity() != 0 && b->GetPosition().x < -5) spun = b;
+    ASSERT_NE(spun, nullptr);
+    const float w = spun->GetAngularVelocity();  // undamped: it stays
+    const auto h = static_cast<float>(eng::kStepSeconds);  // the step's own time, as Box2D has it
+    float angle = spun->GetAngle();
+    steps(200);
+    for (int i = 0; i < 200; ++i) angle += h * w;
+    EXPECT_EQ(spun->GetAngle(), angle) << "turned by the step alone";
+    spinner.setLocalRotation(45);
+    steps(1);
+    EXPECT_NEAR(spun->GetAngle(), 45 * kDegToRad + h * w, 1e-5);
+    expectBodyOn("spinner", "a rotation written to a free body");
 }
 
 // "slide" moves the object itself; "arm" poses its child; "both" moves the object and its child
