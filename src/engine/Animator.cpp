@@ -50,10 +50,10 @@ void Animator::load(const Json& d, LoadContext& ctx) {
     const auto& targets = controller_->targets();
     bound_.assign(targets.size(), Bound{});
     channelsClip_ = -1;
-    spriteTargets_.clear();
+    sprites_.clear();
     transformTargets_.clear();
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (targets[i].sprite) spriteTargets_.push_back(i);
+        if (targets[i].sprite) sprites_.push_back({.target = i});
         if (targets[i].position || targets[i].scale || targets[i].rotation) transformTargets_.push_back(i);
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -69,7 +69,7 @@ void Animator::onActivated() {
     requests_.clear();
     requested_ = false;
     enter(startState_);
-    for (Bound& b : bound_) b.shown = nullptr;  // whatever the sprites show now, the frame is set
+    for (SpriteTarget& st : sprites_) st.shown = nullptr;  // whatever the sprites show now, the frame is set
     bindTargets();
     poseChanged();
 }
@@ -305,7 +305,12 @@ void Animator::bindChannels(int clipIndex) {
         if (!tr.scale.empty()) ch.scale = &tr.scale;
         if (!tr.rotation.empty()) ch.rotation = &tr.rotation;
     }
-    for (const auto& tr : clip.sprites) channels_[static_cast<std::size_t>(tr.target)].image = &tr.keys;
+    for (SpriteTarget& st : sprites_) {
+        st.track = nullptr;
+        st.key = 0;
+        for (const auto& tr : clip.sprites)
+            if (static_cast<std::size_t>(tr.target) == st.target) st.track = &tr.keys;
+    }
     channelsClip_ = clipIndex;
 }
 
@@ -336,22 +341,18 @@ void Animator::findNextMarks() {
         }
     // applySprites left each cursor on the key reached at time_: the frame changes at the next.
     nextFrame_ = never;
-    for (std::size_t i : spriteTargets_) {
-        const Channels& ch = channels_[i];
-        if (ch.image && ch.imageKey + 1 < ch.image->size()) nextFrame_ = std::min(nextFrame_, (*ch.image)[ch.imageKey + 1].time);
-    }
+    for (const SpriteTarget& st : sprites_)
+        if (st.track && st.key + 1 < st.track->size()) nextFrame_ = std::min(nextFrame_, (*st.track)[st.key + 1].time);
 }
 
 void Animator::applySprites() {
     const double t = time_;
-    for (std::size_t i : spriteTargets_) {
-        Bound& b = bound_[i];
-        Channels& ch = channels_[i];
-        const std::string& image = ch.image ? AnimationClip::sample(*ch.image, ch.imageKey, t) : b.image;
-        if (&image == b.shown) continue;
-        GameObject* o = target(i);
+    for (SpriteTarget& st : sprites_) {
+        const std::string& image = st.track ? AnimationClip::sample(*st.track, st.key, t) : bound_[st.target].image;
+        if (&image == st.shown) continue;
+        GameObject* o = target(st.target);
         if (!o) continue;
-        b.shown = &image;
+        st.shown = &image;
         if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
     }
 }

@@ -100,8 +100,18 @@ private:
         Vec2 scale{1, 1};
         float rotation = 0;
         std::string image;
+    };
+
+    // A target with sprite frames, as the steps that reach a frame read it: all in one entry, so
+    // that a frame unchanged costs no look at the target's other data.
+    struct SpriteTarget {
+        std::size_t target = 0;  // into bound_
+        // The current clip's frames for it (null: its rest image) and the key it stood on at the
+        // last sample.
+        const std::vector<AnimationClip::Key<std::string>>* track = nullptr;
+        std::size_t key = 0;
         // The frame this animator last gave the target's sprite: a key's image in the controller
-        // or `image` above (addresses that stand as long as the animator). The same frame again
+        // or the rest image (addresses that stand as long as the animator). The same frame again
         // needs no look at the sprite.
         const std::string* shown = nullptr;
     };
@@ -113,8 +123,7 @@ private:
         const std::vector<AnimationClip::Key<Vec2>>* position = nullptr;
         const std::vector<AnimationClip::Key<Vec2>>* scale = nullptr;
         const std::vector<AnimationClip::Key<float>>* rotation = nullptr;
-        const std::vector<AnimationClip::Key<std::string>>* image = nullptr;
-        std::size_t positionKey = 0, scaleKey = 0, rotationKey = 0, imageKey = 0;
+        std::size_t positionKey = 0, scaleKey = 0, rotationKey = 0;
     };
 
     void enter(int state);
@@ -147,8 +156,8 @@ private:
     std::string controllerName_;
     int startState_ = 0;
     std::vector<Bound> bound_;
-    // The targets with sprite frames and those with transform channels, by index into bound_.
-    std::vector<std::size_t> spriteTargets_, transformTargets_;
+    std::vector<SpriteTarget> sprites_;  // the targets with sprite frames, for clip channelsClip_
+    std::vector<std::size_t> transformTargets_;  // those with transform channels, by index into bound_
     std::vector<Channels> channels_;  // by target, for clip channelsClip_
     int channelsClip_ = -1;
     unsigned serial_ = 0;  // changes with every state entry; events of an abandoned clip stop firing
