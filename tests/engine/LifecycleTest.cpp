@@ -24,12 +24,12 @@ std::vector<std::string> eventsOf(const std::string& object) {
 class SceneNow : public eng::Behaviour {
 public:
     static void describe(eng::ClassBuilder<SceneNow>&) {}
-    std::string refused;
     void fixedUpdate() override {
         try {
             world().loadSceneNow("Lifecycle");
+            events().push_back("asker:loaded");
         } catch (const eng::SceneError& e) {
-            refused = e.what();
+            events().push_back(std::string("asker:refused ") + e.what());
         }
         world().remove(gameObject().id());
     }
@@ -208,9 +208,11 @@ TEST_F(EngineTest, AHookCannotReplaceTheSceneInsideTheStepsWalk) {
                              {"name": "asker", "components": [{"type": "SceneNow"}]},
                              {"name": "b", "components": [{"type": "Recorder"}]}]})");
     const ObjectId a = obj("a").id(), b = obj("b").id();
-    SceneNow& asker = beh<SceneNow>("asker");
     steps(1);
-    EXPECT_NE(asker.refused.find("inside a walk of the step"), std::string::npos) << asker.refused;
+    const std::vector<std::string> asked = eventsOf("asker");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("refused"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("inside a walk of the step"), std::string::npos) << asked[0];
     EXPECT_TRUE(world->exists(a));
     EXPECT_TRUE(world->exists(b));
     EXPECT_EQ(world->find("waiter"), nullptr) << "nothing of the scene asked for";
