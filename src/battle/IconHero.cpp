@@ -77,7 +77,15 @@ void IconHero::describe(eng::ClassBuilder<IconHero>& c) {
     c.message("touchme", &IconHero::touchme);
 }
 
-std::optional<IconHero::Kind> IconHero::kind() const { return kindOf(*units_, gameObject().name()); }
+const std::optional<IconHero::Kind>& IconHero::kind() const {
+    const std::string& name = gameObject().name();
+    if (!kindKnown_ || name != kindFor_) {
+        kind_ = kindOf(*units_, name);
+        kindFor_ = name;
+        kindKnown_ = true;
+    }
+    return kind_;
+}
 
 eng::UiImage* IconHero::maskOf() const {
     const eng::GameObject* o = world().get(maskImage);
@@ -105,7 +113,7 @@ void IconHero::start() {
     if (!world().exists(PanelConfirmSupport)) PanelConfirmSupport = idOf(world().findByPath("PanelConfirmSupport"));
 
     if (eng::UiImage* m = maskOf()) m->setFillAmount(0);
-    const std::optional<Kind> k = kind();
+    const std::optional<Kind>& k = kind();
     cooltime = k ? k->drain : 1.0f;
     if (k) showPrice(*k);
     clearMask = true;
@@ -120,7 +128,7 @@ void IconHero::showPrice(const Kind& k) {
 void IconHero::fixedUpdate() {
     if (clearMask)
         if (eng::UiImage* m = maskOf()) m->setFillAmount(m->fillAmount - cooltime);
-    const std::optional<Kind> k = kind();
+    const std::optional<Kind>& k = kind();
     if (k && k->pays != Pays::nothing) showOpacity(balanceFor(world(), k->pays) >= k->cost ? kAffordableAlpha : kUnaffordableAlpha);
 }
 

@@ -86,7 +86,9 @@ public:
     bool isHirable() const;
 
 private:
-    std::optional<Kind> kind() const;
+    // The icon's row, worked out from its name and kept while the name stays (the tables do not
+    // change while the game runs): every physics step asks it.
+    const std::optional<Kind>& kind() const;
     void showPrice(const Kind& k);
     eng::UiImage* maskOf() const;
     eng::UiImage* imageOf() const;
@@ -104,6 +106,9 @@ private:
     void fireSquad();
 
     std::shared_ptr<const combat::UnitTable> units_;
+    mutable std::optional<Kind> kind_;
+    mutable std::string kindFor_;  // the name kind_ was worked out for
+    mutable bool kindKnown_ = false;
 };
 
 }  // namespace battle
