@@ -7,6 +7,7 @@ Usage: bench_model.py BUILD_DIR [L2_BYTES]   (L2_BYTES: the last-level cache mod
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,7 +21,10 @@ RUNS = [
 
 def measure(build, l2, bench_filter, function, out):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    subprocess.run(["valgrind", "--tool=callgrind", "--cache-sim=yes", f"--LL={l2},16,64",
+    # Without address randomisation: where the heap lies decides which L2 sets its lines share, and
+    # so a few thousand misses a step from one run to the next.
+    norandom = ["setarch", "-R"] if shutil.which("setarch") else []
+    subprocess.run(norandom + ["valgrind", "--tool=callgrind", "--cache-sim=yes", f"--LL={l2},16,64",
                     f"--callgrind-out-file={out}", f"--toggle-collect={function}",
                     os.path.join(build, "gb_bench"), f"--benchmark_filter={bench_filter}",
                     "--benchmark_repetitions=1"],
