@@ -24,6 +24,10 @@ void warmUp(RealCrowdedField& field) {
     for (int i = 0; i < kWarmUpSteps; ++i) field.step();
 }
 
+// One timed step, out of line so that a profiler can take the timed steps alone, without the
+// warm-up's (tools/bench_model.py collects inside this function).
+[[gnu::noinline]] void timedRealStep(RealCrowdedField& field) { field.step(); }
+
 void timeRealSteps(benchmark::State& state, RealFieldSize size) {
     RealCrowdedField field(size);
     warmUp(field);
@@ -34,7 +38,7 @@ void timeRealSteps(benchmark::State& state, RealFieldSize size) {
     double bodies = 0;
     const long long before = world.stepCount();
     for (auto _ : state) {
-        field.step();
+        timedRealStep(field);
         bodies += static_cast<double>(world.physics().bodyCount());
     }
     world.physics().recordQueries(nullptr);

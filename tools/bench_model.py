@@ -14,7 +14,7 @@ import tempfile
 
 # (what, benchmark filter, the function measured: callgrind collects inside it only)
 RUNS = [
-    ("real crowded step", "BM_RealCrowdedFieldStep/", "bench::RealCrowdedField::step()"),
+    ("real crowded step", "BM_RealCrowdedFieldStep/", "(anonymous namespace)::timedRealStep(bench::RealCrowdedField&)"),
     ("bare Box2D replay", "BM_RealCrowdedFieldBareBox2dStep/", "bench::BareReplayField::step()"),
 ]
 
