@@ -5,8 +5,10 @@
 //
 // Handles: a slot is reused after its object left, with a new generation, so an old handle reads as
 // none. Scene order is depth-first from the roots, children after their parent, in order.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +39,11 @@ public:
 
     const std::vector<ObjectId>& roots() const { return roots_; }
     void addRoot(ObjectId id) { roots_.push_back(id); }
-    void dropRoot(ObjectId id) { std::erase(roots_, id); }
+    // A root is held once. Searched from the end: the roots that go are mostly the latest clones
+    // (effects, units), while the scene's own objects stand first for the whole scene.
+    void dropRoot(ObjectId id) {
+        if (const auto it = std::find(roots_.rbegin(), roots_.rend(), id); it != roots_.rend()) roots_.erase(std::next(it).base());
+    }
 
     // Lookups among the active objects, in scene order (forEach may include the inactive ones).
     // find takes the first active object of that name as a walk from the roots meets it: every
