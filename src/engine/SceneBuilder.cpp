@@ -241,11 +241,17 @@ void SceneBuilder::applyOverrides(SceneDocument& doc, const std::vector<SceneOve
 ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& filePath, LoadContext& ctx,
                                    std::vector<ObjectId>& made, Placement parent) {
     const Json& j = *desc.node;
-    // Objects included from another file name that file in their errors.
-    const std::string file = j.is_object() && j.contains("_file") && j["_file"].is_string() ? j["_file"].get<std::string>() : desc.doc->file;
-    if (!j.is_object()) throw SceneError(file, filePath, "", "an object must be a JSON object");
-    if (!j.contains("name") || !j["name"].is_string()) throw SceneError(file, filePath, "name", "every object needs a name (a string)");
-    const std::string name = j["name"].get<std::string>();
+    // Objects included from another file name that file in their errors (worked out for an error
+    // only: every clone comes through here). Each key below is looked up once.
+    auto fileOf = [&]() -> std::string {
+        if (j.is_object())
+            if (const auto f = j.find("_file"); f != j.end() && f->is_string()) return f->get<std::string>();
+        return desc.doc->file;
+    };
+    if (!j.is_object()) throw SceneError(fileOf(), filePath, "", "an object must be a JSON object");
+    const auto nameAt = j.find("name");
+    if (nameAt == j.end() || !nameAt->is_string()) throw SceneError(fileOf(), filePath, "name", "every object needs a name (a string)");
+    const std::string& name = nameAt->get_ref<const std::string&>();
     const std::string path = filePath.empty() ? name : filePath + "/" + name;
 
     GameObject& o = world_.newDetachedObject();
@@ -253,7 +259,7 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
     o.setName(name);
     o.desc_ = std::make_shared<ObjectDesc>(desc);
 
-    auto fail = [&](const std::string& field, const std::string& why) { throw SceneError(file, path, field, why); };
+    auto fail = [&](const std::string& field, const std::string& why) { throw SceneError(fileOf(), path, field, why); };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const Json& v = it.value();
@@ -298,15 +304,16 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
     if (here.reach > kSceneCoordinateLimit)
         fail("position", "with its parents' positions and scales the object lies beyond " + coordinateRange());
 
-    if (j.contains("components")) {
-        const Json& comps = j["components"];
+    if (const auto compsAt = j.find("components"); compsAt != j.end()) {
+        const Json& comps = *compsAt;
         if (!comps.is_array()) fail("components", "expected an array");
         // The components' arrays made at their size before the components: side by side in
         // memory, as the walks of every step read them one after the other.
         o.reserveComponents(comps.size());
         for (const Json& c : comps) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail("components", "every component needs a \"type\"");
-            const std::string type = c["type"].get<std::string>();
+            const auto typeAt = c.is_object() ? c.find("type") : c.end();
+            if (typeAt == c.end() || !typeAt->is_string()) fail("components", "every component needs a \"type\"");
+            const std::string& type = typeAt->get_ref<const std::string&>();
             ctx.owner_ = o.id();
             ctx.objectPath_ = path;
             if (const ClassInfo* info = world_.behaviours().find(type)) {
@@ -377,8 +384,8 @@ ObjectId SceneBuilder::buildObject(const ObjectDesc& desc, const std::string& fi
         }
     }
 
-    if (j.contains("children")) {
-        const Json& kids = j["children"];
+    if (const auto kidsAt = j.find("children"); kidsAt != j.end()) {
+        const Json& kids = *kidsAt;
         if (!kids.is_array()) fail("children", "expected an array");
         for (const Json& k : kids) {
             ObjectId child = buildObject(ObjectDesc{desc.doc, &k}, path, ctx, made, here);
