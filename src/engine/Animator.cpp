@@ -23,28 +23,30 @@ constexpr int kMaxWraps = 1000;
 
 void Animator::load(const Json& d, LoadContext& ctx) {
     LoadContext::checkKeys(d, {"controller", "speed", "state"});
-    if (!d.contains("controller") || !d["controller"].is_string())
+    // Each key looked up once: every clone of an animated object loads its animator here.
+    const auto controllerAt = d.find("controller");
+    if (controllerAt == d.end() || !controllerAt->is_string())
         throw FieldError("controller", "expected the controller's file under assets/anim (a string)");
-    controllerName_ = d["controller"].get<std::string>();
+    controllerName_ = controllerAt->get_ref<const std::string&>();
     if (!controllers_) throw FieldError("controller", "no animation system reads controllers in this world");
     try {
         controller_ = controllers_->get(controllerName_);
     } catch (const std::runtime_error& e) {
         throw FieldError("controller", e.what());
     }
-    if (d.contains("speed")) {
+    if (const auto speedAt = d.find("speed"); speedAt != d.end()) {
         try {
-            speed = FieldCodec<float>::read(d["speed"]);
+            speed = FieldCodec<float>::read(*speedAt);
         } catch (const FieldTypeError& e) {
             throw FieldError("speed", e.what());
         }
     }
     startState_ = controller_->startState();
-    if (d.contains("state")) {
-        if (!d["state"].is_string()) throw FieldError("state", "expected a state name");
-        startState_ = controller_->findState(d["state"].get<std::string>());
-        if (startState_ < 0)
-            throw FieldError("state", "no state '" + d["state"].get<std::string>() + "' in controller '" + controllerName_ + "'");
+    if (const auto stateAt = d.find("state"); stateAt != d.end()) {
+        if (!stateAt->is_string()) throw FieldError("state", "expected a state name");
+        const std::string& state = stateAt->get_ref<const std::string&>();
+        startState_ = controller_->findState(state);
+        if (startState_ < 0) throw FieldError("state", "no state '" + state + "' in controller '" + controllerName_ + "'");
     }
     // The children the clips animate must exist: resolved, and checked, once the tree is built.
     const auto& targets = controller_->targets();
