@@ -355,7 +355,11 @@ void Animator::applySprites() {
         GameObject* o = target(st.target);
         if (!o) continue;
         st.shown = &image;
-        if (Sprite* s = o->get<Sprite>(); s && s->image != image) s->image = image;
+        if (!st.sprite || st.spriteSerial != o->componentsSerial()) {
+            st.sprite = o->get<Sprite>();
+            st.spriteSerial = o->componentsSerial();
+        }
+        if (st.sprite && st.sprite->image != image) st.sprite->image = image;
     }
 }
 

@@ -32,6 +32,7 @@
 namespace eng {
 
 class AnimationControllerCache;
+class Sprite;
 
 class Animator : public Component {
 public:
@@ -114,6 +115,10 @@ private:
         // or the rest image (addresses that stand as long as the animator). The same frame again
         // needs no look at the sprite.
         const std::string* shown = nullptr;
+        // The target's sprite, as found when its object's components stood at spriteSerial
+        // (GameObject::componentsSerial): a new frame needs no search of the components.
+        Sprite* sprite = nullptr;
+        std::uint32_t spriteSerial = 0;
     };
 
     // What the current clip plays on one bound target: its track for each channel (null: the rest

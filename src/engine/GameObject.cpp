@@ -126,6 +126,7 @@ void GameObject::dropEmptyComponentPlaces(ComponentKinds gone) {
 }
 
 void GameObject::noteComponentAdded(Component& c, ComponentKinds kinds) {
+    ++componentsSerial_;
     for (unsigned i = 0; i < kWalkedKinds; ++i) {
         if (!(kinds & kindBit(static_cast<ComponentKind>(static_cast<unsigned>(ComponentKind::fixedUpdate) + i)))) continue;
         if (walkedFirst_[i]) walkedMany_ = static_cast<std::uint8_t>(walkedMany_ | (1u << i));
@@ -134,6 +135,7 @@ void GameObject::noteComponentAdded(Component& c, ComponentKinds kinds) {
 }
 
 void GameObject::noteComponentsRemoved(ComponentKinds kinds) {
+    ++componentsSerial_;
     if (!(kinds & kWalkedBits)) return;  // the many audio players of one object come and go here
     walkedFirst_.fill(nullptr);
     walkedMany_ = 0;

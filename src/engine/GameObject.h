@@ -96,6 +96,10 @@ public:
     // The kinds of each component, in the same order: walks and lookups by kind read these side by
     // side instead of visiting every component on the way to the one they want.
     const std::vector<ComponentKinds>& componentKinds() const { return componentKinds_; }
+    // Changes whenever a component comes or goes: one who keeps a component's address finds it
+    // still held while this stands as it was when the address was taken (it wraps after 2^32
+    // changes of one object).
+    std::uint32_t componentsSerial() const { return componentsSerial_; }
     // For the kinds walked every step or frame (fixedUpdate, update, animator): the one component
     // of that kind the object holds, or null when it holds none or more than one (then a walk reads
     // componentKinds()). Kept as components come and go, so a walk that meets an object holding one
@@ -229,6 +233,7 @@ private:
     // (transformWritten). Set and cleared by Physics.
     bool bodyWatched_ = false;
     std::uint32_t poseSlot_ = 0;  // the animator whose target this is (PoseSlots; 0: none)
+    std::uint32_t componentsSerial_ = 0;  // see componentsSerial
     World* world_ = nullptr;
     ObjectId id_;
     ObjectId parent_;

@@ -220,6 +220,27 @@ TEST_F(AnimatorTest, SpriteFramesAndChildTransformsFollowTheClipAgainstTheRestPo
     EXPECT_NEAR(arm().localScale().x, 0.5f * 1.2f, 1e-5);
 }
 
+// The animator keeps the sprite it last wrote a frame to: a sprite that goes (and one that takes
+// its place) must still be found, and a target left without one takes no frame.
+TEST_F(AnimatorTest, ASpriteReplacedWhilePlayingTakesTheNextFrames) {
+    load(unitScene());
+    step(5);
+    EXPECT_EQ(image(), "walk0.svg");
+    unit().removeComponent(*unit().get<eng::Sprite>());
+    unit().add<eng::Sprite>().image = "fresh.svg";
+    step(1);  // the old sprite leaves at the end of this frame
+    ASSERT_EQ(unit().components().size(), 3u);
+    EXPECT_EQ(image(), "fresh.svg");
+    step(4);  // 0.2 s: the walk's next frame
+    EXPECT_EQ(image(), "walk1.svg") << "the frame went to the sprite the target holds now";
+    unit().removeComponent(*unit().get<eng::Sprite>());
+    step(12);  // past the frames of 0.4 s (walk0) and 0.6 s (walk1) with no sprite at all
+    EXPECT_EQ(unit().get<eng::Sprite>(), nullptr);
+    unit().add<eng::Sprite>().image = "last.svg";
+    step(10);
+    EXPECT_EQ(image(), "walk1.svg") << "a sprite that comes back takes the frames again (0.6 s)";
+}
+
 TEST_F(AnimatorTest, AOneShotStateFiresItsLastEventAndExitsToItsNextState) {
     load(unitScene());
     anim().setTrigger("fire");  // 0.1 s, "shot" with 2.5 at its very end, then walk
