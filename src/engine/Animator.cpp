@@ -200,14 +200,32 @@ void Animator::applyRequests() {
     }
 }
 
-void Animator::advance(double gameSeconds) {
-    if (!live()) return;
+inline void Animator::advanceClip(double dt, PoseSlots& poses) {
+    if (finished_ || dt <= 0) return;
+    const double t = time_ + dt;
+    // Most steps of a walk or an attack reach no event, frame or end: the tests below are those of
+    // the full path (the events collected, keyFrom, the loop's wrap, the one-shot's end), so both
+    // paths agree on every step. Only the step's cache line is read (transformsChanged, with the
+    // slots given).
+    if (t < clipLength_ - kEps && !(nextEvent_ <= t + kEps) && !(nextFrame_ <= t + AnimationClip::kReached)) {
+        time_ = t;
+        if (poseSlot_ != 0) poses.markStale(poseSlot_);
+        else applyTransforms();
+        return;
+    }
+    reachMarks(t);
+}
+
+void Animator::advance(double gameSeconds) { advance(gameSeconds, gameObject(), world().poses()); }
+
+void Animator::advance(double gameSeconds, const GameObject& holder, PoseSlots& poses) {
+    if (!active_ || state_ < 0 || holder.isRemoving()) return;  // live(), with the holder given
     // Most steps have no request and no state entered: they only move the clock.
     if (requested_ || entryPending_) {
         advanceChanging(gameSeconds);
         return;
     }
-    advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_);
+    advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_, poses);
 }
 
 void Animator::advanceChanging(double gameSeconds) {
@@ -217,7 +235,7 @@ void Animator::advanceChanging(double gameSeconds) {
         fireEntryEvents();
     }
     if (!live()) return;  // an entry's event handlers may have switched the animator off
-    advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_);
+    advanceClip(gameSeconds * std::max(0.0f, speed) * stateSpeed_, world().poses());
 }
 
 void Animator::fireEntryEvents() {
@@ -229,19 +247,6 @@ void Animator::fireEntryEvents() {
     fire(due, serial_);
 }
 
-void Animator::advanceClip(double dt) {
-    if (finished_ || dt <= 0) return;
-    const double t = time_ + dt;
-    // Most steps of a walk or an attack reach no event, frame or end: the tests below are those of
-    // the full path (the events collected, keyFrom, the loop's wrap, the one-shot's end), so both
-    // paths agree on every step.
-    if (t < clipLength_ - kEps && !(nextEvent_ <= t + kEps) && !(nextFrame_ <= t + AnimationClip::kReached)) {
-        time_ = t;
-        transformsChanged();
-        return;
-    }
-    reachMarks(t);
-}
 
 void Animator::reachMarks(double t) {
     const auto& st = controller_->states()[static_cast<std::size_t>(state_)];

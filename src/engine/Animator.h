@@ -32,6 +32,8 @@
 namespace eng {
 
 class AnimationControllerCache;
+class GameObject;
+class PoseSlots;
 class Sprite;
 
 class Animator : public Component {
@@ -40,17 +42,26 @@ public:
     // Scene files name the controller; `controllers` reads it (the animation system's cache).
     explicit Animator(AnimationControllerCache* controllers = nullptr) : controllers_(controllers) { addKind(kKind.kind); }
 
-    // Playback speed multiplier; game code may change it at any time. Below 0 counts as 0.
-    float speed = 1.0f;
-
 private:
     struct Request {
         bool play = false;  // false: a trigger
         std::string name;
     };
-    // What most steps read, side by side after `speed` (and the component's own fields) so that a
-    // step that only moves the clock touches two cache lines of the animator (hundreds are
-    // advanced every step).
+    // After the component's own fields, in its first cache line: what a change of state reads,
+    // and no step that only moves the clock.
+    AnimationControllerCache* controllers_;
+    int startState_ = 0;
+    int channelsClip_ = -1;
+    unsigned serial_ = 0;  // changes with every state entry; events of an abandoned clip stop firing
+
+public:
+    // Playback speed multiplier; game code may change it at any time. Below 0 counts as 0.
+    // From here on the fields a step reads, in the animator's second cache line and nothing else
+    // (aligned to it): a step that only moves the clock reads that one line of the animator, and
+    // hundreds are advanced every step.
+    alignas(64) float speed = 1.0f;
+
+private:
     bool active_ = false;
     bool finished_ = false;
     bool entryPending_ = false;
@@ -83,6 +94,9 @@ public:
 
     // One step of `gameSeconds` (the animation system passes one physics step).
     void advance(double gameSeconds);
+    // The same, for the animation system's walk, which has read the object holding it and passes
+    // it with the world's pose slots, so that the step reads nothing of the component's own fields.
+    void advance(double gameSeconds, const GameObject& holder, PoseSlots& poses);
 
     std::string_view typeName() const override { return "Animator"; }
     void load(const Json& desc, LoadContext& ctx) override;
@@ -138,7 +152,7 @@ private:
     // The clock moved by dt seconds of clip time; the rare steps that reach an event, a frame or
     // the clip's end (at clip time t before any wrap) and those with requests or a state entered
     // go out of line, so that the step that only moves the clock stays short.
-    void advanceClip(double dt);
+    void advanceClip(double dt, PoseSlots& poses);
     [[gnu::noinline]] void reachMarks(double t);
     [[gnu::noinline]] void advanceChanging(double gameSeconds);
     void fire(const std::vector<const AnimationClip::Event*>& due, unsigned serial);
@@ -157,15 +171,11 @@ private:
     void capture();
     bool live() const;
 
-    AnimationControllerCache* controllers_;
     std::string controllerName_;
-    int startState_ = 0;
     std::vector<Bound> bound_;
     std::vector<SpriteTarget> sprites_;  // the targets with sprite frames, for clip channelsClip_
     std::vector<std::size_t> transformTargets_;  // those with transform channels, by index into bound_
     std::vector<Channels> channels_;  // by target, for clip channelsClip_
-    int channelsClip_ = -1;
-    unsigned serial_ = 0;  // changes with every state entry; events of an abandoned clip stop firing
 };
 
 }  // namespace eng
