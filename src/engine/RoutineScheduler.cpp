@@ -24,8 +24,9 @@ std::size_t RoutineScheduler::indexOf(std::uint64_t serial) const {
     return static_cast<std::size_t>(it - entries_.begin());
 }
 
-void RoutineScheduler::markDead(std::uint64_t serial) {
-    const std::size_t i = indexOf(serial);
+void RoutineScheduler::markDead(std::uint64_t serial) { kill(indexOf(serial)); }
+
+void RoutineScheduler::kill(std::size_t i) {
     entries_[i].dead = true;
     due_[i] = kNever;
     dirty_ = true;
@@ -44,9 +45,7 @@ void RoutineScheduler::stop(const Behaviour& owner, std::string_view name) {
     std::erase_if(it->second, [&](std::uint64_t serial) {
         const std::size_t i = indexOf(serial);
         if (entries_[i].name != name) return false;
-        entries_[i].dead = true;
-        due_[i] = kNever;
-        dirty_ = true;
+        kill(i);
         return true;
     });
     if (it->second.empty()) byOwner_.erase(it);
@@ -60,10 +59,8 @@ void RoutineScheduler::stopAll(const Behaviour* owner) {
 }
 
 void RoutineScheduler::stopEverything() {
-    for (auto& e : entries_) e.dead = true;
-    std::fill(due_.begin(), due_.end(), kNever);
+    for (std::size_t i = 0; i < entries_.size(); ++i) kill(i);
     byOwner_.clear();
-    dirty_ = true;
 }
 
 bool RoutineScheduler::isRunning(const Behaviour& owner, std::string_view name) const {
@@ -97,9 +94,7 @@ void RoutineScheduler::resume(std::size_t i, long long now) {
         due_[i] = now + h.promise().waitSteps;
         return;
     }
-    e.dead = true;
-    due_[i] = kNever;
-    dirty_ = true;
+    kill(i);
     unindex(e.owner, e.serial);
     if (h.promise().error) {
         try {

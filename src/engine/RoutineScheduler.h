@@ -60,6 +60,8 @@ private:
     void resume(std::size_t index, long long now);
     // Marks the entry of `serial` dead (it is running: it is in the index).
     void markDead(std::uint64_t serial);
+    // Marks entry `index` dead: it resumes no more, and goes at the next compact.
+    void kill(std::size_t index);
     // Takes the entry of `serial` out of its owner's index.
     void unindex(const Behaviour* owner, std::uint64_t serial);
     std::size_t indexOf(std::uint64_t serial) const;
