@@ -168,7 +168,8 @@ double Animator::normalizedTime() const {
     return time_ / controller_->clips()[static_cast<std::size_t>(st.clip)].length;
 }
 
-bool Animator::live() const { return active_ && state_ >= 0 && !gameObject().isRemoving(); }
+bool Animator::live(const GameObject& holder) const { return active_ && state_ >= 0 && !holder.isRemoving(); }
+bool Animator::live() const { return live(gameObject()); }
 
 void Animator::enter(int state) {
     state_ = state;
@@ -200,26 +201,27 @@ void Animator::applyRequests() {
     }
 }
 
+inline void Animator::transformsChanged(PoseSlots& poses) {
+    if (poseSlot_ != 0) poses.markStale(poseSlot_);
+    else applyTransforms();
+}
+
 inline void Animator::advanceClip(double dt, PoseSlots& poses) {
     if (finished_ || dt <= 0) return;
     const double t = time_ + dt;
     // Most steps of a walk or an attack reach no event, frame or end: the tests below are those of
     // the full path (the events collected, keyFrom, the loop's wrap, the one-shot's end), so both
-    // paths agree on every step. Only the step's cache line is read (transformsChanged, with the
-    // slots given).
+    // paths agree on every step. Only the step's cache line is read (the slots are given).
     if (t < clipLength_ - kEps && !(nextEvent_ <= t + kEps) && !(nextFrame_ <= t + AnimationClip::kReached)) {
         time_ = t;
-        if (poseSlot_ != 0) poses.markStale(poseSlot_);
-        else applyTransforms();
+        transformsChanged(poses);
         return;
     }
     reachMarks(t);
 }
 
-void Animator::advance(double gameSeconds) { advance(gameSeconds, gameObject(), world().poses()); }
-
 void Animator::advance(double gameSeconds, const GameObject& holder, PoseSlots& poses) {
-    if (!active_ || state_ < 0 || holder.isRemoving()) return;  // live(), with the holder given
+    if (!live(holder)) return;
     // Most steps have no request and no state entered: they only move the clock.
     if (requested_ || entryPending_) {
         advanceChanging(gameSeconds);
@@ -326,12 +328,7 @@ void Animator::poseChanged() {
     if (clip != channelsClip_) bindChannels(clip);
     applySprites();
     findNextMarks();
-    transformsChanged();
-}
-
-void Animator::transformsChanged() {
-    if (poseSlot_ != 0) world().poses().markStale(poseSlot_);
-    else applyTransforms();
+    transformsChanged(world().poses());
 }
 
 GameObject* Animator::target(std::size_t i) const { return bound_[i].captured ? world().get(bound_[i].id) : nullptr; }

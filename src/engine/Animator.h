@@ -92,10 +92,9 @@ public:
     const AnimationController* controller() const { return controller_.get(); }
     const std::string& controllerName() const { return controllerName_; }
 
-    // One step of `gameSeconds` (the animation system passes one physics step).
-    void advance(double gameSeconds);
-    // The same, for the animation system's walk, which has read the object holding it and passes
-    // it with the world's pose slots, so that the step reads nothing of the component's own fields.
+    // One step of `gameSeconds` (the animation system passes one physics step). The animation
+    // system's walk has read the object holding the animator and passes it with the world's pose
+    // slots, so that the step reads nothing of the component's own fields.
     void advance(double gameSeconds, const GameObject& holder, PoseSlots& poses);
 
     std::string_view typeName() const override { return "Animator"; }
@@ -160,7 +159,7 @@ private:
     // read.
     void poseChanged();
     // The clip time moved: the transforms marked for their next read (applied now when eager).
-    void transformsChanged();
+    void transformsChanged(PoseSlots& poses);
     void findNextMarks();
     // Target i, once captured and while it exists; else null.
     GameObject* target(std::size_t i) const;
@@ -169,6 +168,7 @@ private:
     void bindTargets();
     void unbindTargets();
     void capture();
+    bool live(const GameObject& holder) const;
     bool live() const;
 
     std::string controllerName_;
