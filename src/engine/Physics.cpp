@@ -314,6 +314,13 @@ void Physics::detach(GameObject& obj) {
     marks_.pop_back();
 }
 
+void Physics::Entry::remember(const Transform2D& t, float rotationDeg) {
+    la = t.a, lb = t.b, lc = t.c, ld = t.d;
+    lastRot = rotationDeg;
+    lastScale = t.scale();
+    seen = true;
+}
+
 void Physics::syncToBodies() {
     for (ObjectId id : mayHaveMoved_)
         if (const auto it = index_.find(id); it != index_.end()) marks_[it->second].watched = false;
@@ -330,12 +337,8 @@ void Physics::syncToBodies() {
         const Transform2D t = o->worldTransform();
         const Vec2 pos{t.tx, t.ty};
         // Compared bit for bit: 0 and -0 give different angles (atan2), and NaN is never equal.
-        if (!e.seen || !sameBits(t.a, e.la) || !sameBits(t.b, e.lb) || !sameBits(t.c, e.lc) || !sameBits(t.d, e.ld)) {
-            e.lastRot = t.rotationDeg();
-            e.lastScale = t.scale();
-            e.la = t.a, e.lb = t.b, e.lc = t.c, e.ld = t.d;
-            e.seen = true;
-        }
+        if (!e.seen || !sameBits(t.a, e.la) || !sameBits(t.b, e.lb) || !sameBits(t.c, e.lc) || !sameBits(t.d, e.ld))
+            e.remember(t, t.rotationDeg());
         const float rot = e.lastRot;
         const Vec2 scale = e.lastScale;
         if (std::fabs(std::fabs(scale.x) - std::fabs(e.scale.x)) > 1e-6f || std::fabs(std::fabs(scale.y) - std::fabs(e.scale.y)) > 1e-6f ||
@@ -384,13 +387,7 @@ void Physics::syncFromBodies() {
         // here while the object's transform stays as written now, rather than working it back
         // out of the transform (through atan2, a few bits off), which would set the body anew
         // every step for nothing.
-        if (o->parent().isNone()) {
-            const Transform2D t = o->worldTransform();
-            e.la = t.a, e.lb = t.b, e.lc = t.c, e.ld = t.d;
-            e.lastRot = rot;
-            e.lastScale = t.scale();
-            e.seen = true;
-        }
+        if (o->parent().isNone()) e.remember(o->worldTransform(), rot);
     }
 }
 

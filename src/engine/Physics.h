@@ -22,6 +22,7 @@ namespace eng {
 class World;
 class GameObject;
 class Collider;
+struct Transform2D;
 
 struct ColliderHit {
     ObjectId object;
@@ -123,6 +124,8 @@ private:
         float lastRot = 0;
         Vec2 lastScale;
         bool seen = false;
+        // `t` is the object's world transform now, and `rotationDeg` its rotation.
+        void remember(const Transform2D& t, float rotationDeg);
     };
     // What each step's three walks over the entries ask first, kept apart from the entries (one
     // byte each, where an entry is more than a cache line): reading them from the bodies or the
