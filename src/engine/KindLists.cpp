@@ -45,6 +45,13 @@ ComponentKinds KindLists::wanted(const GameObject& o, bool activePath) {
     return activePath ? held : held & kWithInactive;
 }
 
+void KindLists::objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const {
+    const List& l = lists_[static_cast<std::size_t>(kind)];
+    out.clear();
+    out.reserve(l.objects.size());
+    for (const GameObject* o : l.objects) out.push_back(o->id_);
+}
+
 void KindLists::place(GameObject& o, ComponentKinds kinds) {
     for (ComponentKinds diff = kinds ^ o.listedIn_; diff; diff &= diff - 1) {
         const auto k = static_cast<std::size_t>(std::countr_zero(diff));
@@ -53,11 +60,9 @@ void KindLists::place(GameObject& o, ComponentKinds kinds) {
         const auto i = at - l.keys.begin();
         if (kinds & (ComponentKinds{1} << k)) {
             l.keys.insert(at, o.orderKey_);
-            l.ids.insert(l.ids.begin() + i, o.id_);
             l.objects.insert(l.objects.begin() + i, &o);
         } else if (at != l.keys.end() && *at == o.orderKey_) {
             l.keys.erase(at);
-            l.ids.erase(l.ids.begin() + i);
             l.objects.erase(l.objects.begin() + i);
         }
     }
@@ -81,7 +86,6 @@ void KindLists::renumber(const ObjectTable& table) {
     ++renumberings_;
     for (List& l : lists_) {
         l.keys.clear();
-        l.ids.clear();
         l.objects.clear();
     }
     std::uint64_t key = 0;
@@ -92,7 +96,6 @@ void KindLists::renumber(const ObjectTable& table) {
         for (ComponentKinds k = o.listedIn_; k; k &= k - 1) {
             List& l = lists_[static_cast<std::size_t>(std::countr_zero(k))];
             l.keys.push_back(key);
-            l.ids.push_back(o.id_);
             l.objects.push_back(&o);
         }
         for (ObjectId c : o.children_)

@@ -55,9 +55,7 @@ public:
 
     // `out` becomes the list of `kind` (a listed kind). A copy, so that the caller may change the
     // trees while it walks it.
-    void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const {
-        out = lists_[static_cast<std::size_t>(kind)].ids;
-    }
+    void objectsWith(ComponentKind kind, std::vector<ObjectId>& out) const;
     // The same list as the objects themselves, for walks that may hold them (World::KindWalk): a
     // listed object is live, since it leaves every list before its memory goes.
     void objectsWith(ComponentKind kind, std::vector<GameObject*>& out) const {
@@ -78,9 +76,8 @@ private:
     static constexpr std::uint64_t kKeyLimit = std::uint64_t{1} << 62;
 
     struct List {
-        std::vector<std::uint64_t> keys;  // ascending, one per entry of ids
-        std::vector<ObjectId> ids;
-        std::vector<GameObject*> objects;  // the objects of ids
+        std::vector<std::uint64_t> keys;  // ascending, one per object
+        std::vector<GameObject*> objects;
     };
 
     static bool onActivePath(const ObjectTable& table, const GameObject& o);
