@@ -235,10 +235,10 @@ namespace {
 constexpr const char* kSoundFolder = "sound\\";  // resource folder of every sound clip
 }  // namespace
 
-std::shared_ptr<const eng::AudioClip> GameManager::loadClip(const std::string& name) const {
+std::shared_ptr<const eng::AudioClip> GameManager::loadClip(const std::string& name, eng::AudioBackend::Keep keep) const {
     // Units whose sound is "" ask for it on every blow: no clip, and nothing to log.
     if (name.empty()) return nullptr;
-    return session_.clips ? session_.clips->load(kSoundFolder + name) : nullptr;
+    return session_.clips ? session_.clips->load(kSoundFolder + name, keep) : nullptr;
 }
 
 musicScript* GameManager::musicPlayer() const {
@@ -283,14 +283,18 @@ void GameManager::playMusic(const std::string& str, bool isforce) {
     if (!isforce && bgMusic.get(world()) && musicName == str) return;
     musicScript* player = musicPlayer();
     if (!player) return;
-    std::shared_ptr<const eng::AudioClip> clip = loadClip(str);
+    // The background music is streamed from its file (half a minute decoded holds 5 MB for as long
+    // as it plays); one plays at a time, as the stream allows. Other music plays beside it, decoded.
+    const bool background = str.starts_with("bg");
+    std::shared_ptr<const eng::AudioClip> clip =
+        loadClip(str, background ? eng::AudioBackend::Keep::streamed : eng::AudioBackend::Keep::decoded);
     hubLog(platform()).info(clip ? clip->name() : "null");
     if (session_.record.isSoundOn != 0) return;
     if (eng::AudioSource* bg = bgMusic.get(world())) bg->stop();
     eng::AudioSourceRef p = player->PlayAudioClip(std::move(clip), true);
     // What this operation plays is the music: it follows the music volume, not the effects'.
     if (eng::AudioSource* s = p.get(world())) s->setCategory(eng::AudioCategory::music);
-    if (str.starts_with("bg")) {
+    if (background) {
         bgMusic = p;
         musicName = str;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "engine/AudioBackend.h"
 #include "engine/AudioSourceRef.h"
 #include "engine/ObjectId.h"
 #include "platform/Platform.h"
@@ -163,8 +164,10 @@ public:
 
 private:
     GameSession& session_;
-    // The clip of sound name `name`, looked up on every call; null when there is none.
-    std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name) const;
+    // The clip of sound name `name`, looked up on every call; null when there is none. Music is
+    // asked for streamed.
+    std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name,
+                                                   eng::AudioBackend::Keep keep = eng::AudioBackend::Keep::decoded) const;
 
     // What playSfx keeps per effect name, so that a crowd's blows (dozens of sounds a step) build
     // no resource path and search no table but this one: the clip as loadClip last gave it (not

@@ -22,10 +22,15 @@ public:
 
     virtual ~AudioBackend() = default;
 
+    // How a clip's sound is kept. `decoded`: all of it in memory, ready for any number of voices at
+    // once (effects). `streamed`: read from its file as it plays, for long music; one streamed voice
+    // plays at a time, and starting another ends the one playing (reported by takeEnded).
+    enum class Keep { decoded, streamed };
+
     virtual std::string_view name() const = 0;  // "mixer", "silent"
     // Reads a sound file into a clip called `clipName`. Throws std::runtime_error saying why when
     // the file cannot be read.
-    virtual std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string clipName) = 0;
+    virtual std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string clipName, Keep keep) = 0;
     // Starts the clip from its beginning; loops until stopped when `loop`. Volume 0..1. Returns
     // kNoVoice when nothing could start (no free channel, a clip of another back end).
     virtual Voice play(const AudioClip& clip, bool loop, float volume) = 0;

@@ -15,18 +15,21 @@ public:
 
 class AudioClip {
 public:
-    AudioClip(std::string name, double seconds, std::unique_ptr<AudioClipData> data = nullptr);
+    AudioClip(std::string name, double seconds, std::unique_ptr<AudioClipData> data = nullptr, bool streamed = false);
 
     const std::string& name() const { return name_; }
     // Length of one pass, in seconds.
     double seconds() const { return seconds_; }
     // Null for back ends that keep nothing (the silent one).
     const AudioClipData* data() const { return data_.get(); }
+    // Read from its file as it plays (AudioBackend::Keep::streamed): one such voice at a time.
+    bool streamed() const { return streamed_; }
 
 private:
     std::string name_;
     double seconds_;
     std::unique_ptr<AudioClipData> data_;
+    bool streamed_;
 };
 
 }  // namespace eng

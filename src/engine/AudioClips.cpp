@@ -28,15 +28,16 @@ std::vector<fs::path> AudioClips::filesFor(std::string_view resourcePath) const 
     }
 }
 
-std::shared_ptr<const AudioClip> AudioClips::load(std::string_view resourcePath) {
+std::shared_ptr<const AudioClip> AudioClips::load(std::string_view resourcePath, AudioBackend::Keep keep) {
+    auto& cache = keep == AudioBackend::Keep::streamed ? streams_ : cache_;
     const std::string key(resourcePath);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    auto clip = read(resourcePath);
-    cache_.emplace(key, clip);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto clip = read(resourcePath, keep);
+    cache.emplace(key, clip);
     return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClips::read(std::string_view resourcePath) {
+std::shared_ptr<const AudioClip> AudioClips::read(std::string_view resourcePath, AudioBackend::Keep keep) {
     std::string quoted = "'";  // built by appending: gcc 12 misreads "'" + s + "'" (-Wrestrict)
     quoted.append(resourcePath).append("'");
     const std::vector<fs::path> files = filesFor(resourcePath);
@@ -48,7 +49,7 @@ std::shared_ptr<const AudioClip> AudioClips::read(std::string_view resourcePath)
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         try {
-            return backend_.load(file, file.stem().string());
+            return backend_.load(file, file.stem().string(), keep);
         } catch (const std::runtime_error& e) {
             log_.warning("no sound clip " + quoted + ": cannot read " + file.string() + ": " + e.what());
             return nullptr;

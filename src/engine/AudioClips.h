@@ -11,35 +11,41 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/LogChannel.h"
+#include "engine/AudioBackend.h"
 #include "engine/AudioClip.h"
+#include "engine/LogChannel.h"
 
 namespace eng {
 
-class AudioBackend;
 class Log;
 
 class AudioClips {
 public:
     AudioClips(AudioBackend& backend, std::filesystem::path assetsDir, Log& log);
 
-    // The clip, or null. Its name is the file name without extension ("explosion").
-    std::shared_ptr<const AudioClip> load(std::string_view resourcePath);
+    // The clip, or null. Its name is the file name without extension ("explosion"). A path asked
+    // for streamed (long music) is another clip than the same path decoded.
+    std::shared_ptr<const AudioClip> load(std::string_view resourcePath,
+                                          AudioBackend::Keep keep = AudioBackend::Keep::decoded);
     // The files a resource path stands for, in the order they are tried; empty when the path is
     // malformed (empty parts such as a doubled backslash, "." or "..", no name).
     std::vector<std::filesystem::path> filesFor(std::string_view resourcePath) const;
     // Forgets every clip (players keep the ones they hold).
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        streams_.clear();
+    }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
 private:
-    std::shared_ptr<const AudioClip> read(std::string_view resourcePath);
+    std::shared_ptr<const AudioClip> read(std::string_view resourcePath, AudioBackend::Keep keep);
 
     AudioBackend& backend_;
     std::filesystem::path assetsDir_;
     LogChannel log_;
     // Misses are kept too (as null), so a missing clip is looked for and reported once.
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache_;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache_;    // decoded
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> streams_;  // streamed
 };
 
 }  // namespace eng

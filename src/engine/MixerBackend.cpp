@@ -18,10 +18,16 @@ constexpr int kFirstChannels = 16;
 
 struct MixerClipData : AudioClipData {
     explicit MixerClipData(Mix_Chunk* c) : chunk(c) {}
-    ~MixerClipData() override { Mix_FreeChunk(chunk); }  // also halts channels still playing it
+    explicit MixerClipData(Mix_Music* m) : music(m) {}
+    // Each also halts what still plays it: the channels of a chunk, the stream of a music.
+    ~MixerClipData() override {
+        if (chunk) Mix_FreeChunk(chunk);
+        if (music) Mix_FreeMusic(music);
+    }
     MixerClipData(const MixerClipData&) = delete;
     MixerClipData& operator=(const MixerClipData&) = delete;
-    Mix_Chunk* chunk;
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
 };
 
 int mixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
@@ -48,12 +54,20 @@ MixerBackend::MixerBackend(int maxChannels) : maxChannels_(std::max(1, maxChanne
 
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<AudioClip> MixerBackend::load(const std::filesystem::path& file, std::string clipName) {
+std::shared_ptr<AudioClip> MixerBackend::load(const std::filesystem::path& file, std::string clipName, Keep keep) {
+    if (keep == Keep::streamed) {
+        // Only the file's header is read here; a length the decoder cannot tell reads as 0.
+        Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+        if (!music) throw std::runtime_error(Mix_GetError());
+        const double seconds = std::max(0.0, Mix_MusicDuration(music));
+        return std::make_shared<AudioClip>(std::move(clipName), seconds, std::make_unique<MixerClipData>(music), true);
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) throw std::runtime_error(Mix_GetError());
     // The mixer converts into a buffer sized for the worst case of its conversion (eight times the
@@ -80,6 +94,7 @@ int MixerBackend::freeChannel() {
 AudioBackend::Voice MixerBackend::play(const AudioClip& clip, bool loop, float volume) {
     const auto* data = dynamic_cast<const MixerClipData*>(clip.data());
     if (!data) return kNoVoice;
+    if (data->music) return playStream(clip, loop, volume);
     const int ch = freeChannel();
     if (ch < 0) return kNoVoice;
     auto& slot = channelVoice_[static_cast<std::size_t>(ch)];
@@ -96,12 +111,30 @@ AudioBackend::Voice MixerBackend::play(const AudioClip& clip, bool loop, float v
     return v;
 }
 
+AudioBackend::Voice MixerBackend::playStream(const AudioClip& clip, bool loop, float volume) {
+    const auto* data = static_cast<const MixerClipData*>(clip.data());
+    // The stream's voice ends here whether it was still playing or had ended unpolled: either
+    // way its player learns it from takeEnded, as from a channel that fell silent.
+    if (stream_ != kNoVoice) ended_.push_back(stream_);
+    stream_ = kNoVoice;
+    Mix_HaltMusic();
+    Mix_VolumeMusic(mixVolume(volume));
+    if (Mix_PlayMusic(data->music, loop ? -1 : 1) != 0) return kNoVoice;
+    stream_ = next_++;
+    return stream_;
+}
+
 int MixerBackend::channelOf(Voice voice) const {
     const auto it = voiceChannel_.find(voice);
     return it == voiceChannel_.end() ? -1 : it->second;
 }
 
 void MixerBackend::stop(Voice voice) {
+    if (voice != kNoVoice && voice == stream_) {
+        Mix_HaltMusic();
+        stream_ = kNoVoice;
+        return;
+    }
     const int ch = channelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -111,16 +144,20 @@ void MixerBackend::stop(Voice voice) {
 
 void MixerBackend::stopAll() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    stream_ = kNoVoice;
     std::fill(channelVoice_.begin(), channelVoice_.end(), kNoVoice);
     voiceChannel_.clear();
     ended_.clear();
 }
 
 void MixerBackend::setVolume(Voice voice, float volume) {
-    if (const int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
+    if (voice != kNoVoice && voice == stream_) Mix_VolumeMusic(mixVolume(volume));
+    else if (const int ch = channelOf(voice); ch >= 0) Mix_Volume(ch, mixVolume(volume));
 }
 
 bool MixerBackend::isPlaying(Voice voice) const {
+    if (voice != kNoVoice && voice == stream_) return Mix_PlayingMusic() != 0;
     const int ch = channelOf(voice);
     return ch >= 0 && Mix_Playing(ch);
 }
@@ -134,6 +171,10 @@ void MixerBackend::advance(double) {
             ended_.push_back(v);
             v = kNoVoice;
         }
+    }
+    if (stream_ != kNoVoice && !Mix_PlayingMusic()) {
+        ended_.push_back(stream_);
+        stream_ = kNoVoice;
     }
 }
 

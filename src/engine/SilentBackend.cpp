@@ -6,21 +6,34 @@
 
 namespace eng {
 
-std::shared_ptr<AudioClip> SilentBackend::load(const std::filesystem::path& file, std::string clipName) {
+std::shared_ptr<AudioClip> SilentBackend::load(const std::filesystem::path& file, std::string clipName, Keep keep) {
     const std::optional<double> seconds = soundFileSeconds(file);
     if (!seconds) throw std::runtime_error("not a WAVE or Ogg Vorbis file");
-    return std::make_shared<AudioClip>(std::move(clipName), *seconds);
+    return std::make_shared<AudioClip>(std::move(clipName), *seconds, nullptr, keep == Keep::streamed);
 }
 
 AudioBackend::Voice SilentBackend::play(const AudioClip& clip, bool loop, float volume) {
     const Voice v = next_++;
+    if (clip.streamed()) {
+        if (auto it = voices_.find(stream_); it != voices_.end() && !ended(it->second)) {
+            voices_.erase(it);
+            ended_.push_back(stream_);
+        }
+        stream_ = v;
+    }
     const double endsAt = now_ + clip.seconds();
     voices_[v] = Playing{endsAt, loop, volume};
     if (!loop) endings_.emplace(endsAt, v);
     return v;
 }
 
+void SilentBackend::stop(Voice voice) {
+    voices_.erase(voice);
+    if (voice == stream_) stream_ = kNoVoice;
+}
+
 void SilentBackend::stopAll() {
+    stream_ = kNoVoice;
     voices_.clear();
     endings_ = {};
     ended_.clear();

@@ -3,7 +3,7 @@
 // loop plays until its clip's length has passed in the time it is told about (advance), or until
 // stopped; a looping one until stopped. Clip lengths are read from the files' headers.
 // advance() costs the voices that end, not every voice playing: one-shot voices wait in the order
-// they end.
+// they end. As with a real mixer, one streamed clip plays at a time: starting one ends the other.
 #include <queue>
 #include <unordered_map>
 #include <utility>
@@ -16,9 +16,9 @@ namespace eng {
 class SilentBackend : public AudioBackend {
 public:
     std::string_view name() const override { return "silent"; }
-    std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string clipName) override;
+    std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string clipName, Keep keep) override;
     Voice play(const AudioClip& clip, bool loop, float volume) override;
-    void stop(Voice voice) override { voices_.erase(voice); }
+    void stop(Voice voice) override;
     void stopAll() override;
     void setVolume(Voice voice, float volume) override;
     bool isPlaying(Voice voice) const override;
@@ -45,6 +45,7 @@ private:
     std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings_;
     std::vector<Voice> ended_;  // let go by advance, not yet taken
     Voice next_ = 1;
+    Voice stream_ = kNoVoice;  // the streamed voice last started; kNoVoice once it is let go
     double now_ = 0;
 };
 

@@ -169,6 +169,7 @@ TEST_F(SoundServiceTest, BackgroundMusicIsReplacedOrKept) {
     const eng::AudioSourceRef battle = hub.bgMusic;
     ASSERT_TRUE(playing(battle));
     EXPECT_TRUE(get(battle)->loop());
+    EXPECT_TRUE(get(battle)->clip()->streamed()) << "background music is read from its file as it plays";
     EXPECT_EQ(hub.musicName, "bgmusic");
     frames(1);
     const std::size_t starts = silent->startCount();
@@ -193,6 +194,8 @@ TEST_F(SoundServiceTest, BackgroundMusicIsReplacedOrKept) {
     hub.playMusic("tank", false);
     EXPECT_EQ(hub.musicName, "bgsound");
     EXPECT_EQ(playerCount(), 3u);
+    EXPECT_FALSE(musicObject().getAll<eng::AudioSource>().back()->clip()->streamed())
+        << "decoded, so that a background music started later does not cut it off";
 }
 
 TEST_F(SoundServiceTest, StoppedBackgroundMusicRestartsOnTheSamePlayer) {

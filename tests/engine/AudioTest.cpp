@@ -610,3 +610,52 @@ TEST_F(AudioMixerTest, OverTheChannelLimitThePlayersLaterInSceneOrderGoUnheard) 
     EXPECT_TRUE(log.contains("cannot play 'beep' on 'p4'")) << "the first one left out, named once";
     EXPECT_FALSE(log.contains("'p5'"));
 }
+
+// Music is streamed from its file, and the mixer has one stream: on either back end a streamed
+// clip started while another plays ends that one (its player learns it as from a sound that ran
+// out), while the decoded clips' voices play on beside it.
+TEST_F(AudioMixerTest, OneStreamedClipPlaysAtATimeBesideTheDecodedOnes) {
+    if (!open(8)) GTEST_SKIP() << why;
+    eng::SilentBackend silent;
+    for (eng::AudioBackend* b : {static_cast<eng::AudioBackend*>(mixer), static_cast<eng::AudioBackend*>(&silent)}) {
+        SCOPED_TRACE(std::string(b->name()));
+        const fs::path beep = audioFixtures() / "sound/beep.wav";
+        const auto music = b->load(beep, "beep", eng::AudioBackend::Keep::streamed);
+        const auto effect = b->load(beep, "beep", eng::AudioBackend::Keep::decoded);
+        EXPECT_TRUE(music->streamed());
+        EXPECT_FALSE(effect->streamed());
+        EXPECT_NEAR(music->seconds(), kBeepSeconds, 0.01);
+
+        const auto first = b->play(*music, true, 0.5f);
+        const auto beside = b->play(*effect, true, 1.0f);
+        ASSERT_NE(first, eng::AudioBackend::kNoVoice);
+        b->advance(0.01);
+        EXPECT_TRUE(b->isPlaying(first));
+        const auto second = b->play(*music, true, 1.0f);
+        b->setVolume(second, 0.25f);
+        b->advance(0.01);
+        EXPECT_FALSE(b->isPlaying(first));
+        EXPECT_TRUE(b->isPlaying(second));
+        EXPECT_TRUE(b->isPlaying(beside));
+        std::vector<eng::AudioBackend::Voice> ended;
+        b->takeEnded(ended);
+        EXPECT_EQ(ended, std::vector<eng::AudioBackend::Voice>{first});
+
+        b->stop(second);  // stopped, so not reported
+        b->advance(0.01);
+        EXPECT_FALSE(b->isPlaying(second));
+        EXPECT_TRUE(b->isPlaying(beside));
+
+        // A stream played once ends by itself (the mixer's on the device's clock, in real time).
+        const auto once = b->play(*music, false, 1.0f);
+        for (int i = 0; i < 400 && b->isPlaying(once); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            b->advance(0.005);
+        }
+        EXPECT_FALSE(b->isPlaying(once)) << "still playing two seconds on";
+        ended.clear();
+        b->takeEnded(ended);
+        EXPECT_EQ(ended, std::vector<eng::AudioBackend::Voice>{once});
+        b->stopAll();
+    }
+}
