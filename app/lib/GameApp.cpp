@@ -41,6 +41,18 @@
 #include "engine/WindowBackend.h"
 #include "platform/SqliteSettingsStore.h"
 
+#ifdef GB_JEMALLOC_SETTINGS
+// jemalloc's settings for every program that runs the game (read as the process starts; MALLOC_CONF
+// in the environment still has the last word). One arena: the game allocates on one thread, and
+// each of a software renderer's drawing threads would otherwise take an arena of its own and keep
+// its freed pages. Freed pages go back to the system after a second instead of ten, as a scene's
+// first frame frees the images it rasterised all at once. Together 3 MB of a window's 154 MB
+// peak, with the step and the frame as fast (docs/bench.md).
+extern "C" {
+const char* malloc_conf = "narenas:1,dirty_decay_ms:1000,muzzy_decay_ms:0";
+}
+#endif
+
 namespace app {
 
 namespace fs = std::filesystem;
