@@ -23,6 +23,8 @@ FontCache::FontCache(Log& log, std::vector<std::string> dirs) : log_(log, "fonts
 FontCache::~FontCache() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
+    for (auto& [key, p] : probes_)
+        if (p.font) TTF_CloseFont(p.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -43,8 +45,7 @@ std::string FontCache::locate(const std::string& file, const std::vector<std::st
     return {};
 }
 
-TTF_Font* FontCache::get(const std::string& file, bool bold, int pixels) {
-    if (pixels < 1) return nullptr;
+const std::string* FontCache::pathOf(const std::string& file, bool bold) {
     if (!ttfReady_) {
         if (TTF_Init() != 0) {
             log_.error(std::string("the font library did not start: ") + TTF_GetError());
@@ -58,20 +59,49 @@ TTF_Font* FontCache::get(const std::string& file, bool bold, int pixels) {
         p = paths_.emplace(name, locate(name, dirs_)).first;
         if (p->second.empty()) log_.error("font '" + name + "' not found");
     }
-    if (p->second.empty()) return nullptr;
-    const auto key = std::make_tuple(p->second, pixels, bold);
+    return p->second.empty() ? nullptr : &p->second;
+}
+
+TTF_Font* FontCache::open(const std::string& path, bool bold, bool custom, int pixels) {
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    if (!font) log_.error("font '" + path + "' could not be opened: " + TTF_GetError());
+    // A bold request for a regular file (a custom font) is drawn in the font's bold style.
+    else if (bold && custom) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    return font;
+}
+
+TTF_Font* FontCache::get(const std::string& file, bool bold, int pixels) {
+    if (pixels < 1) return nullptr;
+    const std::string* path = pathOf(file, bold);
+    if (!path) return nullptr;
+    const auto key = std::make_tuple(*path, pixels, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= kMaxOpenFonts) {
         for (auto& [k, f] : fonts_)
             if (f) TTF_CloseFont(f);
         fonts_.clear();
     }
-    TTF_Font* font = TTF_OpenFont(p->second.c_str(), pixels);
-    if (!font) log_.error("font '" + p->second + "' could not be opened: " + TTF_GetError());
-    // A bold request for a regular file (a custom font) is drawn in the font's bold style.
-    else if (bold && !file.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    TTF_Font* font = open(*path, bold, !file.empty(), pixels);
     fonts_.emplace(key, font);
     return font;
+}
+
+TTF_Font* FontCache::probe(const std::string& file, bool bold, int pixels) {
+    if (pixels < 1) return nullptr;
+    const std::string* path = pathOf(file, bold);
+    if (!path) return nullptr;
+    auto it = probes_.find({*path, bold});
+    if (it == probes_.end()) {
+        // A file that does not open is not tried again (logged once, as get() does).
+        it = probes_.emplace(std::make_pair(*path, bold), Probe{open(*path, bold, !file.empty(), pixels), pixels}).first;
+    } else if (it->second.font && it->second.pixels != pixels) {
+        if (TTF_SetFontSize(it->second.font, pixels) != 0) {
+            log_.error("font '" + *path + "' could not be set to " + std::to_string(pixels) + " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        it->second.pixels = pixels;
+    }
+    return it->second.font;
 }
 
 }  // namespace eng

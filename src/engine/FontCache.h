@@ -28,17 +28,31 @@ public:
     // The font `file` (a file name, or empty for DejaVu Sans, bold or not) at `pixels`; null when it
     // cannot be found or opened (logged once per file).
     TTF_Font* get(const std::string& file, bool bold, int pixels);
+    // The same font for measuring at `pixels`: one per file and style, set to each size asked, so
+    // that trying size after size (fitting a text to its box) keeps no font open for each of them.
+    // It holds `pixels` until the next probe of that file and style; draw with get().
+    TTF_Font* probe(const std::string& file, bool bold, int pixels);
 
     // Where a font file is: the first folder holding it, else anywhere under the system font
     // folders. Empty when not found.
     static std::string locate(const std::string& file, const std::vector<std::string>& dirs);
 
 private:
+    // The path of `file` (bold or not), looked for once; null when not found (logged once) or the
+    // font library did not start.
+    const std::string* pathOf(const std::string& file, bool bold);
+    TTF_Font* open(const std::string& path, bool bold, bool custom, int pixels);
+
     LogChannel log_;
     std::vector<std::string> dirs_;
     bool ttfReady_ = false;
     std::map<std::string, std::string> paths_;  // file name -> path ("" when missing)
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+    struct Probe {
+        TTF_Font* font;
+        int pixels;
+    };
+    std::map<std::pair<std::string, bool>, Probe> probes_;
 };
 
 }  // namespace eng

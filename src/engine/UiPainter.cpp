@@ -341,7 +341,7 @@ UiPainter::Fit UiPainter::fitText(const UiText& t, const std::string& shown, int
     const int count = static_cast<int>(paragraphs.size());
     // Each paragraph on one line.
     auto unbroken = [&](int px) {
-        TTF_Font* font = fonts_.get(t.font, t.bold, px);
+        TTF_Font* font = fonts_.probe(t.font, t.bold, px);
         if (!font) return false;
         if (count * TTF_FontLineSkip(font) > roomH + 1) return false;
         for (const std::string& line : paragraphs) {
@@ -353,7 +353,7 @@ UiPainter::Fit UiPainter::fitText(const UiText& t, const std::string& shown, int
     };
     // Wrapped at the rect's width, within its height.
     auto wrappedLines = [&](int px) {
-        TTF_Font* font = fonts_.get(t.font, t.bold, px);
+        TTF_Font* font = fonts_.probe(t.font, t.bold, px);
         if (!font) return -1;
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(1, roomW)));
