@@ -71,8 +71,11 @@ public:
     // The rasterisation scale rule: the smallest step of kScaleStep at or above `drawScale`, at
     // least one step and at most 1 (the document size, the art's full detail); `current` (0 when
     // not yet rasterised) is kept while it is within kScaleSlack of the drawn scale or above it, so
-    // a texture is never drawn enlarged by more than that and is never rasterised smaller.
-    static constexpr float kScaleStep = 0.125f;
+    // a texture is never drawn enlarged by more than that and is never rasterised smaller. Steps
+    // of 1/24: the scales of the usual window widths against the 1920-wide design (960, 1280,
+    // 1440, 1600, 1920: 1/2, 2/3, 3/4, 5/6, 1) are steps themselves, so a texture there has the
+    // drawn size, and any other is at most one step (4 %) above it.
+    static constexpr float kScaleStep = 1.0f / 24.0f;
     static constexpr float kScaleSlack = 0.01f;
     // Threads prepare() rasterises on, besides the calling one.
     static constexpr std::size_t kMaxWorkers = 7;

@@ -30,16 +30,18 @@ TEST(TextureCache, RasterScaleIsTheDrawnScaleInStepsNeverSmallerNorAboveTheDocum
         const char* why;
     } cases[] = {
         {0.5f, 0, 0.5f, "units at 720p with camera size 2: drawn at half their document size"},
-        {0.4348f, 0, 0.5f, "camera size 2.3: the next step up"},
+        {0.4348f, 0, 11.0f / 24, "camera size 2.3: the next step up"},
+        {1280.0f / 1920, 0, 2.0f / 3, "a 1280-wide window: the drawn size itself"},
+        {1440.0f / 1920, 0, 0.75f, "a 1440-wide window: the drawn size itself"},
         {0.504f, 0, 0.5f, "within the slack: not a step larger for a rounding"},
-        {0.52f, 0, 0.625f, "beyond the slack: the next step"},
+        {0.52f, 0, 13.0f / 24, "beyond the slack: the next step"},
         {1.0f, 0, 1.0f, "a unit at scale 2: the document size"},
         {3.0f, 0, 1.0f, "never above the document size"},
         {kInf, 0, 1.0f, "an infinite scale is the document size"},
-        {0.01f, 0, 0.125f, "at least one step"},
-        {0.0f, 0, 0.125f, "nothing drawn yet: one step"},
-        {-2.0f, 0, 0.125f, "a negative scale: one step"},
-        {kNaN, 0, 0.125f, "not a number: one step"},
+        {0.01f, 0, 1.0f / 24, "at least one step"},
+        {0.0f, 0, 1.0f / 24, "nothing drawn yet: one step"},
+        {-2.0f, 0, 1.0f / 24, "a negative scale: one step"},
+        {kNaN, 0, 1.0f / 24, "not a number: one step"},
         {0.3f, 0.5f, 0.5f, "drawn smaller (a shrunk window): the texture stays"},
         {0.504f, 0.5f, 0.5f, "drawn a hair larger: the texture stays"},
         {0.6f, 0.5f, 0.625f, "drawn larger (a grown window, a swelling part): rasterised larger"},
@@ -99,7 +101,7 @@ TEST(TextureCache, SvgTexturesFollowTheDrawnSizeWhileTheImageKeepsItsOwnSize) {
         float drawScale;
         int texturePixels;
         bool samePixels;  // the same texture and the same place in it as the step before
-    } steps[] = {{0.5f, 36, false}, {0.3f, 36, true}, {0.5f, 36, true}, {0.9f, 72, false}, {4.0f, 72, true}};
+    } steps[] = {{0.5f, 36, false}, {0.3f, 36, true}, {0.5f, 36, true}, {0.9f, 66, false}, {4.0f, 72, false}, {1.0f, 72, true}};
     const void* last = nullptr;
     std::pair<int, int> lastAt{-1, -1};
     for (const Step& s : steps) {
