@@ -78,7 +78,10 @@ def main():
     gm = statistics.median(r["vmhwm_kib"] for r in game) * 1024 / MB
     bm = statistics.median(r["vmhwm_kib"] for r in bare) * 1024 / MB
     wm = window_only["vmhwm_kib"] * 1024 / MB
-    print(f"peak memory (VmHWM): windowed crowded field {gm:.0f} MB, bare SDL2 replay {bm:.0f} MB, bare window "
+    # The replay holds every recorded frame's calls (100 frames), which the game never holds.
+    frames_mb = bare[-1].get("frame_bytes", 0) / MB
+    print(f"peak memory (VmHWM): windowed crowded field {gm:.0f} MB, bare SDL2 replay {bm:.0f} MB (of which "
+          f"{frames_mb:.0f} MB its recorded frames' calls), bare window "
           f"with nothing drawn {wm:.0f} MB (driver libraries mapped: {window_only['driver_mapped_kib'] * 1024 / MB:.0f} MB)")
     print(f"the bare replay's draws from one atlas texture: peak {atlas['vmhwm_kib'] * 1024 / MB:.0f} MB, "
           f"frame {atlas['median_us'] / 1000:.2f} ms (one run)")

@@ -172,10 +172,10 @@ int run(int argc, char** argv) {
     }
     std::printf(
         "{\"renderer\":\"%s\",\"atlas\":%s,\"vsync\":%s,\"frames\":%zu,\"median_us\":%.1f,\"p10_us\":%.1f,\"p90_us\":%.1f,"
-        "\"vmhwm_kib\":%ld,\"driver_mapped_kib\":%ld,\"draws_per_frame\":%.1f,\"textures\":%zu}\n",
+        "\"vmhwm_kib\":%ld,\"driver_mapped_kib\":%ld,\"draws_per_frame\":%.1f,\"textures\":%zu,\"frame_bytes\":%zu}\n",
         window.rendererName().c_str(), useAtlas ? "true" : "false", window.vsync() ? "true" : "false", times.count(), times.quantile(0.5),
         times.quantile(0.1), times.quantile(0.9), bench::peakResidentKib(), bench::driverMappedKib(),
-        static_cast<double>(list.drawCount()) / static_cast<double>(list.frames.size()), list.textures.size());
+        static_cast<double>(list.drawCount()) / static_cast<double>(list.frames.size()), list.textures.size(), list.frameBytes());
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     return 0;
 }

@@ -58,6 +58,13 @@ std::size_t DrawList::texturePixelBytes() const {
     return n;
 }
 
+std::size_t DrawList::frameBytes() const {
+    std::size_t n = 0;
+    for (const DrawFrame& f : frames)
+        n += f.calls.capacity() * sizeof(DrawCall) + f.vertices.capacity() * sizeof(SDL_Vertex) + f.indices.capacity() * sizeof(int);
+    return n;
+}
+
 void DrawList::write(const std::string& path) const {
     File f(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!f) throw std::runtime_error(path + ": cannot open for writing");

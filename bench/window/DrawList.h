@@ -47,6 +47,7 @@ struct DrawList {
 
     std::size_t drawCount() const;           // over all frames
     std::size_t texturePixelBytes() const;   // what the textures' pixels take
+    std::size_t frameBytes() const;          // what the frames' calls, vertices and indices take
     // Throws std::runtime_error naming the file when it cannot be written or read.
     void write(const std::string& path) const;
     static DrawList read(const std::string& path);
