@@ -16,8 +16,9 @@ public:
     explicit BareReplayField(const FieldRecording& recording);
     ~BareReplayField();
 
-    // Plays the next recorded step; false when all have been played.
-    bool step();
+    // Plays the next recorded step; false when all have been played. Out of line even in a
+    // whole-program build: tools/bench_model.py collects inside it.
+    [[gnu::noinline]] bool step();
     // Back to the recording's first body set, before its first step.
     void reset();
 
