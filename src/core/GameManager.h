@@ -164,8 +164,8 @@ public:
 
 private:
     GameSession& session_;
-    // The clip of sound name `name`, looked up on every call; null when there is none. Music is
-    // asked for streamed.
+    // The clip of sound name `name`, looked up on every call; null when there is none. playMusic
+    // asks for the background music streamed.
     std::shared_ptr<const eng::AudioClip> loadClip(const std::string& name,
                                                    eng::AudioBackend::Keep keep = eng::AudioBackend::Keep::decoded) const;
 

@@ -45,7 +45,7 @@ private:
     std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings_;
     std::vector<Voice> ended_;  // let go by advance, not yet taken
     Voice next_ = 1;
-    Voice stream_ = kNoVoice;  // the streamed voice last started; kNoVoice once it is let go
+    Voice stream_ = kNoVoice;  // the streamed voice last started (it may have ended since)
     double now_ = 0;
 };
 
