@@ -76,6 +76,7 @@ void Renderer::draw(World& world, RenderBackend& target, const Camera& camera) {
     // by side where many are new), then the drawing.
     const float ppu = camera.pixelsPerUnit();
     const float outW = static_cast<float>(target.width()), outH = static_cast<float>(target.height());
+    textures.noteOutputSize(target.width(), target.height());
     draws_.clear();
     requests_.clear();
     for (const Item& it : items_) {

@@ -177,7 +177,7 @@ void TextureCache::prepare(const std::vector<Request>& requests) {
     for (const Request& r : requests) {
         Entry& e = entry(*r.image);
         if (e.failed || !e.vector) continue;
-        const float s = rasterScale(r.drawScale, e.scale);
+        const float s = wantedScale(r.drawScale, e.scale);
         if (s == e.scale) continue;
         bool queued = false;
         for (Job& j : jobs)
@@ -210,8 +210,18 @@ const TextureCache::Entry& TextureCache::info(const std::string& image) { return
 const TextureCache::Entry& TextureCache::get(const std::string& image, float drawScale) {
     Entry& e = entry(image);
     if (e.failed || !e.vector) return e;
-    if (const float s = rasterScale(drawScale, e.scale); s != e.scale) rasterise(image, e, s);
+    if (const float s = wantedScale(drawScale, e.scale); s != e.scale) rasterise(image, e, s);
     return e;
+}
+
+void TextureCache::noteOutputSize(int width, int height) {
+    const bool first = outputWidth_ < 0;
+    if (width != outputWidth_ || height != outputHeight_) {
+        outputWidth_ = width, outputHeight_ = height;
+        if (!first) settleFrames_ = kSettleFrames;
+    } else if (settleFrames_ > 0) {
+        --settleFrames_;
+    }
 }
 
 }  // namespace eng

@@ -64,6 +64,20 @@ public:
     };
     void prepare(const std::vector<Request>& requests);
     SDL_Renderer* renderer() const { return renderer_; }
+
+    // The size in pixels the textures are drawn to, told once a frame before its draws. While it
+    // has changed within the last kSettleFrames frames told (a window being resized), an image
+    // already made is not made larger: it is drawn enlarged until the size holds still, and then
+    // made once at the size it has come to, not again at every step a drag passes. Images not made
+    // yet are made at once. The first size told is no change.
+    void noteOutputSize(int width, int height);
+    static constexpr int kSettleFrames = 12;
+    bool settling() const { return settleFrames_ > 0; }
+    // The scale an image drawn at `drawScale` is to be rasterised at, its texture being at
+    // `current` (0: none yet): rasterScale's, or `current` while settling.
+    float wantedScale(float drawScale, float current) const {
+        return settling() && current > 0 ? current : rasterScale(drawScale, current);
+    }
     // The pages its images share; others may place images of their own there (released by them).
     TextureAtlas& atlas() { return atlas_; }
     std::size_t pageCount() const { return atlas_.pageCount(); }
@@ -101,6 +115,8 @@ private:
     LogChannel log_;
     TextureAtlas atlas_;
     std::map<std::string, Entry, std::less<>> entries_;
+    int outputWidth_ = -1, outputHeight_ = -1;  // -1 until told
+    int settleFrames_ = 0;
 };
 
 }  // namespace eng

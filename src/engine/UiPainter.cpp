@@ -123,11 +123,11 @@ const UiPainter::Tex& UiPainter::greyTexture(const std::string& image, float dra
     // Rasterised by the same rule as the coloured texture, from the image's own size.
     const TextureCache::Entry& info = textures_->info(image);
     auto it = greys_.find(image);
-    if (it != greys_.end() && (info.failed || !info.vector || TextureCache::rasterScale(drawScale, it->second.scale) == it->second.scale))
+    if (it != greys_.end() && (info.failed || !info.vector || textures_->wantedScale(drawScale, it->second.scale) == it->second.scale))
         return it->second;
     if (it == greys_.end()) it = greys_.emplace(image, Tex{}).first;
     if (info.failed) return it->second;
-    const float scale = info.vector ? TextureCache::rasterScale(drawScale, it->second.scale) : 1.0f;
+    const float scale = info.vector ? textures_->wantedScale(drawScale, it->second.scale) : 1.0f;
     const std::string path = image[0] == '/' ? image : spritesDir_ + "/" + image;
     if (SDL_Surface* loaded = TextureCache::loadSurface(path, info.vector, info.width, info.height, scale)) {
         if (SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {

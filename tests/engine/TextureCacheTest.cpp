@@ -159,3 +159,42 @@ TEST(TextureCache, ImagesInAPageAreFramedByCopiesOfTheirEdgePixels) {
     EXPECT_EQ(target.pixel(1, 1), (eng::OffscreenBackend::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(target.pixel(w, h), (eng::OffscreenBackend::Rgba{0, 0, 255, 255}));
 }
+
+// A window being resized: an image already made is drawn enlarged until the output size has held
+// still for kSettleFrames frames, then made once at the size reached; images new meanwhile are
+// made at once, and the first size told is no resize.
+TEST(TextureCache, WhileTheOutputIsResizedImagesMadeAlreadyWaitToGrowUntilItHoldsStill) {
+    eng::Log log;
+    log.setEcho(false);
+    eng::OffscreenBackend target(64, 64);
+    TextureCache cache(target.renderer(), kSprites, log);
+    auto frame = [&](int w, int h) { cache.noteOutputSize(w, h); };
+
+    frame(1280, 720);
+    EXPECT_FALSE(cache.settling()) << "the first size is no resize";
+    EXPECT_EQ(cache.get("disc.svg", 0.5f).textureWidth, 36);
+
+    // A drag: the size changes frame after frame, the drawn scale with it.
+    const float scales[] = {0.6f, 0.7f, 0.8f, 0.9f};
+    for (int i = 0; i < 4; ++i) {
+        frame(1280 + 100 * (i + 1), 720 + 56 * (i + 1));
+        EXPECT_TRUE(cache.settling());
+        EXPECT_EQ(cache.get("disc.svg", scales[i]).textureWidth, 36) << "held at " << scales[i];
+    }
+    std::vector<TextureCache::Request> requests{{nullptr, 0.9f}};
+    const std::string disc = "disc.svg";
+    requests[0].image = &disc;
+    cache.prepare(requests);
+    EXPECT_EQ(cache.get("disc.svg", 0.9f).textureWidth, 36) << "prepare holds too";
+    EXPECT_EQ(cache.get("white.png", 1.0f).textureWidth, 8) << "an image not made yet is made at once";
+
+    // The size holds still: after kSettleFrames frames the image is made once, at the size reached.
+    for (int i = 0; i < TextureCache::kSettleFrames - 1; ++i) {
+        frame(1680, 944);
+        EXPECT_TRUE(cache.settling()) << i;
+    }
+    frame(1680, 944);
+    EXPECT_FALSE(cache.settling());
+    cache.prepare(requests);
+    EXPECT_EQ(cache.get("disc.svg", 0.9f).textureWidth, 66);
+}
