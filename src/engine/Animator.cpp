@@ -249,7 +249,6 @@ void Animator::fireEntryEvents() {
     fire(due, serial_);
 }
 
-
 void Animator::reachMarks(double t) {
     const auto& st = controller_->states()[static_cast<std::size_t>(state_)];
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(st.clip)];

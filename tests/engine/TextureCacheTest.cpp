@@ -181,9 +181,8 @@ TEST(TextureCache, WhileTheOutputIsResizedImagesMadeAlreadyWaitToGrowUntilItHold
         EXPECT_TRUE(cache.settling());
         EXPECT_EQ(cache.get("disc.svg", scales[i]).textureWidth, 36) << "held at " << scales[i];
     }
-    std::vector<TextureCache::Request> requests{{nullptr, 0.9f}};
     const std::string disc = "disc.svg";
-    requests[0].image = &disc;
+    const std::vector<TextureCache::Request> requests{{&disc, 0.9f}};
     cache.prepare(requests);
     EXPECT_EQ(cache.get("disc.svg", 0.9f).textureWidth, 36) << "prepare holds too";
     EXPECT_EQ(cache.get("white.png", 1.0f).textureWidth, 8) << "an image not made yet is made at once";
