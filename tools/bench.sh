@@ -5,9 +5,10 @@
 # one, else under a virtual one (xvfb-run, 1280x720x24). GB_WINDOW_REPS sets their repetitions (5).
 # The headless repetitions run interleaved (each benchmark's repetitions spread among the others', so
 # a change of load hits both sides of a ratio alike); GB_BENCH_CPU=N runs them on that one core
-# (taskset), which on a shared machine steadies them most. `model` (not part of all: about two
-# minutes, and it needs valgrind) runs the crowded step and its bare replay under callgrind's cache
-# model instead, whose figures a busy machine does not move (tools/bench_model.py).
+# (taskset), which on a shared machine steadies them most. `model` (not part of all: six valgrind
+# runs side by side, under two minutes on 15 cores, about five on 2) runs the crowded step, its bare
+# replay and both at 100 and 400 units a side under callgrind's cache model instead, whose figures a
+# busy machine does not move (tools/bench_model.py).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"

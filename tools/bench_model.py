@@ -2,6 +2,8 @@
 """The crowded step and its bare Box2D replay under callgrind's cache model, for a shared machine
 whose wall clock the neighbours move: instructions, L1 and L2 misses a step, and an estimate of
 instructions + 10 x L1 misses + 100 x L2 misses, which ranks changes steadily (it is not a clock).
+Then the same for the fields of 100 and 400 units a side, real and bare, and each side's growth.
+The runs go side by side, one process each.
 
 Usage: bench_model.py BUILD_DIR [L2_BYTES]   (L2_BYTES: the last-level cache modelled, default 1 MiB)
 """
@@ -12,23 +14,32 @@ import subprocess
 import sys
 import tempfile
 
+REAL_STEP = "(anonymous namespace)::timedRealStep(bench::RealCrowdedField&)"
+BARE_STEP = "bench::BareReplayField::step()"
 # (what, benchmark filter, the function measured: callgrind collects inside it only)
 RUNS = [
-    ("real crowded step", "BM_RealCrowdedFieldStep/", "(anonymous namespace)::timedRealStep(bench::RealCrowdedField&)"),
-    ("bare Box2D replay", "BM_RealCrowdedFieldBareBox2dStep/", "bench::BareReplayField::step()"),
+    ("real crowded step", "BM_RealCrowdedFieldStep/", REAL_STEP),
+    ("bare Box2D replay", "BM_RealCrowdedFieldBareBox2dStep/", BARE_STEP),
+    ("real step, 100 a side", "BM_RealCrowdedFieldScaling/100/", REAL_STEP),
+    ("real step, 400 a side", "BM_RealCrowdedFieldScaling/400/", REAL_STEP),
+    ("bare replay, 100 a side", "BM_RealCrowdedFieldBareScaling/100/", BARE_STEP),
+    ("bare replay, 400 a side", "BM_RealCrowdedFieldBareScaling/400/", BARE_STEP),
 ]
 
 
-def measure(build, l2, bench_filter, function, out):
+def start(build, l2, bench_filter, function, out):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     # Without address randomisation: where the heap lies decides which L2 sets its lines share, and
     # so a few thousand misses a step from one run to the next.
     norandom = ["setarch", "-R"] if shutil.which("setarch") else []
-    subprocess.run(norandom + ["valgrind", "--tool=callgrind", "--cache-sim=yes", f"--LL={l2},16,64",
-                    f"--callgrind-out-file={out}", f"--toggle-collect={function}",
-                    os.path.join(build, "gb_bench"), f"--benchmark_filter={bench_filter}",
-                    "--benchmark_repetitions=1"],
-                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return subprocess.Popen(norandom + ["valgrind", "--tool=callgrind", "--cache-sim=yes", f"--LL={l2},16,64",
+                             f"--callgrind-out-file={out}", f"--toggle-collect={function}",
+                             os.path.join(build, "gb_bench"), f"--benchmark_filter={bench_filter}",
+                             "--benchmark_repetitions=1"],
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def figures_of(function, out):
     lines = open(out).read().splitlines()
     events, totals, names = None, None, {}
     for line in lines:
@@ -68,14 +79,23 @@ def main():
         raise SystemExit(f"bench_model.py: L2_BYTES must be a power of two of 64 KiB or more, not {l2}")
     figures = {}
     with tempfile.TemporaryDirectory() as tmp:
-        for what, bench_filter, function in RUNS:
-            f = measure(build, l2, bench_filter, function, os.path.join(tmp, "callgrind.out"))
+        outs = [os.path.join(tmp, f"callgrind.{i}.out") for i in range(len(RUNS))]
+        running = [start(build, l2, bench_filter, function, out) for (_, bench_filter, function), out in zip(RUNS, outs)]
+        for (what, bench_filter, _), run in zip(RUNS, running):
+            if run.wait() != 0:
+                raise SystemExit(f"bench_model.py: the run of {bench_filter} under callgrind failed ({run.returncode})")
+        for (what, _, function), out in zip(RUNS, outs):
+            f = figures_of(function, out)
             figures[what] = f
             print(f"{what + ' (cache model, ' + str(l2 >> 10) + ' KiB L2):':<46} {f['ir'] / 1e3:.0f} k instructions, "
                   f"{f['l1'] / 1e3:.1f} k L1 and {f['l2'] / 1e3:.2f} k L2 misses a step "
                   f"({f['steps']} steps): estimate {f['estimate'] / 1e3:.0f} k")
     r = figures["real crowded step"]["estimate"] / figures["bare Box2D replay"]["estimate"]
     print(f"{'real crowded step / bare Box2D world, by the estimate':<58} {r:.2f}x")
+    for side in ("real step", "bare replay"):
+        small, large = figures[f"{side}, 100 a side"], figures[f"{side}, 400 a side"]
+        print(f"{side + ' growth from 100 to 400 a side':<58} {large['estimate'] / small['estimate']:.2f}x by the estimate, "
+              f"{large['ir'] / small['ir']:.2f}x by instructions")
 
 
 if __name__ == "__main__":
