@@ -81,9 +81,12 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         outs = [os.path.join(tmp, f"callgrind.{i}.out") for i in range(len(RUNS))]
         running = [start(build, l2, bench_filter, function, out) for (_, bench_filter, function), out in zip(RUNS, outs)]
-        for (what, bench_filter, _), run in zip(RUNS, running):
-            if run.wait() != 0:
-                raise SystemExit(f"bench_model.py: the run of {bench_filter} under callgrind failed ({run.returncode})")
+        # Every run waited for before any failure is told, so that none is left writing into the
+        # folder as it goes.
+        codes = [run.wait() for run in running]
+        failed = [f"{bench_filter} ({code})" for (_, bench_filter, _), code in zip(RUNS, codes) if code != 0]
+        if failed:
+            raise SystemExit("bench_model.py: under callgrind these runs failed: " + ", ".join(failed))
         for (what, _, function), out in zip(RUNS, outs):
             f = figures_of(function, out)
             figures[what] = f
