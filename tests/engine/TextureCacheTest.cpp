@@ -185,7 +185,7 @@ TEST(TextureCache, WhileTheOutputIsResizedImagesMadeAlreadyWaitToGrowUntilItHold
     const std::vector<TextureCache::Request> requests{{&disc, 0.9f}};
     cache.prepare(requests);
     EXPECT_EQ(cache.get("disc.svg", 0.9f).textureWidth, 36) << "prepare holds too";
-    EXPECT_EQ(cache.get("white.png", 1.0f).textureWidth, 8) << "an image not made yet is made at once";
+    EXPECT_EQ(cache.get("halves.svg", 0.5f).textureWidth, 20) << "an image not made yet is made at once, at its drawn size";
 
     // The size holds still: after kSettleFrames frames the image is made once, at the size reached.
     for (int i = 0; i < TextureCache::kSettleFrames - 1; ++i) {
